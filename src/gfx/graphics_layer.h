@@ -1,0 +1,53 @@
+// The graphics and input layer: one window with a 32-bit surface, keys,
+// mouse, drawing and blending.
+//
+// Two forms share the surface and all drawing code. The X11 form shows the
+// surface in a window from a refresh thread of its own, which makes every
+// Xlib call; the game thread touches only the surface and the input queues,
+// under the layer's lock. The headless form has no window: tests inject keys
+// and mouse readings and read frames back. Pause and clock are in clock.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gfx/clock.h"
+#include "gfx/image.h"
+
+enum LineKind { LineKindLine = 0, LineKindOutline = 1, LineKindFilled = 2 };
+
+// Opens the X11 window, black at first and not resizable. False when no
+// display could be reached; displayName() then names the one tried.
+bool openScreen(int width, int height, int bitsPerPixel);
+std::string displayName();
+
+// Opens the headless form: a black surface of that size and empty queues.
+void openHeadlessScreen(int width, int height);
+
+// Closes either form (tests open a fresh one per case).
+void closeScreen();
+
+void drawLine(int x1, int y1, int x2, int y2, std::uint32_t colour, int kind);
+void drawText(int x, int y, std::string_view text, std::uint32_t colour);
+void blendImage(int x, int y, const Image& image);
+void blendImage(int x, int y, const Image& image, int sx1, int sy1, int sx2, int sy2);
+
+void lockScreen();
+void unlockScreen();
+
+// One key per call: empty, one character, or 255 and a second character for
+// keys without a character and for the window's close request (255, 'k').
+std::string pollKey();
+
+// 0 and the reading when valid; otherwise non-zero and all four -1.
+int readMouse(int& x, int& y, int& wheel, int& buttons);
+
+// Headless form only.
+void injectKey(std::string_view key);
+void injectMouse(int x, int y, int wheel, int buttons);
+void injectMouseAbsent();
+
+// A copy of the surface as the game last drew it.
+Image captureScreen();

@@ -1,0 +1,70 @@
+// Level editor controls: the keys e, n, x and the editor's wheel step.
+#include "play/editor.h"
+
+#include "core/board.h"
+#include "core/level_string.h"
+
+namespace {
+
+// Slot values cycle 0..8; a 9 from a level text steps up to 0 like an 8.
+void stepValue(ColourIndex& value, bool increase)
+{
+    if (increase)
+        value = value >= ColourCount ? 0 : value + 1;
+    else
+        value = value == 0 ? ColourCount : value - 1;
+}
+
+void stepLimited(std::uint8_t& value, bool increase, std::uint8_t low, std::uint8_t high)
+{
+    if (increase && value < high)
+        ++value;
+    else if (!increase && value > low)
+        --value;
+}
+
+} // namespace
+
+void toggleEditor()
+{
+    if (gameState.editMode) {
+        gameState.editMode = 0;
+        gameState.startLayout = formatLevelString();
+        return;
+    }
+    gameState.editMode = 1;
+    gameState.moveCount = 0;
+    gameState.selection.selectedColumn = 0;
+    gameState.startTime = 0;
+    parseLevelString(gameState.startLayout);
+}
+
+void newLevel()
+{
+    ++gameState.levelCount;
+    gameState.currentLevel = gameState.levelCount;
+    parseLevelString("100");
+    gameState.startLayout = formatLevelString();
+}
+
+void toggleBoardMode()
+{
+    board.mode = board.mode == Standard ? Extended : Standard;
+    gameState.selection = Selection{};
+}
+
+void editorWheelStep(int d)
+{
+    const bool increase = d < 0;
+    const Selection& pick = gameState.selection;
+    if (pick.selectedColumn == 0) {
+        stepLimited(board.columnCount, increase, 1, MaxColumns);
+    } else if (pick.selectedRow == 0) {
+        stepLimited(board.capacity[pick.selectedColumn], increase, 1, MaxCapacity);
+    } else {
+        const int slot = pick.selectedRow - 1;
+        const bool onTarget = board.mode != Standard && pick.targetLayerPicked;
+        stepValue(onTarget ? board.target[pick.selectedColumn][slot] : board.piece[pick.selectedColumn][slot], increase);
+    }
+    gameState.redrawNeeded = true;
+}

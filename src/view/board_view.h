@@ -1,0 +1,12 @@
+// The board view: renderFrame paints the whole window from the board.
+#pragma once
+
+#include <cstdint>
+
+constexpr std::uint32_t BackgroundColour = 0x7B4612;
+constexpr std::uint32_t SelectionColour = 0xFF0000;
+
+int columnX(int j);
+int slotY(int k);
+
+void renderFrame();

@@ -1,0 +1,55 @@
+// The game window and the tile set, loaded in the order of their files.
+#include "view/game_window.h"
+
+#include <string>
+
+#include "gfx/bitmap.h"
+#include "gfx/graphics_layer.h"
+
+std::uint32_t ScreenWidth = 0;
+std::uint32_t ScreenHeight = 0;
+std::array<Image, TileCount + 1> tileSet;
+
+namespace {
+
+void loadTile(int number, const std::string& fileName)
+{
+    tileSet[number] = createImage(TileWidth, TileHeight, TileFill);
+    loadBitmap(fileName, tileSet[number]);
+}
+
+void setScreenSize()
+{
+    ScreenWidth = 900;
+    ScreenHeight = 400;
+}
+
+} // namespace
+
+void loadTileSet()
+{
+    for (int k = 1; k <= 8; ++k) {
+        const std::string digits = std::to_string(k);
+        loadTile(pieceTile(k), digits + ".bmp");
+        loadTile(overlayPieceTile(k), "a" + digits + ".bmp");
+        loadTile(targetTile(k), "c" + digits + ".bmp");
+    }
+    for (int k = 1; k <= 3; ++k)
+        loadTile(24 + k, "b" + std::to_string(k) + ".bmp");
+}
+
+bool openGameWindow()
+{
+    setScreenSize();
+    if (!openScreen(static_cast<int>(ScreenWidth), static_cast<int>(ScreenHeight), 32))
+        return false;
+    loadTileSet();
+    return true;
+}
+
+void openHeadlessGameWindow()
+{
+    setScreenSize();
+    openHeadlessScreen(static_cast<int>(ScreenWidth), static_cast<int>(ScreenHeight));
+    loadTileSet();
+}
