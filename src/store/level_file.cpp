@@ -45,8 +45,9 @@ void countLevels()
     const int fd = openLevelFile();
     if (fd < 0)
         return;
+    // Only a regular file has a length in records; a directory's size is not one.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
         gameState.levelCount = static_cast<std::uint32_t>(
             std::min<off_t>(st.st_size / LevelRecordSize, LastAddressableLevel));
     ::close(fd);
