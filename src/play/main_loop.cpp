@@ -1,0 +1,258 @@
+// The main loop: one pass reads a key and a mouse sample, applies at most one
+// key command, one button press and one wheel step, and redraws when asked
+// or when the running clock needs a fresh reading. The rule of play is
+// tryMove in core; this file only maps input to it and to the editor.
+#include "play/main_loop.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "core/board.h"
+#include "core/level_string.h"
+#include "core/moves.h"
+#include "gfx/graphics_layer.h"
+#include "play/editor.h"
+#include "store/level_file.h"
+#include "view/board_view.h"
+#include "view/game_window.h"
+#include "view/notice.h"
+#include "view/status_bar.h"
+
+namespace {
+
+constexpr int EscapeKey = 27;
+constexpr int LeftButton = 1;
+constexpr int RightButton = 2;
+constexpr int PassPause = 10;       // ms
+constexpr double ClockRedraw = 0.5; // s
+
+// Mouse state of the last valid reading.
+int previousButtons = 0;
+int previousWheel = 0;
+
+void requestRedraw()
+{
+    gameState.redrawNeeded = true;
+}
+
+// The level after the current one; after the last (or with no level at all) 1.
+std::uint32_t levelAfter(std::uint32_t level)
+{
+    return level >= gameState.levelCount ? 1 : level + 1;
+}
+
+// The level before the current one; before 1 the last, staying on 1 when the
+// file holds no level, so no number without a record is ever browsed to.
+std::uint32_t levelBefore(std::uint32_t level)
+{
+    if (level > 1)
+        return level - 1;
+    return gameState.levelCount > 0 ? gameState.levelCount : 1;
+}
+
+// --- keys -------------------------------------------------------------------
+
+void keyEditor()
+{
+    toggleEditor();
+    requestRedraw();
+}
+
+void keyNewLevel()
+{
+    if (gameState.editMode)
+        newLevel();
+    requestRedraw();
+}
+
+void keySave()
+{
+    showNotice(saveLevel() ? NoticeForm::Saved : NoticeForm::NotSaved);
+    requestRedraw();
+}
+
+void keyReload()
+{
+    if (!gameState.editMode) {
+        gameState.startTime = 0;
+        gameState.moveCount = 0;
+        gameState.selection.selectedColumn = 0;
+        loadLevel();
+        showNotice(NoticeForm::Reloaded);
+    }
+    requestRedraw();
+}
+
+void keyBoardMode()
+{
+    if (!gameState.editMode)
+        return;
+    toggleBoardMode();
+    requestRedraw();
+}
+
+struct KeyCommand {
+    int code;
+    void (*act)();
+};
+
+// Exact codes only: upper case and keys without a character (255 first) do
+// nothing. Escape is taken before this table, as it ends the loop.
+constexpr KeyCommand keyCommands[] = {
+    {'e', keyEditor}, {'n', keyNewLevel}, {'s', keySave}, {'l', keyReload}, {'x', keyBoardMode},
+};
+
+void applyKey(int code)
+{
+    for (const KeyCommand& command : keyCommands)
+        if (command.code == code)
+            command.act();
+}
+
+// --- mouse ------------------------------------------------------------------
+
+void clearRow()
+{
+    gameState.selection.selectedRow = 0;
+    gameState.selection.targetLayerPicked = 0;
+}
+
+// The column under (x, y), 0 for none, and the picked row as a side effect.
+std::uint8_t hitTest(int x, int y)
+{
+    const int h = static_cast<int>(ScreenHeight);
+    if (x < 46 || y < 10 || y > h - 35) {
+        clearRow();
+        return 0;
+    }
+    const double column = std::trunc((x - 46) / 100.0) + 1;
+    if (column > board.columnCount) {
+        clearRow();
+        return 0;
+    }
+    const auto clickedColumn = static_cast<std::uint8_t>(column);
+    auto clickedRow = static_cast<std::uint8_t>(std::trunc((h - 14 - y) / 28.0));
+    if (board.mode != Standard && clickedRow == 1)
+        clickedRow = 0;
+    if (clickedRow > board.capacity[clickedColumn] + 1)
+        clickedRow = 0;
+
+    Selection& pick = gameState.selection;
+    if (board.mode == Standard) {
+        pick.selectedRow = clickedRow;
+        pick.targetLayerPicked = 0;
+        return clickedColumn;
+    }
+    if (clickedColumn == pick.selectedColumn && clickedRow == pick.selectedRow) {
+        pick.targetLayerPicked = !pick.targetLayerPicked;
+    } else {
+        pick.selectedRow = clickedRow;
+        pick.targetLayerPicked = 0;
+    }
+    requestRedraw();
+    return clickedColumn;
+}
+
+void solvedSequence()
+{
+    renderFrame();
+    showNotice(NoticeForm::Solved, gameState.moveCount, elapsedWholeSeconds(gameState.startTime));
+    gameState.startTime = 0;
+    gameState.moveCount = 0;
+    gameState.selection.selectedColumn = 0;
+    gameState.currentLevel = levelAfter(gameState.currentLevel);
+    loadLevel();
+    gameState.startLayout = formatLevelString();
+}
+
+void pressButton(int x, int y, int buttons)
+{
+    const std::uint8_t clickedColumn = hitTest(x, y);
+    if (buttons == LeftButton) {
+        gameState.selection.selectedColumn = clickedColumn;
+    } else if (tryMove(gameState.selection.selectedColumn, clickedColumn) == 1) {
+        solvedSequence();
+    }
+    requestRedraw();
+}
+
+// Browsing levels: only while the clock stands; one step whatever the notches.
+void playWheelStep(bool rolledUp)
+{
+    if (gameState.startTime != 0)
+        return;
+    gameState.currentLevel = rolledUp ? levelBefore(gameState.currentLevel) : levelAfter(gameState.currentLevel);
+    loadLevel();
+    gameState.selection.selectedColumn = 0;
+    requestRedraw();
+    gameState.startLayout = formatLevelString();
+}
+
+void applyMouse()
+{
+    int x = 0, y = 0, wheel = 0, buttons = 0;
+    if (readMouse(x, y, wheel, buttons) != 0)
+        return;
+    if (buttons != previousButtons && (buttons == LeftButton || buttons == RightButton))
+        pressButton(x, y, buttons);
+    previousButtons = buttons;
+    if (wheel != previousWheel) {
+        // Compared, not subtracted: the counters may lie far apart.
+        const bool rolledUp = wheel > previousWheel;
+        if (gameState.editMode)
+            editorWheelStep(rolledUp ? 1 : -1);
+        else
+            playWheelStep(rolledUp);
+    }
+    previousWheel = wheel;
+}
+
+void redrawIfDue()
+{
+    const bool clockTick = gameState.startTime > 0 && clockSeconds() > gameState.nextClockRedraw;
+    if (!gameState.redrawNeeded && !clockTick)
+        return;
+    renderFrame();
+    gameState.redrawNeeded = false;
+    gameState.nextClockRedraw = clockSeconds() + ClockRedraw;
+}
+
+} // namespace
+
+void startMainLoop()
+{
+    previousButtons = 0;
+    previousWheel = 0;
+    gameState.redrawNeeded = true;
+    gameState.nextClockRedraw = 0;
+}
+
+bool runPass()
+{
+    const std::string key = pollKey();
+    const int code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
+    if (code == EscapeKey)
+        return false;
+    if (code != 0)
+        applyKey(code);
+    applyMouse();
+    redrawIfDue();
+    sleepMs(PassPause);
+    return true;
+}
+
+void runMainLoop()
+{
+    startMainLoop();
+    while (runPass()) {
+    }
+}
+
+GameOutcome runGame()
+{
+    if (!openGameWindow())
+        return {1, "farbstapel: cannot open the game window on display " + displayName()};
+    runMainLoop();
+    closeScreen();
+    return {};
+}
