@@ -1,0 +1,297 @@
+// The layer's shared half: the surface with all drawing, the key queue and
+// the mouse reading, and the headless form. The X11 form (x11_window.cpp)
+// shows the same surface and fills the same queues from its own thread, so
+// everything here locks the layer's mutex.
+#include "gfx/graphics_layer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <utility>
+
+#include "gfx/font8x8.h"
+#include "gfx/layer_state.h"
+#include "gfx/x11_window.h"
+
+namespace {
+
+LayerState state;
+bool x11Open = false; // touched by the game thread only
+
+using Lock = std::lock_guard<std::mutex>;
+
+constexpr std::uint32_t ColourMask = 0xFFFFFF;
+
+void resetState(int width, int height, bool open)
+{
+    Lock lock(state.mutex);
+    state.open = open;
+    state.surface = open ? createImage(width, height, 0) : Image{};
+    state.locked = false;
+    state.changed = open;
+    state.keys.clear();
+    state.mouse = MouseState{};
+}
+
+void putPixel(Image& surface, long long x, long long y, std::uint32_t colour)
+{
+    if (x < 0 || y < 0 || x >= surface.width || y >= surface.height)
+        return;
+    surface.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.width) + static_cast<std::size_t>(x)] =
+        colour;
+}
+
+void fillBox(Image& surface, long long x1, long long y1, long long x2, long long y2, std::uint32_t colour)
+{
+    const long long left = std::max(std::min(x1, x2), 0LL);
+    const long long right = std::min(std::max(x1, x2), static_cast<long long>(surface.width) - 1);
+    const long long top = std::max(std::min(y1, y2), 0LL);
+    const long long bottom = std::min(std::max(y1, y2), static_cast<long long>(surface.height) - 1);
+    if (left > right)
+        return;
+    for (long long y = top; y <= bottom; ++y) {
+        auto row = surface.pixels.begin() + static_cast<std::ptrdiff_t>(y * surface.width);
+        std::fill(row + left, row + right + 1, colour);
+    }
+}
+
+// A Bresenham line, walked from the end with the smaller coordinate along
+// its longer axis so that both directions paint the same pixels. Only the
+// steps that fall inside the surface along that axis are visited, which
+// keeps far-off end points cheap; the minor coordinate of step i is i * d /
+// n rounded to nearest, halves away from the start.
+void drawSegment(Image& surface, long long x1, long long y1, long long x2, long long y2, std::uint32_t colour)
+{
+    const bool steep = std::llabs(y2 - y1) > std::llabs(x2 - x1);
+    if (steep) {
+        std::swap(x1, y1);
+        std::swap(x2, y2);
+    }
+    if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const long long n = x2 - x1;
+    const long long d = std::llabs(y2 - y1);
+    const long long step = y2 >= y1 ? 1 : -1;
+    const long long majorSize = steep ? surface.height : surface.width;
+    const long long first = std::max(0LL, -x1);
+    const long long last = std::min(n, majorSize - 1 - x1);
+    for (long long i = first; i <= last; ++i) {
+        // 128 bits: i * d reaches 2^64 for end points at both ends of int.
+        const long long minor =
+            n == 0 ? y1 : y1 + step * static_cast<long long>((static_cast<__int128>(2 * i) * d + n) / (2 * n));
+        if (steep)
+            putPixel(surface, minor, x1 + i, colour);
+        else
+            putPixel(surface, x1 + i, minor, colour);
+    }
+}
+
+std::uint32_t blendChannel(std::uint32_t dest, std::uint32_t source, std::uint32_t alpha, int shift)
+{
+    const int d = static_cast<int>((dest >> shift) & 0xFF);
+    const int s = static_cast<int>((source >> shift) & 0xFF);
+    // Arithmetic shift floors negative differences too.
+    const int value = d + (((s - d) * static_cast<int>(alpha)) >> 8);
+    return static_cast<std::uint32_t>(value) << shift;
+}
+
+std::uint32_t blendPixel(std::uint32_t dest, std::uint32_t source)
+{
+    const std::uint32_t alpha = source >> 24;
+    if (alpha == 0)
+        return dest;
+    return blendChannel(dest, source, alpha, 16) | blendChannel(dest, source, alpha, 8) |
+           blendChannel(dest, source, alpha, 0);
+}
+
+void blendRect(Image& surface, long long x, long long y, const Image& image, long long sx1, long long sy1,
+               long long sx2, long long sy2)
+{
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+        return;
+    const long long left = std::max(std::min(sx1, sx2), 0LL);
+    const long long right = std::min(std::max(sx1, sx2), static_cast<long long>(image.width) - 1);
+    const long long top = std::max(std::min(sy1, sy2), 0LL);
+    const long long bottom = std::min(std::max(sy1, sy2), static_cast<long long>(image.height) - 1);
+    // Source columns and rows whose destination lies on the surface.
+    const long long firstColumn = std::max(left, left - x);
+    const long long lastColumn = std::min(right, left - x + surface.width - 1);
+    const long long firstRow = std::max(top, top - y);
+    const long long lastRow = std::min(bottom, top - y + surface.height - 1);
+    for (long long sy = firstRow; sy <= lastRow; ++sy) {
+        const std::size_t source = static_cast<std::size_t>(sy * image.width);
+        const std::size_t dest = static_cast<std::size_t>((y + sy - top) * surface.width + x - left);
+        for (long long sx = firstColumn; sx <= lastColumn; ++sx) {
+            std::uint32_t& pixel = surface.pixels[dest + static_cast<std::size_t>(sx)];
+            pixel = blendPixel(pixel, image.pixels[source + static_cast<std::size_t>(sx)]);
+        }
+    }
+}
+
+} // namespace
+
+LayerState& layerState()
+{
+    return state;
+}
+
+void queueKey(LayerState& layer, std::string key)
+{
+    if (layer.keys.size() >= KeyQueueLength)
+        layer.keys.pop_front();
+    layer.keys.push_back(std::move(key));
+}
+
+bool openScreen(int width, int height, int)
+{
+    closeScreen();
+    if (width <= 0 || height <= 0)
+        return false;
+    resetState(width, height, true);
+    x11Open = openX11Window(width, height);
+    if (!x11Open)
+        resetState(0, 0, false);
+    return x11Open;
+}
+
+std::string displayName()
+{
+    return x11DisplayName();
+}
+
+void openHeadlessScreen(int width, int height)
+{
+    closeScreen();
+    resetState(width, height, true);
+}
+
+void closeScreen()
+{
+    if (x11Open)
+        closeX11Window();
+    x11Open = false;
+    resetState(0, 0, false);
+}
+
+void drawLine(int x1, int y1, int x2, int y2, std::uint32_t colour, int kind)
+{
+    colour &= ColourMask;
+    Lock lock(state.mutex);
+    Image& surface = state.surface;
+    switch (kind) {
+    case LineKindLine:
+        drawSegment(surface, x1, y1, x2, y2, colour);
+        break;
+    case LineKindOutline:
+        fillBox(surface, x1, y1, x2, y1, colour);
+        fillBox(surface, x1, y2, x2, y2, colour);
+        fillBox(surface, x1, y1, x1, y2, colour);
+        fillBox(surface, x2, y1, x2, y2, colour);
+        break;
+    case LineKindFilled:
+        fillBox(surface, x1, y1, x2, y2, colour);
+        break;
+    default:
+        return;
+    }
+    state.changed = true;
+}
+
+void drawText(int x, int y, std::string_view text, std::uint32_t colour)
+{
+    colour &= ColourMask;
+    Lock lock(state.mutex);
+    long long cellX = x;
+    for (const char character : text) {
+        const Glyph& glyph = glyphFor(static_cast<unsigned char>(character));
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < 8; ++column)
+                if (glyph[row] & (0x80 >> column))
+                    putPixel(state.surface, cellX + column, static_cast<long long>(y) + row, colour);
+        cellX += 8;
+    }
+    state.changed = true;
+}
+
+void blendImage(int x, int y, const Image& image)
+{
+    blendImage(x, y, image, 0, 0, image.width - 1, image.height - 1);
+}
+
+void blendImage(int x, int y, const Image& image, int sx1, int sy1, int sx2, int sy2)
+{
+    Lock lock(state.mutex);
+    blendRect(state.surface, x, y, image, sx1, sy1, sx2, sy2);
+    state.changed = true;
+}
+
+void lockScreen()
+{
+    Lock lock(state.mutex);
+    state.locked = true;
+}
+
+void unlockScreen()
+{
+    {
+        Lock lock(state.mutex);
+        state.locked = false;
+    }
+    if (x11Open)
+        wakeX11Window();
+}
+
+std::string pollKey()
+{
+    Lock lock(state.mutex);
+    if (state.keys.empty())
+        return {};
+    std::string key = std::move(state.keys.front());
+    state.keys.pop_front();
+    return key;
+}
+
+int readMouse(int& x, int& y, int& wheel, int& buttons)
+{
+    Lock lock(state.mutex);
+    MouseState& mouse = state.mouse;
+    if (!state.open || !mouse.present) {
+        x = y = wheel = buttons = -1;
+        mouse.latched = 0;
+        return -1;
+    }
+    x = mouse.x;
+    y = mouse.y;
+    wheel = mouse.wheel;
+    buttons = mouse.held | mouse.latched;
+    mouse.latched = 0;
+    return 0;
+}
+
+void injectKey(std::string_view key)
+{
+    Lock lock(state.mutex);
+    if (state.open)
+        queueKey(state, std::string(key));
+}
+
+void injectMouse(int x, int y, int wheel, int buttons)
+{
+    Lock lock(state.mutex);
+    state.mouse = MouseState{true, x, y, wheel, buttons, 0};
+}
+
+void injectMouseAbsent()
+{
+    Lock lock(state.mutex);
+    state.mouse.present = false;
+}
+
+Image captureScreen()
+{
+    Lock lock(state.mutex);
+    return state.surface;
+}

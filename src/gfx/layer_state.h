@@ -1,0 +1,39 @@
+// What the drawing code, the input queues and the X11 form share: the
+// surface and the input state, all guarded by one mutex. The game thread
+// draws and reads input through it; the X11 refresh thread feeds input into
+// it and copies the surface out of it.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+
+#include "gfx/image.h"
+
+constexpr std::size_t KeyQueueLength = 15;
+
+struct MouseState {
+    bool present = false; // inside the window and it has the input focus
+    int x = 0;
+    int y = 0;
+    int wheel = 0;
+    int held = 0;    // button bits held now
+    int latched = 0; // button bits pressed since the last reading
+};
+
+struct LayerState {
+    std::mutex mutex;
+    bool open = false;
+    Image surface;
+    bool locked = false;  // a frame is being drawn; do not show the surface
+    bool changed = false; // drawn into since the window last showed it
+    std::deque<std::string> keys;
+    MouseState mouse;
+};
+
+LayerState& layerState();
+
+// Appends a key, dropping the oldest when the queue is full. The caller
+// holds the mutex.
+void queueKey(LayerState& state, std::string key);
