@@ -1,0 +1,184 @@
+// The level file: counting records, lenient loading, writing whole records
+// at their offsets, and the level numbers that address no record.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "core/board.h"
+#include "core/level_string.h"
+#include "core/moves.h"
+#include "store/level_file.h"
+#include "store/temp_dir.h"
+
+namespace {
+
+const std::string StandardExample = "31212022210000";
+const std::string ExtendedExample = "0121300010300";
+const std::string FiveEmptyColumns = "5" + std::string(15, '0');
+
+class LevelFileTest : public TempDirTest {};
+
+TEST_F(LevelFileTest, MissingFileIsCreatedEmpty)
+{
+    const mode_t umask = ::umask(0);
+    countLevels();
+    ::umask(umask);
+    EXPECT_EQ(gameState.levelCount, 0u);
+    ASSERT_TRUE(std::filesystem::is_regular_file(LevelFileName));
+    EXPECT_EQ(std::filesystem::file_size(LevelFileName), 0u);
+    struct stat st {};
+    ASSERT_EQ(::stat(LevelFileName, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+
+    gameState.currentLevel = 1;
+    loadLevel();
+    EXPECT_EQ(formatLevelString(), "8" + std::string(24, '0'));
+}
+
+TEST_F(LevelFileTest, CountsWholeRecordsOnly)
+{
+    const struct {
+        std::size_t length;
+        std::uint32_t count;
+    } cases[] = {{0, 0}, {254, 0}, {255, 1}, {600, 2}, {765, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        writeFile(LevelFileName, std::string(c.length, ' '));
+        countLevels();
+        EXPECT_EQ(gameState.levelCount, c.count);
+        EXPECT_EQ(std::filesystem::file_size(LevelFileName), c.length);
+    }
+}
+
+TEST_F(LevelFileTest, DirectoryInPlaceOfTheFileHoldsNoLevels)
+{
+    std::filesystem::create_directory(LevelFileName);
+    countLevels();
+    EXPECT_EQ(gameState.levelCount, 0u);
+    gameState.currentLevel = 1;
+    parseLevelString(FiveEmptyColumns);
+    loadLevel();
+    EXPECT_EQ(formatLevelString(), FiveEmptyColumns);
+    EXPECT_FALSE(saveLevel());
+}
+
+struct LoadCase {
+    const char* name;
+    std::string file;
+    std::uint32_t level;
+    std::string expected;
+};
+
+TEST_F(LevelFileTest, LoadTrimsSpacesAndZeroBytes)
+{
+    const std::string twoLevels = record(ExtendedExample) + record(StandardExample);
+    const LoadCase cases[] = {
+        {"padded record", record(StandardExample), 1, StandardExample},
+        {"second record", twoLevels, 2, StandardExample},
+        {"leading spaces", record("     " + StandardExample), 1, StandardExample},
+        {"trailing zero bytes", StandardExample + std::string(241, '\0'), 1, StandardExample},
+        {"inner space reads as 0", record("3 212022210000"), 1, "30212022210000"},
+        {"inner zero byte reads as 0", record(std::string("3\0" "212022210000", 14)), 1, "30212022210000"},
+        {"partial record of a 600-byte file", twoLevels + record(StandardExample).substr(0, 90), 3,
+         StandardExample},
+        {"record of spaces keeps the column count", twoLevels + record(""), 3, FiveEmptyColumns},
+        {"record of zero bytes keeps the column count", std::string(255, '\0'), 1, FiveEmptyColumns},
+        {"record past the end", twoLevels, 3, FiveEmptyColumns},
+        {"level 0", twoLevels, 0, FiveEmptyColumns},
+        {"level 4294967295", twoLevels, 4294967295u, FiveEmptyColumns},
+        {"level 2147483648", twoLevels, 2147483648u, FiveEmptyColumns},
+        {"level 2147483647", twoLevels, 2147483647u, FiveEmptyColumns},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(LevelFileName, c.file);
+        parseLevelString(FiveEmptyColumns);
+        gameState.currentLevel = c.level;
+        loadLevel();
+        EXPECT_EQ(formatLevelString(), c.expected);
+        EXPECT_EQ(readFile(LevelFileName), c.file);
+    }
+}
+
+struct SaveCase {
+    const char* name;
+    std::string file;   // before; "-" for no file
+    std::uint32_t level;
+    std::string text;
+    bool written;
+    std::string after;
+};
+
+TEST_F(LevelFileTest, WritesWholeRecordsAtTheirOffsets)
+{
+    const std::string one = record(ExtendedExample);
+    const std::string two = one + record("1000");
+    const std::string three = two + record("2000000");
+    const std::string partial = two + std::string(90, '7');
+    const SaveCase cases[] = {
+        {"first record of a missing file", "-", 1, StandardExample, true, record(StandardExample)},
+        {"second record after the first", one, 2, StandardExample, true, one + record(StandardExample)},
+        {"first of three, the rest kept", three, 1, StandardExample, true,
+         record(StandardExample) + three.substr(255)},
+        {"over the partial record", partial, 3, StandardExample, true, two + record(StandardExample)},
+        {"beyond the end leaves zero bytes", two, 5, StandardExample, true,
+         two + std::string(510, '\0') + record(StandardExample)},
+        {"empty text is a record of spaces", one, 1, "", true, record("")},
+        {"level 0", two, 0, StandardExample, false, two},
+        {"level 4294967295", two, 4294967295u, StandardExample, false, two},
+        {"level 2147483648", two, 2147483648u, StandardExample, false, two},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(LevelFileName);
+        if (c.file != "-")
+            writeFile(LevelFileName, c.file);
+        gameState.currentLevel = c.level;
+        EXPECT_EQ(writeLevelRecord(c.text), c.written);
+        EXPECT_EQ(readFile(LevelFileName), c.after);
+    }
+}
+
+TEST_F(LevelFileTest, RecordsSkippedByASaveLoadAsEmpty)
+{
+    writeFile(LevelFileName, record(ExtendedExample) + record(StandardExample));
+    gameState.currentLevel = 5;
+    parseLevelString(StandardExample);
+    ASSERT_TRUE(saveLevel());
+    EXPECT_EQ(std::filesystem::file_size(LevelFileName), 1275u);
+    for (std::uint32_t level : {3u, 4u}) {
+        parseLevelString(FiveEmptyColumns);
+        gameState.currentLevel = level;
+        loadLevel();
+        EXPECT_EQ(formatLevelString(), FiveEmptyColumns) << level;
+    }
+    gameState.currentLevel = 5;
+    loadLevel();
+    EXPECT_EQ(formatLevelString(), StandardExample);
+}
+
+TEST_F(LevelFileTest, SaveStoresThePresentPosition)
+{
+    gameState.levelCount = 1;
+    gameState.startLayout = StandardExample;
+    gameState.currentLevel = 1;
+    parseLevelString(StandardExample);
+    tryMove(1, 3);
+    ASSERT_TRUE(saveLevel());
+    EXPECT_EQ(readFile(LevelFileName), record("31210022210002"));
+    EXPECT_EQ(gameState.levelCount, 1u);
+    EXPECT_EQ(gameState.startLayout, StandardExample);
+}
+
+TEST_F(LevelFileTest, FullDiskReportsAFailedWrite)
+{
+    std::filesystem::create_symlink("/dev/full", LevelFileName);
+    gameState.currentLevel = 1;
+    parseLevelString(StandardExample);
+    EXPECT_FALSE(saveLevel());
+}
+
+} // namespace
