@@ -1,0 +1,96 @@
+// Import into a level file of 10,000 levels, as the console command runs it:
+// count the levels, compare the new level with every stored one (one open,
+// read and close each), then write the new record. Before each iteration the
+// file is cut back to its 10,000 records, outside the timing.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/board.h"
+#include "store/command_line.h"
+#include "store/level_file.h"
+
+namespace {
+
+constexpr int StoredLevels = 10000;
+
+// Eight columns of six slots; the first column spells the level's number,
+// so every stored level differs from every other.
+std::string storedLevel(int i)
+{
+    std::string text = "8";
+    for (int c = 1; c <= 8; ++c) {
+        text += std::to_string(c % 9);
+        text += '5';
+        text += c == 1 ? "00" + std::to_string(10000 + i).substr(1) : std::string("123400");
+    }
+    return text;
+}
+
+class LevelDirectory {
+public:
+    LevelDirectory()
+    {
+        previous_ = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "farbstapel-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        dir_ = pattern;
+        std::filesystem::current_path(dir_);
+        std::ofstream out(LevelFileName, std::ios::binary);
+        for (int i = 1; i <= StoredLevels; ++i) {
+            std::string record = storedLevel(i);
+            record.resize(LevelRecordSize, ' ');
+            out << record;
+        }
+    }
+    ~LevelDirectory()
+    {
+        std::filesystem::current_path(previous_);
+        if (!dir_.empty())
+            std::filesystem::remove_all(dir_);
+    }
+    bool ready() const
+    {
+        return !dir_.empty()
+            && std::filesystem::file_size(LevelFileName) == std::uintmax_t{StoredLevels} * LevelRecordSize;
+    }
+    void restore() const
+    {
+        std::filesystem::resize_file(LevelFileName, std::uintmax_t{StoredLevels} * LevelRecordSize);
+    }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path dir_;
+};
+
+void BM_ImportIntoTenThousandLevels(benchmark::State& state)
+{
+    LevelDirectory levels;
+    if (!levels.ready()) {
+        state.SkipWithError("cannot set up the level file");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        levels.restore();
+        resetGameData();
+        state.ResumeTiming();
+
+        countLevels();
+        const CommandOutcome outcome = runCommandLine("import 0121300010300");
+        if (outcome.line != "Import success!") {
+            state.SkipWithError(outcome.line.c_str());
+            break;
+        }
+    }
+    state.counters["levels_compared"] = StoredLevels;
+}
+BENCHMARK(BM_ImportIntoTenThousandLevels)->Unit(benchmark::kMillisecond);
+
+} // namespace
