@@ -9,6 +9,7 @@
 
 #include "core/board.h"
 #include "core/level_string.h"
+#include "play/main_loop.h"
 #include "store/command_line.h"
 #include "store/level_file.h"
 
@@ -22,11 +23,13 @@ void enterFirstLevel()
     gameState.startLayout = formatLevelString();
 }
 
-// This build has no game window yet; the console commands work without it.
+// The game runs until Escape; without a window it names the display tried.
 int playGame()
 {
-    std::fprintf(stderr, "farbstapel: the game window is not available in this build\n");
-    return 1;
+    const GameOutcome game = runGame();
+    if (!game.errorLine.empty())
+        std::fprintf(stderr, "%s\n", game.errorLine.c_str());
+    return game.exitStatus;
 }
 
 } // namespace

@@ -1,0 +1,624 @@
+// The main loop replayed on the headless layer and the virtual clock. A case
+// is a level file, a script of inputs (each applied before one pass) and the
+// state expected afterwards: the board as a level string, the counters, the
+// level number, the clock, how many notices held the loop, and the file.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+#include "core/level_string.h"
+#include "gfx/graphics_layer.h"
+#include "play/main_loop.h"
+#include "store/level_file.h"
+#include "view/board_view.h"
+#include "view/game_window.h"
+#include "view/notice.h"
+
+namespace {
+
+constexpr const char* StandardExample = "31212022210000";
+constexpr const char* ExtendedExample = "0121300010300";
+constexpr double StartClock = 1000.0;
+constexpr long long PassMs = 10;
+
+// x and y of the middle of a column's hit area and of a hit-test row:
+// 1 the goal strip, s + 1 slot s; row 0 here is the band below the goal strip.
+int columnMiddle(int column) { return 100 * column - 4; }
+int rowMiddle(int row) { return row == 0 ? 362 : 372 - 28 * row; }
+
+// One input applied before a pass: a key, a new mouse reading, no reading
+// at all, or nothing new (the last reading stays).
+struct Input {
+    enum Kind { Key, Mouse, Absent, Idle } kind = Idle;
+    std::string key;
+    int x = 0, y = 0, wheel = 0, buttons = 0;
+};
+
+// Builds scripts in the player's terms; the mouse keeps its position and the
+// wheel its counter from one input to the next, as a real pointer does.
+class Script {
+public:
+    Script& key(std::string k)
+    {
+        inputs.push_back({Input::Key, std::move(k)});
+        return *this;
+    }
+    Script& mouse(int x, int y, int buttons)
+    {
+        x_ = x;
+        y_ = y;
+        return reading(buttons);
+    }
+    Script& buttons(int bits) { return reading(bits); }
+    Script& roll(int notches)
+    {
+        wheel_ += notches;
+        return reading(0);
+    }
+    Script& absent()
+    {
+        inputs.push_back({Input::Absent, ""});
+        return *this;
+    }
+    Script& idle(int passes = 1)
+    {
+        for (int i = 0; i < passes; ++i)
+            inputs.push_back({Input::Idle, ""});
+        return *this;
+    }
+    // A press and its release over a column's row: 1 left, 2 right.
+    Script& click(int column, int bits, int row = 2)
+    {
+        return mouse(columnMiddle(column), rowMiddle(row), bits).buttons(0);
+    }
+    Script& pick(int column, int row = 2) { return click(column, 1, row); }
+    Script& moveTo(int column) { return click(column, 2); }
+    Script& move(int from, int to) { return pick(from).moveTo(to); }
+
+    std::vector<Input> inputs;
+
+private:
+    Script& reading(int bits)
+    {
+        inputs.push_back({Input::Mouse, "", x_, y_, wheel_, bits});
+        return *this;
+    }
+    int x_ = 0, y_ = 0, wheel_ = 0;
+};
+
+// Table cases print as their names.
+template <typename Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string record(const std::string& text)
+{
+    return text + std::string(LevelRecordSize - text.size(), ' ');
+}
+
+class MainLoopTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/farbstapel-loop-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+        resetGameData();
+        useVirtualClock(StartClock);
+        openHeadlessGameWindow();
+    }
+
+    void TearDown() override
+    {
+        closeScreen();
+        useWallClock();
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    // The level file as records, then the program's start-up.
+    void start(const std::vector<std::string>& levels)
+    {
+        std::string bytes;
+        for (const std::string& level : levels)
+            bytes += record(level);
+        writeFile(bytes);
+        startGame();
+    }
+
+    static void startGame()
+    {
+        countLevels();
+        gameState.currentLevel = 1;
+        loadLevel();
+        gameState.startLayout = formatLevelString();
+        startMainLoop();
+    }
+
+    static void writeFile(const std::string& bytes)
+    {
+        std::ofstream(LevelFileName, std::ios::binary) << bytes;
+    }
+
+    static std::string fileBytes()
+    {
+        std::ifstream in(LevelFileName, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    // Runs one pass per input and uses the inputs up, so a script can go on
+    // with its pointer and wheel; stops early when a pass reads Escape.
+    bool replay(Script& script)
+    {
+        const std::vector<Input> inputs = std::move(script.inputs);
+        script.inputs.clear();
+        for (const Input& input : inputs) {
+            apply(input);
+            ++passes_;
+            if (!runPass())
+                return false;
+        }
+        return true;
+    }
+    bool replay(Script&& script) { return replay(script); }
+
+    static void apply(const Input& input)
+    {
+        switch (input.kind) {
+        case Input::Key:
+            injectKey(input.key);
+            break;
+        case Input::Mouse:
+            injectMouse(input.x, input.y, input.wheel, input.buttons);
+            break;
+        case Input::Absent:
+            injectMouseAbsent();
+            break;
+        case Input::Idle:
+            break;
+        }
+    }
+
+    // Notices shown since start: each holds the virtual clock for 2000 ms,
+    // every pass for 10 ms.
+    long long noticesShown() const
+    {
+        const long long ms = std::llround((clockSeconds() - StartClock) * 1000) - passes_ * PassMs;
+        return ms % NoticePause == 0 ? ms / NoticePause : -1;
+    }
+
+    // A pixel that every frame paints over; it survives only passes that
+    // draw nothing.
+    static void paintMarker() { drawLine(10, 10, 10, 10, Marker, LineKindLine); }
+    static bool markerSurvived()
+    {
+        const Image frame = captureScreen();
+        return (frame.pixels[10 * frame.width + 10] & 0xFFFFFF) == Marker;
+    }
+
+    static constexpr std::uint32_t Marker = 0x123456;
+    std::filesystem::path dir_;
+    std::filesystem::path previous_;
+    long long passes_ = 0;
+};
+
+// --- whole games --------------------------------------------------------------
+
+struct GameCase {
+    const char* name;
+    std::vector<std::string> levels;
+    Script script;
+    std::string board;
+    std::uint32_t moves;
+    std::uint32_t level;
+    bool clockRuns;
+    long long notices;
+};
+
+class GameReplayTest : public MainLoopTest, public testing::WithParamInterface<GameCase> {};
+
+TEST_P(GameReplayTest, EndsInTheExpectedState)
+{
+    const GameCase& c = GetParam();
+    start(c.levels);
+    ASSERT_TRUE(replay(Script(c.script)));
+    EXPECT_EQ(formatLevelString(), c.board);
+    EXPECT_EQ(gameState.moveCount, c.moves);
+    EXPECT_EQ(gameState.currentLevel, c.level);
+    EXPECT_EQ(gameState.startTime > 0, c.clockRuns);
+    EXPECT_EQ(noticesShown(), c.notices);
+}
+
+const std::vector<std::string> threeLevels{StandardExample, ExtendedExample, "20000000"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GameReplayTest,
+    testing::Values(
+        GameCase{"StandardExampleSolvedInThreeMoves", threeLevels, Script().move(1, 3).move(2, 1).move(3, 2),
+                 ExtendedExample, 0, 2, false, 1},
+        GameCase{"TwoMovesAreNotASolution", threeLevels, Script().move(1, 3).move(2, 1), "31211022200002", 2, 1,
+                 true, 0},
+        GameCase{"ExtendedExampleSolvedInOneMove", {ExtendedExample, StandardExample}, Script().move(2, 1),
+                 StandardExample, 0, 2, false, 1},
+        GameCase{"SolvingTheLastLevelWrapsToTheFirst", {StandardExample, ExtendedExample},
+                 Script().roll(-1).move(2, 1), StandardExample, 0, 1, false, 1},
+        GameCase{"SolvingTheOnlyLevelReloadsIt", {ExtendedExample}, Script().move(2, 1), ExtendedExample, 0, 1,
+                 false, 1},
+        GameCase{"FurtherRightPressesMoveFromTheSameSource", threeLevels,
+                 Script().pick(1).moveTo(3).moveTo(2), "31200022211002", 2, 1, true, 0},
+        GameCase{"RefusedMovesChangeNothing", threeLevels,
+                 Script().moveTo(2).move(1, 1).pick(1).click(4, 2).move(1, 3).move(2, 3), "31210022210002", 1,
+                 1, true, 0},
+        GameCase{"MoveFromAnEmptyColumnCountsAndStartsTheClock", threeLevels, Script().move(3, 1),
+                 StandardExample, 1, 1, true, 0},
+        GameCase{"EmptyFileShowsEightEmptyColumnsAndAnyMoveSolves", {}, Script().move(1, 2),
+                 "8" + std::string(24, '0'), 0, 1, false, 1}),
+    [](const testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
+
+// --- mouse: button bits and hit test -------------------------------------------
+
+struct ButtonCase {
+    const char* name;
+    Script script;
+    std::uint8_t selectedColumn;
+    std::uint32_t moves;
+};
+
+class ButtonTest : public MainLoopTest, public testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(ButtonTest, OnlyChangesToExactlyOneButtonAct)
+{
+    const ButtonCase& c = GetParam();
+    start({StandardExample});
+    ASSERT_TRUE(replay(Script(c.script)));
+    EXPECT_EQ(gameState.selection.selectedColumn, c.selectedColumn);
+    EXPECT_EQ(gameState.moveCount, c.moves);
+}
+
+const int x1 = columnMiddle(1), x2 = columnMiddle(2), x3 = columnMiddle(3), slot1 = rowMiddle(2);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ButtonTest,
+    testing::Values(
+        ButtonCase{"BothAtOnceDoNothing", Script().mouse(x1, slot1, 3).buttons(0), 0, 0},
+        ButtonCase{"LeftReleasedWhileRightHeldIsARightPress",
+                   Script().pick(1).mouse(x3, slot1, 3).buttons(2).buttons(0), 1, 1},
+        ButtonCase{"RightReleasedWhileLeftHeldIsALeftPress", Script().mouse(x2, slot1, 3).buttons(1), 2, 0},
+        ButtonCase{"MiddleAloneOrWithOthersDoesNothing",
+                   Script().pick(1).mouse(x3, slot1, 4).buttons(5).buttons(6).buttons(7).buttons(0), 1, 0},
+        ButtonCase{"HeldLeftActsOnce", Script().mouse(x1, slot1, 1).idle(3).mouse(x2, slot1, 1).idle(), 1, 0},
+        ButtonCase{"HeldRightActsOnce", Script().pick(1).mouse(x3, slot1, 2).idle(3).mouse(x2, slot1, 2), 1, 1},
+        ButtonCase{"ReleaseDoesNothing", Script().mouse(x1, slot1, 1).mouse(x2, slot1, 0), 1, 0},
+        ButtonCase{"PressBetweenReadingsIsNeverSeen", Script().mouse(x2, slot1, 0).absent().absent().buttons(0), 0,
+                   0},
+        ButtonCase{"ButtonHeldWhenReadingsResumeCounts", Script().mouse(x2, slot1, 0).absent().buttons(1), 2, 0},
+        ButtonCase{"NoReadingKeepsThePreviousButtons",
+                   Script().mouse(x1, slot1, 1).absent().mouse(x2, slot1, 1), 1, 0}),
+    [](const testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
+
+struct HitCase {
+    const char* name;
+    std::string level;
+    int x, y;
+    std::uint8_t column, row;
+};
+
+class HitTest : public MainLoopTest, public testing::WithParamInterface<HitCase> {};
+
+TEST_P(HitTest, LeftPressPicksColumnAndRow)
+{
+    const HitCase& c = GetParam();
+    start({c.level});
+    gameState.selection = {3, 3, 1};
+    ASSERT_TRUE(replay(Script().mouse(c.x, c.y, 1)));
+    EXPECT_EQ(gameState.selection.selectedColumn, c.column);
+    EXPECT_EQ(gameState.selection.selectedRow, c.row);
+    EXPECT_EQ(gameState.selection.targetLayerPicked, 0);
+}
+
+// The Standard example: columns of capacity 3, 3 and 1; the window is 400 high.
+INSTANTIATE_TEST_SUITE_P(
+    Table, HitTest,
+    testing::Values(HitCase{"X45IsLeftOfTheColumns", StandardExample, 45, 316, 0, 0},
+                    HitCase{"X46IsColumn1", StandardExample, 46, 316, 1, 2},
+                    HitCase{"X145IsColumn1", StandardExample, 145, 316, 1, 2},
+                    HitCase{"X146IsColumn2", StandardExample, 146, 316, 2, 2},
+                    HitCase{"BeyondTheLastColumn", StandardExample, 346, 316, 0, 0},
+                    HitCase{"Y9IsAboveTheArea", StandardExample, 96, 9, 0, 0},
+                    HitCase{"Y10IsInsideAboveTheSlots", StandardExample, 96, 10, 1, 0},
+                    HitCase{"Y365IsInsideRow0", StandardExample, 96, 365, 1, 0},
+                    HitCase{"Y366IsBelowTheArea", StandardExample, 96, 366, 0, 0},
+                    HitCase{"Y359IsRow0", StandardExample, 96, 359, 1, 0},
+                    HitCase{"Y358IsTheGoalStrip", StandardExample, 96, 358, 1, 1},
+                    HitCase{"Y331IsTheGoalStrip", StandardExample, 96, 331, 1, 1},
+                    HitCase{"Y330IsSlot1", StandardExample, 96, 330, 1, 2},
+                    HitCase{"TopSlotOfColumn1", StandardExample, 96, 274, 1, 4},
+                    HitCase{"AboveTheTopSlotIsRow0", StandardExample, 96, 246, 1, 0},
+                    HitCase{"AboveTheOnlySlotIsRow0", StandardExample, 296, 302, 3, 0},
+                    HitCase{"ExtendedHasNoGoalRow", ExtendedExample, 96, 340, 1, 0},
+                    HitCase{"ExtendedSlot2", ExtendedExample, 96, 290, 1, 3}),
+    [](const testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainLoopTest, ExtendedSecondPressOnTheSlotPicksItsTarget)
+{
+    start({ExtendedExample});
+    const auto pickedLayer = [] { return int(gameState.selection.targetLayerPicked); };
+
+    replay(Script().pick(1, 2));
+    EXPECT_EQ(pickedLayer(), 0);
+    replay(Script().pick(1, 2));
+    EXPECT_EQ(pickedLayer(), 1);
+    EXPECT_EQ(gameState.selection.selectedRow, 2);
+    replay(Script().pick(1, 2));
+    EXPECT_EQ(pickedLayer(), 0) << "a third press goes back to the piece";
+    replay(Script().pick(1, 2).pick(1, 3));
+    EXPECT_EQ(pickedLayer(), 0) << "another slot picks its piece";
+    EXPECT_EQ(gameState.selection.selectedRow, 3);
+
+    // A right press on the picked slot inverts as well, and moves nothing.
+    replay(Script().click(1, 2, 3));
+    EXPECT_EQ(pickedLayer(), 1);
+    EXPECT_EQ(gameState.moveCount, 0u);
+    // The same row of another column is another slot.
+    replay(Script().pick(2, 3));
+    EXPECT_EQ(pickedLayer(), 0);
+}
+
+TEST_F(MainLoopTest, RightPressSetsTheRowButKeepsTheSource)
+{
+    start({StandardExample});
+    replay(Script().pick(1, 3).click(3, 2, 2));
+    EXPECT_EQ(gameState.selection.selectedColumn, 1);
+    EXPECT_EQ(gameState.selection.selectedRow, 2);
+    EXPECT_EQ(formatLevelString(), "31210022210002");
+}
+
+// --- the play wheel --------------------------------------------------------------
+
+struct WheelCase {
+    const char* name;
+    std::vector<std::string> levels;
+    Script script;
+    std::uint32_t level;
+    long long notices = 0;
+};
+
+class PlayWheelTest : public MainLoopTest, public testing::WithParamInterface<WheelCase> {};
+
+TEST_P(PlayWheelTest, BrowsesOneLevelPerPass)
+{
+    const WheelCase& c = GetParam();
+    start(c.levels);
+    ASSERT_TRUE(replay(Script(c.script)));
+    EXPECT_EQ(gameState.currentLevel, c.level);
+    EXPECT_EQ(noticesShown(), c.notices);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlayWheelTest,
+    testing::Values(WheelCase{"DownGoesToTheNextLevel", threeLevels, Script().roll(-1), 2},
+                    WheelCase{"UpFromTheFirstGoesToTheLast", threeLevels, Script().roll(1), 3},
+                    WheelCase{"DownFromTheLastGoesToTheFirst", threeLevels, Script().roll(1).roll(-1), 1},
+                    WheelCase{"SeveralNotchesMakeOneStep", threeLevels, Script().roll(-3), 2},
+                    WheelCase{"OneStepPerPass", threeLevels, Script().roll(-1).roll(-1), 3},
+                    WheelCase{"OnlyLevelReloadsItself", {StandardExample}, Script().roll(1).roll(-1), 1},
+                    WheelCase{"NoLevelUpStaysOn1", {}, Script().roll(1), 1},
+                    WheelCase{"NoLevelDownStaysOn1", {}, Script().roll(-1).roll(-1), 1},
+                    WheelCase{"DroppedWhileTheClockRuns", threeLevels, Script().move(1, 3).roll(-1), 1},
+                    WheelCase{"DroppedChangeIsNotAppliedLater", threeLevels,
+                              Script().move(1, 3).roll(-1).key("l").idle(2), 1, 1},
+                    WheelCase{"NoReadingKeepsThePreviousWheel", threeLevels,
+                              Script().roll(-3).absent().buttons(0), 2}),
+    [](const testing::TestParamInfo<WheelCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainLoopTest, BrowsingLoadsTheLevelAndTakesItsLayout)
+{
+    start(threeLevels);
+    gameState.selection.selectedColumn = 2;
+    replay(Script().roll(-1));
+    EXPECT_EQ(formatLevelString(), ExtendedExample);
+    EXPECT_EQ(gameState.startLayout, ExtendedExample);
+    EXPECT_EQ(gameState.selection.selectedColumn, 0);
+}
+
+// --- keys ----------------------------------------------------------------------
+
+TEST_F(MainLoopTest, SaveThenReloadBringsThePositionBack)
+{
+    start({StandardExample, ExtendedExample});
+    replay(Script().move(1, 3).key("s"));
+    EXPECT_EQ(fileBytes(), record("31210022210002") + record(ExtendedExample));
+    EXPECT_EQ(gameState.moveCount, 1u) << "saving leaves counters and clock alone";
+    EXPECT_GT(gameState.startTime, 0);
+
+    replay(Script().move(2, 1).key("l"));
+    EXPECT_EQ(formatLevelString(), "31210022210002");
+    EXPECT_EQ(gameState.moveCount, 0u);
+    EXPECT_EQ(gameState.startTime, 0);
+    EXPECT_EQ(gameState.selection.selectedColumn, 0);
+    EXPECT_EQ(gameState.startLayout, StandardExample);
+    EXPECT_EQ(noticesShown(), 2);
+}
+
+TEST_F(MainLoopTest, SaveOnAFullDeviceWritesNothingAndStillHoldsTheLoop)
+{
+    std::filesystem::create_symlink("/dev/full", LevelFileName);
+    startGame();
+    replay(Script().key("s"));
+    EXPECT_EQ(noticesShown(), 1);
+    EXPECT_EQ(formatLevelString(), "8" + std::string(24, '0'));
+}
+
+TEST_F(MainLoopTest, IgnoredKeysDoNothingAndDrawNothing)
+{
+    start({StandardExample});
+    replay(Script().idle());
+    for (const char* key : {"S", "L", "E", "N", "X", "\xff" "k", "\xff" "e", "\xff" "s", "x", "q"}) {
+        paintMarker();
+        replay(Script().key(key));
+        EXPECT_TRUE(markerSurvived()) << "key " << key;
+    }
+    EXPECT_EQ(gameState.editMode, 0);
+    EXPECT_EQ(noticesShown(), 0);
+    EXPECT_EQ(fileBytes(), record(StandardExample));
+}
+
+TEST_F(MainLoopTest, EscapeEndsThePassAtOnce)
+{
+    start({StandardExample});
+    replay(Script().idle());
+    paintMarker();
+    injectMouse(x2, slot1, -1, 1);
+    injectKey("\x1b");
+    EXPECT_FALSE(runPass());
+    EXPECT_EQ(gameState.selection.selectedColumn, 0) << "the press of that pass is not seen";
+    EXPECT_EQ(gameState.currentLevel, 1u) << "nor its wheel";
+    EXPECT_TRUE(markerSurvived()) << "nor is a frame drawn";
+
+    EXPECT_FALSE(replay(Script().key("\x1b").move(1, 3)));
+    EXPECT_EQ(gameState.moveCount, 0u) << "the loop has ended";
+}
+
+TEST_F(MainLoopTest, EditorKeysAndTheirRedraws)
+{
+    start({StandardExample, ExtendedExample});
+    replay(Script().idle());
+
+    paintMarker();
+    replay(Script().key("n"));
+    EXPECT_FALSE(markerSurvived()) << "n in play mode still asks for a frame";
+    EXPECT_EQ(gameState.levelCount, 2u);
+
+    paintMarker();
+    replay(Script().key("l").key("e"));
+    EXPECT_FALSE(markerSurvived());
+    EXPECT_EQ(gameState.editMode, 1);
+
+    paintMarker();
+    replay(Script().key("l"));
+    EXPECT_FALSE(markerSurvived()) << "l in the editor loads nothing but asks for a frame";
+    EXPECT_EQ(noticesShown(), 1);
+
+    paintMarker();
+    replay(Script().key("x"));
+    EXPECT_FALSE(markerSurvived());
+    EXPECT_EQ(board.mode, Extended);
+
+    replay(Script().key("n"));
+    EXPECT_EQ(gameState.levelCount, 3u);
+    EXPECT_EQ(gameState.currentLevel, 3u);
+    EXPECT_EQ(gameState.startLayout, "1000");
+    EXPECT_EQ(fileBytes(), record(StandardExample) + record(ExtendedExample)) << "n writes nothing";
+
+    replay(Script().key("s"));
+    EXPECT_EQ(fileBytes(), record(StandardExample) + record(ExtendedExample) + record("1000"));
+    EXPECT_EQ(noticesShown(), 2);
+
+    replay(Script().key("e"));
+    EXPECT_EQ(gameState.editMode, 0);
+}
+
+// --- the editor inside the loop -------------------------------------------------
+
+TEST_F(MainLoopTest, EditorWheelFollowsThePickAndRedrawsEachStep)
+{
+    start({StandardExample});
+    replay(Script().key("e"));
+
+    const auto step = [this](Script& script) {
+        paintMarker();
+        replay(script);
+        return !markerSurvived();
+    };
+    Script s;
+    EXPECT_TRUE(step(s.roll(-1)));
+    EXPECT_EQ(board.columnCount, 4);
+    EXPECT_TRUE(step(s.roll(1).roll(1)));
+    EXPECT_EQ(board.columnCount, 2);
+
+    replay(s.pick(1, 0));
+    EXPECT_TRUE(step(s.roll(-1)));
+    EXPECT_EQ(board.capacity[1], 4);
+
+    replay(s.pick(1, 1));
+    EXPECT_TRUE(step(s.roll(1)));
+    EXPECT_EQ(board.piece[1][0], 0) << "the goal colour";
+    EXPECT_TRUE(step(s.roll(1)));
+    EXPECT_EQ(board.piece[1][0], 8);
+
+    replay(s.pick(2, 2));
+    EXPECT_TRUE(step(s.roll(-3)));
+    EXPECT_EQ(board.piece[2][1], 3) << "three notches, one step";
+    EXPECT_EQ(formatLevelString(), "283120022310");
+}
+
+TEST_F(MainLoopTest, EditorWheelWorksWhileTheClockRuns)
+{
+    start({StandardExample});
+    replay(Script().key("e").move(1, 3).roll(-1));
+    EXPECT_GT(gameState.startTime, 0);
+    EXPECT_EQ(gameState.moveCount, 1u);
+    EXPECT_EQ(board.piece[1][1], 2) << "the source column stays picked with the pressed row";
+}
+
+TEST_F(MainLoopTest, SolvedInTheEditorLoadsTheNextLevelWithTheEditorOn)
+{
+    start({ExtendedExample, StandardExample});
+    replay(Script().key("e").move(2, 1));
+    EXPECT_EQ(gameState.editMode, 1);
+    EXPECT_EQ(gameState.currentLevel, 2u);
+    EXPECT_EQ(formatLevelString(), StandardExample);
+    EXPECT_EQ(gameState.startLayout, StandardExample);
+    EXPECT_EQ(gameState.moveCount, 0u);
+    EXPECT_EQ(gameState.startTime, 0);
+    EXPECT_EQ(noticesShown(), 1);
+}
+
+// --- redraw timing ---------------------------------------------------------------
+
+TEST_F(MainLoopTest, PassWithoutChangesDrawsNothing)
+{
+    start({StandardExample});
+    paintMarker();
+    replay(Script().idle());
+    EXPECT_FALSE(markerSurvived()) << "the first pass draws the first frame";
+
+    paintMarker();
+    replay(Script().idle(100).mouse(500, 200, 0).absent());
+    EXPECT_TRUE(markerSurvived());
+}
+
+TEST_F(MainLoopTest, RunningClockRedrawsAfterHalfASecond)
+{
+    start({StandardExample});
+    replay(Script().move(1, 3));
+    paintMarker();
+    replay(Script().idle(48));
+    EXPECT_TRUE(markerSurvived()) << "0.49 s after the last frame";
+    replay(Script().idle(3));
+    EXPECT_FALSE(markerSurvived()) << "0.52 s after the last frame";
+
+    paintMarker();
+    replay(Script().idle(47));
+    EXPECT_TRUE(markerSurvived()) << "the next tick counts from the clock frame";
+    replay(Script().idle(3));
+    EXPECT_FALSE(markerSurvived());
+}
+
+} // namespace
