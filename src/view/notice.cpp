@@ -1,0 +1,54 @@
+// Notice boxes: a box in the middle of the window, painted straight over the
+// last frame (no lock bracket, so it shows at the next refresh), then a pause
+// during which no input is read.
+#include "view/notice.h"
+
+#include <string>
+
+#include "gfx/graphics_layer.h"
+#include "view/game_window.h"
+#include "view/status_bar.h"
+
+namespace {
+
+constexpr std::uint32_t Black = 0x000000;
+
+struct NoticeText {
+    std::uint32_t fill;
+    const char* title;
+    int titleOffset; // left of the centre; 48 centres a 12-character title
+};
+
+NoticeText noticeText(NoticeForm form)
+{
+    switch (form) {
+    case NoticeForm::Saved:
+        return {0x00FF00, "GESPEICHERT!", 48};
+    case NoticeForm::NotSaved:
+        return {0xFF0000, "NICHT GESPEICHERT!", 72};
+    case NoticeForm::Reloaded:
+        return {0xFFFFFF, "   GELADEN!", 48};
+    case NoticeForm::Solved:
+        break;
+    }
+    return {0xFFFFFF, "GRATULATION!", 48};
+}
+
+} // namespace
+
+void showNotice(NoticeForm form, std::uint32_t moveCount, std::uint32_t elapsedSeconds)
+{
+    const int halfW = static_cast<int>(ScreenWidth / 2);
+    const int halfH = static_cast<int>(ScreenHeight / 2);
+    const NoticeText text = noticeText(form);
+    const bool secondLine = form == NoticeForm::Solved;
+    const int b = secondLine ? 24 : 16;
+
+    drawLine(halfW - 120, halfH - 16, halfW + 120, halfH + b, text.fill, LineKindFilled);
+    drawText(halfW - text.titleOffset, halfH - 4, text.title, Black);
+    if (secondLine)
+        drawText(halfW - 108, halfH + 6,
+                 std::to_string(moveCount) + " Schritte in " + formatElapsed(elapsedSeconds), Black);
+    drawLine(halfW - 119, halfH - 15, halfW + 119, halfH + b - 1, Black, LineKindOutline);
+    sleepMs(NoticePause);
+}

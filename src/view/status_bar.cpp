@@ -1,0 +1,110 @@
+// The status bar at the foot of the window (level, moves, clock), the editor
+// banner with the picked slot's box and tooltip, and the clock text.
+#include "view/status_bar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/board.h"
+#include "gfx/graphics_layer.h"
+#include "view/board_view.h"
+#include "view/game_window.h"
+
+namespace {
+
+constexpr std::uint32_t White = 0xFFFFFF;
+constexpr std::uint32_t Black = 0x000000;
+constexpr std::uint32_t BannerColour = 0x880000;
+constexpr std::uint32_t SlotBoxColour = 0xFFFF00;
+
+// The field cursor moves this far per character; a glyph is only 8 wide.
+constexpr int FieldPitch = 10;
+
+std::string twoDigits(std::uint32_t value)
+{
+    return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+// A label, then the number right-aligned in width characters while it fits.
+std::string paddedField(const char* label, std::uint32_t value, std::size_t width)
+{
+    const std::string digits = std::to_string(value);
+    return label + std::string(width - std::min(width, digits.size()), ' ') + digits;
+}
+
+std::string timeField()
+{
+    if (gameState.startTime > 0)
+        return "Zeit: " + formatElapsed(elapsedWholeSeconds(gameState.startTime));
+    return "Zeit:< WARTE >";
+}
+
+} // namespace
+
+std::string formatElapsed(std::uint32_t seconds)
+{
+    const std::uint32_t rest = seconds % 3600;
+    return twoDigits(seconds / 3600) + ":" + twoDigits(rest / 60) + ":" + twoDigits(rest % 60);
+}
+
+// The difference is wrapped modulo 2^32 as a signed whole number would be, so
+// a clock set back behind startTime gives a very large count. fmod is exact on
+// whole doubles, which keeps differences beyond any integer type defined too.
+std::uint32_t elapsedWholeSeconds(double startTime)
+{
+    constexpr double Wrap = 4294967296.0;
+    const double whole = std::nearbyint(clockSeconds() - startTime);
+    if (!std::isfinite(whole))
+        return 0;
+    double wrapped = std::fmod(whole, Wrap);
+    if (wrapped < 0)
+        wrapped += Wrap;
+    return static_cast<std::uint32_t>(wrapped);
+}
+
+void drawStatusBar()
+{
+    const int w = static_cast<int>(ScreenWidth);
+    const int h = static_cast<int>(ScreenHeight);
+    drawLine(3, h - 4, w - 4, h - 20, White, LineKindFilled);
+    const std::string fields[] = {
+        paddedField("LEVEL:", gameState.currentLevel, 4),
+        paddedField("Schritte:", gameState.moveCount, 8),
+        timeField(),
+    };
+    int x = 3;
+    for (const std::string& text : fields) {
+        drawText(x + 8, h - 15, text, Black);
+        const int end = x + FieldPitch * static_cast<int>(text.size());
+        drawLine(end, h - 5, end, h - 19, Black, LineKindLine);
+        x = end;
+    }
+    drawLine(4, h - 5, w - 5, h - 19, Black, LineKindOutline);
+}
+
+void drawEditorOverlay()
+{
+    const int halfW = static_cast<int>(ScreenWidth / 2);
+    drawLine(halfW - 96, 0, halfW + 96, 17, BannerColour, LineKindFilled);
+    drawText(halfW - 48, 5, board.mode == Standard ? "LEVEL EDITOR" : "EXTEND EDITOR", White);
+    drawLine(halfW - 95, 1, halfW + 95, 16, Black, LineKindOutline);
+
+    const Selection& pick = gameState.selection;
+    const int s = pick.selectedColumn;
+    const int r = pick.selectedRow;
+    // A pick outside the board's tables has no slot to frame.
+    if (s == 0 || r == 0 || s > MaxColumns || r > MaxCapacity + 1)
+        return;
+    const int k = r - 1;
+    const int x0 = columnX(s);
+    const int y0 = slotY(k);
+    int value = 0;
+    if (pick.targetLayerPicked) {
+        drawLine(x0 + 26, y0, x0 + 65, y0 + TileHeight, SlotBoxColour, LineKindOutline);
+        value = board.target[s][k];
+    } else {
+        drawLine(x0 - 4, y0, x0 + 95, y0 + TileHeight, SlotBoxColour, LineKindOutline);
+        value = board.piece[s][k];
+    }
+    drawText(x0 - 2, y0 - 8, std::to_string(s) + "x" + std::to_string(k) + ": " + std::to_string(value), White);
+}

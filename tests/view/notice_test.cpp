@@ -1,0 +1,99 @@
+// Notice boxes over the last frame: ground, frame, title and second line at
+// their positions, and the 2000 ms pause on the clock with input left queued.
+#include <string>
+#include <vector>
+
+#include "core/level_string.h"
+#include "view/board_view.h"
+#include "view/notice.h"
+#include "view_fixture.h"
+
+namespace viewtest {
+namespace {
+
+struct NoticeCase {
+    const char* name;
+    NoticeForm form;
+    std::uint32_t moves;
+    std::uint32_t seconds;
+    std::uint32_t fill;
+    const char* title;
+    int titleX;
+    const char* secondLine; // nullptr: one line
+};
+
+const std::vector<NoticeCase>& noticeCases()
+{
+    static const std::vector<NoticeCase> cases = {
+        {"saved", NoticeForm::Saved, 0, 0, 0x00FF00, "GESPEICHERT!", 402, nullptr},
+        {"reloaded", NoticeForm::Reloaded, 0, 0, 0xFFFFFF, "   GELADEN!", 402, nullptr},
+        {"solved", NoticeForm::Solved, 12, 65, 0xFFFFFF, "GRATULATION!", 402, "12 Schritte in 00:01:05"},
+        {"solved_first_move", NoticeForm::Solved, 1, 0, 0xFFFFFF, "GRATULATION!", 402, "1 Schritte in 00:00:00"},
+        {"solved_line_past_the_box", NoticeForm::Solved, 123456789, 3725, 0xFFFFFF, "GRATULATION!", 402,
+         "123456789 Schritte in 01:02:05"},
+        {"not_saved", NoticeForm::NotSaved, 0, 0, 0xFF0000, "NICHT GESPEICHERT!", 378, nullptr},
+    };
+    return cases;
+}
+
+class Notice : public ViewTest, public ::testing::WithParamInterface<NoticeCase> {};
+
+// Over an editor frame, so the box must cover banner, slot box and columns
+// and leave the rest of the frame as it was.
+TEST_P(Notice, BoxAndTextsOverTheLastFrame)
+{
+    const NoticeCase& c = GetParam();
+    parseLevelString("302205400999123456789");
+    gameState.editMode = 1;
+    gameState.selection = {3, 9, 0};
+    renderFrame();
+    Reference ref(captureScreen());
+
+    const int bottom = c.secondLine ? 224 : 216;
+    ref.fill(330, 184, 570, bottom, c.fill);
+    ref.text(c.titleX, 196, c.title, 0x000000);
+    if (c.secondLine)
+        ref.text(342, 206, c.secondLine, 0x000000);
+    ref.outline(331, 185, 569, bottom - 1, 0x000000);
+
+    const double before = clockSeconds();
+    showNotice(c.form, c.moves, c.seconds);
+    EXPECT_DOUBLE_EQ(clockSeconds() - before, 2.0);
+    EXPECT_TRUE(sameFrame(captureScreen(), ref.image()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Notice, ::testing::ValuesIn(noticeCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using NoticeTest = ViewTest;
+
+TEST_F(NoticeTest, KeysPressedBeforeThePauseStayQueued)
+{
+    renderFrame();
+    injectKey("l");
+    injectKey("s");
+    const double before = clockSeconds();
+    showNotice(NoticeForm::Reloaded);
+    EXPECT_DOUBLE_EQ(clockSeconds() - before, 2.0);
+    EXPECT_EQ(pollKey(), "l");
+    EXPECT_EQ(pollKey(), "s");
+}
+
+TEST_F(NoticeTest, CentredOnTheWindowSize)
+{
+    openWindow(1000, 500);
+    parseLevelString("010");
+    renderFrame();
+    showNotice(NoticeForm::Saved);
+    const Image shot = captureScreen();
+    EXPECT_EQ(pixelAt(shot, 380, 234), 0x00FF00u); // ground from (W/2 - 120, H/2 - 16)
+    EXPECT_EQ(pixelAt(shot, 620, 266), 0x00FF00u); // to (W/2 + 120, H/2 + 16)
+    EXPECT_EQ(pixelAt(shot, 379, 234), 0x7B4612u);
+    EXPECT_EQ(pixelAt(shot, 621, 266), 0x7B4612u);
+    EXPECT_EQ(pixelAt(shot, 381, 235), 0x000000u); // frame one pixel inside
+    EXPECT_EQ(pixelAt(shot, 619, 265), 0x000000u);
+    EXPECT_EQ(pixelAt(shot, 382, 236), 0x00FF00u);
+}
+
+} // namespace
+} // namespace viewtest
