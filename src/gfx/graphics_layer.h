@@ -19,7 +19,9 @@
 enum LineKind { LineKindLine = 0, LineKindOutline = 1, LineKindFilled = 2 };
 
 // Opens the X11 window, black at first and not resizable. False when no
-// display could be reached; displayName() then names the one tried.
+// display could be reached, it has no 24-bit true-colour visual or a side
+// is not 1..16384; displayName() then names the display tried (the text of
+// $DISPLAY, empty when it is not set). The surface is always 32-bit.
 bool openScreen(int width, int height, int bitsPerPixel);
 std::string displayName();
 
@@ -39,9 +41,17 @@ void unlockScreen();
 
 // One key per call: empty, one character, or 255 and a second character for
 // keys without a character and for the window's close request (255, 'k').
+// Those second characters are the PC keyboard's scan codes: Up 'H', Down
+// 'P', Left 'K', Right 'M', Home 'G', End 'O', Page Up 'I', Page Down 'Q',
+// Insert 'R', Delete 'S', F1..F10 ';'..'D', F11 0x85, F12 0x86; the close
+// request is Alt+F4's 'k'. Shift, Caps Lock and the layout apply to the
+// characters; a held key repeats; at most 15 keys wait, the oldest dropped.
 std::string pollKey();
 
-// 0 and the reading when valid; otherwise non-zero and all four -1.
+// 0 and the reading when valid; otherwise non-zero and all four -1: no
+// window, the pointer outside it, or no input focus. Buttons 1 left, 2
+// right, 4 middle; a press shows in the next reading even if released
+// before it. The wheel counts +1 per notch away from the user.
 int readMouse(int& x, int& y, int& wheel, int& buttons);
 
 // Headless form only.

@@ -1,16 +1,578 @@
-// X11 form of the layer (the window itself is not written yet).
+// X11 form of the layer. One refresh thread owns the display connection and
+// makes every Xlib call: it opens the window, turns X events into our key
+// queue and mouse reading, and shows the shared surface whenever it changed
+// or the window was exposed. It sleeps in poll() on the X connection and an
+// eventfd, so input is taken in at once, unlockScreen can have a finished
+// frame shown right away, and an idle window wakes only for the 30 ms tick
+// that shows drawing done outside a lockScreen bracket.
+//
+// The surface goes to the server through MIT-SHM when the display is local
+// and the extension attaches, else through plain XPutImage. A shared
+// segment is never written while the server may still read it: each push
+// waits for the completion event of the last one.
 #include "gfx/x11_window.h"
 
-bool openX11Window(int, int)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/keysym.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include "gfx/graphics_layer_testing.h"
+#include "gfx/layer_state.h"
+
+namespace {
+
+constexpr int RefreshMs = 30;
+constexpr int MaxWindowSide = 16384;
+constexpr char KeyPrefix = '\xff';
+constexpr char CloseKey = 'k';
+
+// Second characters of keys without a character of their own: the codes
+// the PC keyboard BIOS gave them (the close request is its Alt+F4).
+struct SpecialKey {
+    KeySym sym;
+    char code;
+};
+constexpr SpecialKey specialKeys[] = {
+    {XK_Up, 'H'},      {XK_KP_Up, 'H'},       {XK_Down, 'P'},      {XK_KP_Down, 'P'},   {XK_Left, 'K'},
+    {XK_KP_Left, 'K'}, {XK_Right, 'M'},       {XK_KP_Right, 'M'},  {XK_Home, 'G'},      {XK_KP_Home, 'G'},
+    {XK_End, 'O'},     {XK_KP_End, 'O'},      {XK_Prior, 'I'},     {XK_KP_Prior, 'I'},  {XK_Next, 'Q'},
+    {XK_KP_Next, 'Q'}, {XK_Insert, 'R'},      {XK_KP_Insert, 'R'}, {XK_Delete, 'S'},    {XK_KP_Delete, 'S'},
+    {XK_F1, ';'},      {XK_F2, '<'},          {XK_F3, '='},        {XK_F4, '>'},        {XK_F5, '?'},
+    {XK_F6, '@'},      {XK_F7, 'A'},          {XK_F8, 'B'},        {XK_F9, 'C'},        {XK_F10, 'D'},
+    {XK_F11, '\x85'},  {XK_F12, '\x86'},
+    // As a single character it would read as the prefix.
+    {XK_ydiaeresis, '\xff'},
+};
+
+std::atomic<bool> plainPutImageForced{false};
+std::atomic<bool> sharedMemoryActive{false};
+
+// The X connection and everything of the window; used by the refresh
+// thread only, apart from the fields the game thread sets before starting
+// it and reads after joining it.
+struct Window11 {
+    int width = 0;
+    int height = 0;
+    int wakeFd = -1;
+    std::atomic<bool> stopping{false};
+    std::thread thread;
+    std::string displayName;
+
+    Display* display = nullptr;
+    Window window = 0;
+    Visual* visual = nullptr;
+    Colormap colormap = 0;
+    bool ownColormap = false;
+    GC gc = nullptr;
+    Atom wmProtocols = 0;
+    Atom wmDeleteWindow = 0;
+    XImage* image = nullptr;
+    std::vector<char> plainPixels;
+    XShmSegmentInfo shm{};
+    bool useShm = false;
+    int shmCompletion = -1;
+    bool putPending = false;
+    bool exposed = false;
+    bool inside = false;
+    bool focused = false;
+};
+
+Window11 win;
+
+// --- Trapping the error of XShmAttach ---------------------------------------
+
+std::atomic<Display*> trappedDisplay{nullptr};
+std::atomic<bool> trappedError{false};
+XErrorHandler previousHandler = nullptr;
+
+int trapHandler(Display* display, XErrorEvent* event)
 {
+    if (display == trappedDisplay.load()) {
+        trappedError = true;
+        return 0;
+    }
+    return previousHandler ? previousHandler(display, event) : 0;
+}
+
+// True when the server attached the segment.
+bool attachSegment()
+{
+    trappedError = false;
+    trappedDisplay = win.display;
+    previousHandler = XSetErrorHandler(trapHandler);
+    const bool sent = XShmAttach(win.display, &win.shm);
+    XSync(win.display, False);
+    XSetErrorHandler(previousHandler);
+    trappedDisplay = nullptr;
+    return sent && !trappedError;
+}
+
+// --- Images ---------------------------------------------------------------
+
+// A display reached through a local socket: only there does the server see
+// our shared-memory segments. "localhost:10" is typically an ssh tunnel.
+bool isLocalDisplay(const std::string& name)
+{
+    std::string_view rest = name;
+    if (rest.starts_with("unix:"))
+        rest.remove_prefix(4);
+    return rest.starts_with(":") || rest.starts_with("/");
+}
+
+void setNativeByteOrder(XImage* image)
+{
+    // Xlib swaps the bytes when the server wants another order.
+    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+}
+
+bool createSharedImage()
+{
+    win.image = XShmCreateImage(win.display, win.visual, 24, ZPixmap, nullptr, &win.shm,
+                                static_cast<unsigned>(win.width), static_cast<unsigned>(win.height));
+    if (!win.image)
+        return false;
+    const std::size_t bytes = static_cast<std::size_t>(win.image->bytes_per_line) * static_cast<std::size_t>(win.height);
+    win.shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (win.shm.shmid < 0) {
+        XDestroyImage(win.image);
+        win.image = nullptr;
+        return false;
+    }
+    void* address = shmat(win.shm.shmid, nullptr, 0);
+    bool attached = address != reinterpret_cast<void*>(-1);
+    if (attached) {
+        win.shm.shmaddr = win.image->data = static_cast<char*>(address);
+        win.shm.readOnly = False;
+        attached = attachSegment();
+    }
+    // Removed now, the segment goes away with the last detach, even if we crash.
+    shmctl(win.shm.shmid, IPC_RMID, nullptr);
+    if (!attached) {
+        if (address != reinterpret_cast<void*>(-1))
+            shmdt(address);
+        win.image->data = nullptr;
+        XDestroyImage(win.image);
+        win.image = nullptr;
+        return false;
+    }
+    std::memset(win.image->data, 0, bytes);
+    win.shmCompletion = XShmGetEventBase(win.display) + ShmCompletion;
+    return true;
+}
+
+bool createPlainImage()
+{
+    win.image = XCreateImage(win.display, win.visual, 24, ZPixmap, 0, nullptr, static_cast<unsigned>(win.width),
+                             static_cast<unsigned>(win.height), 32, 0);
+    if (!win.image)
+        return false;
+    win.plainPixels.assign(static_cast<std::size_t>(win.image->bytes_per_line) * static_cast<std::size_t>(win.height), 0);
+    win.image->data = win.plainPixels.data();
+    setNativeByteOrder(win.image);
+    return true;
+}
+
+void createImage()
+{
+    win.useShm = !plainPutImageForced && XShmQueryExtension(win.display) && isLocalDisplay(win.displayName) &&
+                 createSharedImage();
+    sharedMemoryActive = win.useShm;
+    if (!win.useShm && !createPlainImage())
+        win.image = nullptr;
+}
+
+void destroyImage()
+{
+    if (!win.image)
+        return;
+    if (win.useShm) {
+        // The server has finished every request once XSync returns.
+        XSync(win.display, False);
+        XShmDetach(win.display, &win.shm);
+        XSync(win.display, False);
+        shmdt(win.shm.shmaddr);
+    }
+    win.image->data = nullptr;
+    XDestroyImage(win.image);
+    win.image = nullptr;
+    win.plainPixels = {};
+    win.useShm = false;
+    sharedMemoryActive = false;
+}
+
+// --- The window -------------------------------------------------------------
+
+// 32-bit pixels 0x00RRGGBB: a 24-bit true-colour visual with those masks,
+// stored in 32 bits per pixel.
+bool findVisual(XVisualInfo& info)
+{
+    const int screen = DefaultScreen(win.display);
+    if (!XMatchVisualInfo(win.display, screen, 24, TrueColor, &info) || info.red_mask != 0xFF0000 ||
+        info.green_mask != 0xFF00 || info.blue_mask != 0xFF)
+        return false;
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(win.display, &count);
+    bool found = false;
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == 24)
+            found = formats[i].bits_per_pixel == 32;
+    if (formats)
+        XFree(formats);
+    return found;
+}
+
+void setProperties()
+{
+    char title[] = "Farbstapel";
+    char* titles[] = {title};
+    XTextProperty name{};
+    XStringListToTextProperty(titles, 1, &name);
+
+    XSizeHints* size = XAllocSizeHints();
+    size->flags = PSize | PMinSize | PMaxSize;
+    size->width = size->min_width = size->max_width = win.width;
+    size->height = size->min_height = size->max_height = win.height;
+
+    XWMHints* hints = XAllocWMHints();
+    hints->flags = InputHint | StateHint;
+    hints->input = True;
+    hints->initial_state = NormalState;
+
+    char resName[] = "farbstapel";
+    char resClass[] = "Farbstapel";
+    XClassHint* classHint = XAllocClassHint();
+    classHint->res_name = resName;
+    classHint->res_class = resClass;
+
+    XSetWMProperties(win.display, win.window, &name, &name, nullptr, 0, size, hints, classHint);
+    XFree(name.value);
+    XFree(size);
+    XFree(hints);
+    XFree(classHint);
+
+    const long pid = getpid();
+    XChangeProperty(win.display, win.window, XInternAtom(win.display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    win.wmProtocols = XInternAtom(win.display, "WM_PROTOCOLS", False);
+    win.wmDeleteWindow = XInternAtom(win.display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(win.display, win.window, &win.wmDeleteWindow, 1);
+}
+
+bool createWindow()
+{
+    XVisualInfo info{};
+    if (!findVisual(info))
+        return false;
+    win.visual = info.visual;
+    const ::Window root = RootWindow(win.display, info.screen);
+    win.ownColormap = info.visual != DefaultVisual(win.display, info.screen);
+    win.colormap = win.ownColormap ? XCreateColormap(win.display, root, win.visual, AllocNone)
+                                   : DefaultColormap(win.display, info.screen);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = 0;
+    attributes.border_pixel = 0;
+    attributes.colormap = win.colormap;
+    attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            EnterWindowMask | LeaveWindowMask | FocusChangeMask | StructureNotifyMask;
+    win.window = XCreateWindow(win.display, root, 0, 0, static_cast<unsigned>(win.width),
+                               static_cast<unsigned>(win.height), 0, 24, InputOutput, win.visual,
+                               CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes);
+    setProperties();
+    win.gc = XCreateGC(win.display, win.window, 0, nullptr);
+    createImage();
+    if (!win.image)
+        return false;
+    XMapWindow(win.display, win.window);
+    XFlush(win.display);
+    return true;
+}
+
+void destroyWindow()
+{
+    destroyImage();
+    if (win.gc)
+        XFreeGC(win.display, win.gc);
+    if (win.window)
+        XDestroyWindow(win.display, win.window);
+    if (win.ownColormap)
+        XFreeColormap(win.display, win.colormap);
+    XCloseDisplay(win.display);
+    win.display = nullptr;
+    win.window = 0;
+    win.gc = nullptr;
+    win.ownColormap = false;
+}
+
+// --- Input --------------------------------------------------------------------
+
+std::string keyText(XKeyEvent& event)
+{
+    char text[8];
+    KeySym sym = NoSymbol;
+    const int length = XLookupString(&event, text, sizeof text, &sym, nullptr);
+    for (const SpecialKey& special : specialKeys)
+        if (special.sym == sym)
+            return {KeyPrefix, special.code};
+    if (length == 1)
+        return std::string(1, text[0]);
+    return {};
+}
+
+int buttonBit(unsigned button)
+{
+    switch (button) {
+    case Button1:
+        return 1;
+    case Button2:
+        return 4;
+    case Button3:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// Called with the layer's mutex held.
+void setPointer(MouseState& mouse, int x, int y)
+{
+    mouse.x = x;
+    mouse.y = y;
+    mouse.present = win.inside && win.focused && x >= 0 && y >= 0 && x < win.width && y < win.height;
+}
+
+// The pointer and the focus as they are when the window first shows; the
+// crossing and focus events keep them from then on.
+void readPointerAndFocus(LayerState& layer)
+{
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(win.display, &focus, &revert);
+    ::Window root = 0;
+    ::Window child = 0;
+    int rootX = 0, rootY = 0, x = -1, y = -1;
+    unsigned mask = 0;
+    const bool sameScreen = XQueryPointer(win.display, win.window, &root, &child, &rootX, &rootY, &x, &y, &mask);
+    win.inside = sameScreen && x >= 0 && y >= 0 && x < win.width && y < win.height;
+    win.focused = focus == win.window || (focus == PointerRoot && win.inside);
+    std::lock_guard<std::mutex> lock(layer.mutex);
+    setPointer(layer.mouse, x, y);
+}
+
+void handleEvent(XEvent& event)
+{
+    LayerState& layer = layerState();
+    switch (event.type) {
+    case Expose:
+        if (event.xexpose.count == 0)
+            win.exposed = true;
+        return;
+    case MapNotify:
+        win.exposed = true;
+        readPointerAndFocus(layer);
+        return;
+    case MappingNotify:
+        if (event.xmapping.request != MappingPointer)
+            XRefreshKeyboardMapping(&event.xmapping);
+        return;
+    case KeyPress: {
+        std::string key = keyText(event.xkey);
+        if (key.empty())
+            return;
+        std::lock_guard<std::mutex> lock(layer.mutex);
+        queueKey(layer, std::move(key));
+        return;
+    }
+    case ClientMessage:
+        if (event.xclient.message_type == win.wmProtocols && event.xclient.format == 32 &&
+            static_cast<Atom>(event.xclient.data.l[0]) == win.wmDeleteWindow) {
+            std::lock_guard<std::mutex> lock(layer.mutex);
+            queueKey(layer, {KeyPrefix, CloseKey});
+        }
+        return;
+    default:
+        break;
+    }
+
+    std::lock_guard<std::mutex> lock(layer.mutex);
+    MouseState& mouse = layer.mouse;
+    switch (event.type) {
+    case ButtonPress:
+        if (event.xbutton.button == Button4)
+            ++mouse.wheel;
+        else if (event.xbutton.button == Button5)
+            --mouse.wheel;
+        mouse.held |= buttonBit(event.xbutton.button);
+        mouse.latched |= buttonBit(event.xbutton.button);
+        setPointer(mouse, event.xbutton.x, event.xbutton.y);
+        break;
+    case ButtonRelease:
+        mouse.held &= ~buttonBit(event.xbutton.button);
+        setPointer(mouse, event.xbutton.x, event.xbutton.y);
+        break;
+    case MotionNotify:
+        setPointer(mouse, event.xmotion.x, event.xmotion.y);
+        break;
+    case EnterNotify:
+    case LeaveNotify:
+        if (event.xcrossing.detail != NotifyInferior)
+            win.inside = event.type == EnterNotify;
+        setPointer(mouse, event.xcrossing.x, event.xcrossing.y);
+        break;
+    case FocusIn:
+    case FocusOut:
+        if (event.xfocus.detail != NotifyInferior)
+            win.focused = event.type == FocusIn;
+        setPointer(mouse, mouse.x, mouse.y);
+        break;
+    default:
+        if (win.useShm && event.type == win.shmCompletion)
+            win.putPending = false;
+        break;
+    }
+}
+
+// --- Showing the surface ------------------------------------------------------
+
+void pushSurface()
+{
+    if (win.putPending)
+        return;
+    LayerState& layer = layerState();
+    {
+        std::lock_guard<std::mutex> lock(layer.mutex);
+        if (layer.locked || !(layer.changed || win.exposed))
+            return;
+        const std::size_t rowBytes = static_cast<std::size_t>(win.width) * 4;
+        for (int y = 0; y < win.height; ++y)
+            std::memcpy(win.image->data + static_cast<std::ptrdiff_t>(y) * win.image->bytes_per_line,
+                        layer.surface.pixels.data() + static_cast<std::ptrdiff_t>(y) * win.width, rowBytes);
+        layer.changed = false;
+    }
+    win.exposed = false;
+    const unsigned width = static_cast<unsigned>(win.width);
+    const unsigned height = static_cast<unsigned>(win.height);
+    if (win.useShm) {
+        XShmPutImage(win.display, win.window, win.gc, win.image, 0, 0, 0, 0, width, height, True);
+        win.putPending = true;
+    } else {
+        XPutImage(win.display, win.window, win.gc, win.image, 0, 0, 0, 0, width, height);
+    }
+}
+
+void drainWakeups()
+{
+    std::uint64_t count = 0;
+    while (read(win.wakeFd, &count, sizeof count) > 0) {
+    }
+}
+
+void refreshLoop()
+{
+    pollfd fds[2] = {{ConnectionNumber(win.display), POLLIN, 0}, {win.wakeFd, POLLIN, 0}};
+    while (!win.stopping) {
+        while (XPending(win.display) > 0) {
+            XEvent event;
+            XNextEvent(win.display, &event);
+            handleEvent(event);
+        }
+        pushSurface();
+        XFlush(win.display);
+        // Events read during the flush wait in Xlib's queue, not on the socket.
+        if (XEventsQueued(win.display, QueuedAlready) > 0)
+            continue;
+        poll(fds, 2, RefreshMs);
+        if (fds[1].revents & POLLIN)
+            drainWakeups();
+    }
+}
+
+void runWindow(std::promise<bool> opened)
+{
+    win.displayName = XDisplayName(nullptr);
+    win.display = XOpenDisplay(nullptr);
+    if (!win.display) {
+        opened.set_value(false);
+        return;
+    }
+    if (!createWindow()) {
+        destroyWindow();
+        opened.set_value(false);
+        return;
+    }
+    opened.set_value(true);
+    refreshLoop();
+    destroyWindow();
+}
+
+} // namespace
+
+bool openX11Window(int width, int height)
+{
+    if (width > MaxWindowSide || height > MaxWindowSide)
+        return false;
+    win.width = width;
+    win.height = height;
+    win.stopping = false;
+    win.putPending = false;
+    win.exposed = false;
+    win.inside = false;
+    win.focused = false;
+    win.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (win.wakeFd < 0)
+        return false;
+    std::promise<bool> opened;
+    std::future<bool> result = opened.get_future();
+    win.thread = std::thread(runWindow, std::move(opened));
+    if (result.get())
+        return true;
+    win.thread.join();
+    close(win.wakeFd);
+    win.wakeFd = -1;
     return false;
 }
 
-void closeX11Window() {}
+void closeX11Window()
+{
+    win.stopping = true;
+    wakeX11Window();
+    win.thread.join();
+    close(win.wakeFd);
+    win.wakeFd = -1;
+}
 
-void wakeX11Window() {}
+void wakeX11Window()
+{
+    const std::uint64_t one = 1;
+    // Fails only when the counter is full, and then a wakeup is pending anyway.
+    [[maybe_unused]] const ssize_t written = write(win.wakeFd, &one, sizeof one);
+}
 
 std::string x11DisplayName()
 {
-    return {};
+    return win.displayName;
+}
+
+void forcePlainPutImage(bool plain)
+{
+    plainPutImageForced = plain;
+}
+
+bool sharedMemoryInUse()
+{
+    return sharedMemoryActive;
 }

@@ -1,0 +1,400 @@
+// The X11 form of the layer against a real X server: the window and its
+// hints, frames read back from the window through both the MIT-SHM and the
+// plain path, and keys and mouse driven by xdotool. This process opens its
+// own connection to look at the window and to send it the close request.
+#include <gtest/gtest.h>
+// After gtest: Xlib defines None, Bool and Status as macros.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gfx/graphics_layer.h"
+#include "gfx/graphics_layer_testing.h"
+
+namespace {
+
+constexpr int Width = 900;
+constexpr int Height = 400;
+
+// Polls until the condition holds or two seconds have passed.
+bool eventually(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return condition();
+}
+
+void run(const std::string& command)
+{
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+struct Reading {
+    int status, x, y, wheel, buttons;
+    bool operator==(const Reading&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Reading& r)
+{
+    return out << "{" << r.status << ": " << r.x << "," << r.y << " wheel " << r.wheel << " buttons " << r.buttons
+               << "}";
+}
+
+Reading mouse()
+{
+    Reading r{};
+    r.status = readMouse(r.x, r.y, r.wheel, r.buttons);
+    return r;
+}
+
+const Reading Absent{-1, -1, -1, -1, -1};
+
+class X11Test : public ::testing::Test {
+protected:
+    Display* display = nullptr;
+    Window window = 0;
+
+    void SetUp() override
+    {
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr) << "these tests need an X server in DISPLAY";
+    }
+
+    void TearDown() override
+    {
+        closeScreen();
+        forcePlainPutImage(false);
+        if (display)
+            XCloseDisplay(display);
+    }
+
+    std::optional<long> cardinal(Window w, const char* name)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::optional<long> value;
+        if (XGetWindowProperty(display, w, XInternAtom(display, name, False), 0, 1, False, XA_CARDINAL, &type,
+                               &format, &count, &after, &data) == Success &&
+            type == XA_CARDINAL && count == 1)
+            value = *reinterpret_cast<long*>(data);
+        if (data)
+            XFree(data);
+        return value;
+    }
+
+    // The layer's window: the top-level window carrying our process id.
+    Window findWindow()
+    {
+        Window root = 0, parent = 0, found = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+        for (unsigned i = 0; i < count; ++i)
+            if (cardinal(children[i], "_NET_WM_PID") == getpid())
+                found = children[i];
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    void open(bool plain = false)
+    {
+        forcePlainPutImage(plain);
+        ASSERT_TRUE(openScreen(Width, Height, 32));
+        window = findWindow();
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(eventually([&] {
+            XWindowAttributes attributes{};
+            XGetWindowAttributes(display, window, &attributes);
+            return attributes.map_state == IsViewable;
+        }));
+    }
+
+    std::vector<std::uint32_t> windowPixels()
+    {
+        XImage* image = XGetImage(display, window, 0, 0, Width, Height, AllPlanes, ZPixmap);
+        std::vector<std::uint32_t> pixels;
+        if (!image)
+            return pixels;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+        XDestroyImage(image);
+        return pixels;
+    }
+
+    bool windowShows(const std::vector<std::uint32_t>& expected)
+    {
+        return eventually([&] { return windowPixels() == expected; });
+    }
+
+    void focus(Window w)
+    {
+        XSetInputFocus(display, w, RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+    }
+
+    // Puts the pointer in the window at (x, y), gives it the focus and waits
+    // until the layer has the reading.
+    void pointAt(int x, int y)
+    {
+        focus(window);
+        run("xdotool mousemove --sync --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+            std::to_string(y));
+        ASSERT_TRUE(eventually([&] {
+            const Reading r = mouse();
+            return r.status == 0 && r.x == x && r.y == y;
+        })) << mouse();
+    }
+
+    // Everything the server sent before a close request has reached the
+    // layer once the request comes out of pollKey.
+    void sendCloseRequest()
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XFlush(display);
+    }
+
+    std::vector<std::string> keysUntilCloseRequest()
+    {
+        sendCloseRequest();
+        std::vector<std::string> keys;
+        eventually([&] {
+            for (std::string key = pollKey(); !key.empty(); key = pollKey()) {
+                if (key == "\xff" "k")
+                    return true;
+                keys.push_back(key);
+            }
+            return false;
+        });
+        return keys;
+    }
+
+    // A window of the test's own, to cover the layer's or to take the focus.
+    Window otherWindow(int x, int y)
+    {
+        const Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, 200, 200, 0, 0, 0xFFFFFF);
+        XSelectInput(display, w, ExposureMask);
+        XMapWindow(display, w);
+        XEvent event;
+        XWindowEvent(display, w, ExposureMask, &event);
+        return w;
+    }
+};
+
+TEST_F(X11Test, WindowHasFixedSizeNameClassAndProtocols)
+{
+    open();
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    EXPECT_EQ(attributes.width, Width);
+    EXPECT_EQ(attributes.height, Height);
+
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(display, window, &hints, &supplied));
+    EXPECT_EQ(hints.flags & (PMinSize | PMaxSize), PMinSize | PMaxSize);
+    EXPECT_EQ(hints.min_width, Width);
+    EXPECT_EQ(hints.max_width, Width);
+    EXPECT_EQ(hints.min_height, Height);
+    EXPECT_EQ(hints.max_height, Height);
+
+    XClassHint classHint{};
+    ASSERT_TRUE(XGetClassHint(display, window, &classHint));
+    EXPECT_STREQ(classHint.res_name, "farbstapel");
+    EXPECT_STREQ(classHint.res_class, "Farbstapel");
+    XFree(classHint.res_name);
+    XFree(classHint.res_class);
+
+    char* name = nullptr;
+    ASSERT_TRUE(XFetchName(display, window, &name));
+    EXPECT_STREQ(name, "Farbstapel");
+    XFree(name);
+
+    Atom* protocols = nullptr;
+    int count = 0;
+    ASSERT_TRUE(XGetWMProtocols(display, window, &protocols, &count));
+    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    EXPECT_TRUE(std::find(protocols, protocols + count, deleteWindow) != protocols + count);
+    XFree(protocols);
+
+    EXPECT_EQ(displayName(), XDisplayName(nullptr));
+}
+
+TEST_F(X11Test, NoDisplayGivesFalseAndNamesTheDisplayTried)
+{
+    const std::string saved = XDisplayName(nullptr);
+    setenv("DISPLAY", ":4711", 1);
+    EXPECT_FALSE(openScreen(Width, Height, 32));
+    EXPECT_EQ(displayName(), ":4711");
+    EXPECT_NE(mouse().status, 0);
+    unsetenv("DISPLAY");
+    EXPECT_FALSE(openScreen(Width, Height, 32));
+    EXPECT_EQ(displayName(), "");
+    setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_TRUE(openScreen(Width, Height, 32));
+}
+
+TEST_F(X11Test, RefusesSizesTheServerCannotHave)
+{
+    EXPECT_FALSE(openScreen(0, Height, 32));
+    EXPECT_FALSE(openScreen(Width, -1, 32));
+    EXPECT_FALSE(openScreen(100000, Height, 32));
+}
+
+class X11FrameTest : public X11Test, public ::testing::WithParamInterface<bool> {};
+
+// A frame drawn inside a bracket shows only after unlockScreen, then pixel
+// for pixel; drawing outside a bracket shows by itself; and the window
+// repaints what another window covered.
+TEST_P(X11FrameTest, FramesReachTheWindowWhole)
+{
+    const bool plain = GetParam();
+    open(plain);
+    EXPECT_EQ(sharedMemoryInUse(), !plain);
+    const std::vector<std::uint32_t> black(Width * Height, 0);
+    EXPECT_TRUE(windowShows(black));
+
+    Image tile = createImage(92, 28, 0);
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 92; ++x)
+            tile.pixels[static_cast<std::size_t>(y * 92 + x)] =
+                static_cast<std::uint32_t>((x * 2) << 24 | (x * 2) << 16 | (y * 9) << 8 | 0x40);
+    lockScreen();
+    drawLine(0, 0, Width - 1, Height - 1, 0x336699, LineKindFilled);
+    drawLine(10, 10, 889, 389, 0xFFFFFF, LineKindLine);
+    drawLine(20, 300, 200, 380, 0xFF0000, LineKindOutline);
+    for (int i = 0; i < 8; ++i)
+        blendImage(50 + 100 * i, 100, tile);
+    blendImage(50, 200, tile, 0, 5, 92, 10);
+    drawText(300, 20, "LEVEL: 12  Schritte: 3", 0xFFFF00);
+    // Three refresh ticks: the half-drawn frame must not show.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(windowPixels(), black);
+    unlockScreen();
+    const Image frame = captureScreen();
+    EXPECT_TRUE(windowShows(frame.pixels));
+
+    drawLine(330, 180, 570, 220, 0x00FF00, LineKindFilled);
+    drawText(350, 196, "GRATULATION!", 0);
+    const Image notice = captureScreen();
+    EXPECT_NE(notice.pixels, frame.pixels);
+    EXPECT_TRUE(windowShows(notice.pixels));
+
+    const Window cover = otherWindow(100, 100);
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+    EXPECT_TRUE(windowShows(notice.pixels));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, X11FrameTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "PlainPutImage" : "SharedMemory"; });
+
+TEST_F(X11Test, KeysComeOutAsCharactersOrPrefixedCodes)
+{
+    open();
+    focus(window);
+    run("xdotool type ab && xdotool key Escape shift+a Up F1 Delete Return Shift_L Caps_Lock q Caps_Lock q");
+    EXPECT_EQ(keysUntilCloseRequest(), (std::vector<std::string>{"a", "b", "\x1b", "A", "\xff" "H", "\xff" ";",
+                                                                 "\xff" "S", "\r", "Q", "q"}));
+}
+
+TEST_F(X11Test, AHeldKeyRepeats)
+{
+    open();
+    focus(window);
+    run("xdotool keydown x");
+    int repeats = 0;
+    const bool repeated = eventually([&] {
+        for (std::string key = pollKey(); !key.empty(); key = pollKey())
+            repeats += key == "x";
+        return repeats >= 3;
+    });
+    run("xdotool keyup x");
+    EXPECT_TRUE(repeated) << repeats << " times";
+}
+
+TEST_F(X11Test, MousePositionButtonsAndWheel)
+{
+    open();
+    pointAt(123, 45);
+    EXPECT_EQ(mouse(), (Reading{0, 123, 45, 0, 0}));
+    const struct {
+        std::string command;
+        Reading expected;
+    } steps[] = {
+        {"mousedown 1", {0, 123, 45, 0, 1}},
+        {"mousedown 3", {0, 123, 45, 0, 3}},
+        {"mouseup 1", {0, 123, 45, 0, 2}},
+        {"mousedown 2", {0, 123, 45, 0, 6}},
+        {"mouseup 3 mouseup 2", {0, 123, 45, 0, 0}},
+        {"click 4", {0, 123, 45, 1, 0}},
+        {"click --repeat 3 5", {0, 123, 45, -2, 0}},
+        {"mousemove --window " + std::to_string(window) + " 899 399", {0, 899, 399, -2, 0}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        run("xdotool " + step.command);
+        EXPECT_TRUE(eventually([&] { return mouse() == step.expected; })) << mouse();
+    }
+}
+
+// A click released before the next reading still shows as held in it.
+TEST_F(X11Test, AFastClickShowsInTheNextReading)
+{
+    open();
+    pointAt(300, 200);
+    for (const auto& [button, bit] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{2, 4}}) {
+        SCOPED_TRACE(button);
+        run("xdotool click " + std::to_string(button));
+        EXPECT_TRUE(keysUntilCloseRequest().empty());
+        EXPECT_EQ(mouse(), (Reading{0, 300, 200, 0, bit}));
+        EXPECT_EQ(mouse(), (Reading{0, 300, 200, 0, 0}));
+    }
+}
+
+TEST_F(X11Test, NoReadingWithThePointerOutsideOrWithoutFocus)
+{
+    open();
+    pointAt(10, 10);
+    run("xdotool mousemove --sync 1000 700");
+    EXPECT_TRUE(eventually([&] { return mouse() == Absent; })) << mouse();
+    pointAt(20, 30);
+
+    const Window other = otherWindow(1000, 600);
+    focus(other);
+    EXPECT_TRUE(eventually([&] { return mouse() == Absent; })) << mouse();
+    focus(window);
+    EXPECT_TRUE(eventually([&] { return mouse() == Reading{0, 20, 30, 0, 0}; })) << mouse();
+    XDestroyWindow(display, other);
+    XSync(display, False);
+
+    closeScreen();
+    EXPECT_EQ(mouse(), Absent);
+}
+
+} // namespace
