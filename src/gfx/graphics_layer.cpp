@@ -29,6 +29,7 @@ void resetState(int width, int height, bool open)
     state.surface = open ? createImage(width, height, 0) : Image{};
     state.locked = false;
     state.changed = open;
+    state.frameEnded = false;
     state.keys.clear();
     state.mouse = MouseState{};
 }
@@ -131,6 +132,23 @@ void blendRect(Image& surface, long long x, long long y, const Image& image, lon
     }
 }
 
+// Draws under the lock. The first change outside a bracket wakes the
+// refresh thread, which shows it at its next tick; until then, and while a
+// frame is being drawn, the thread sleeps.
+template <typename Draw>
+void drawOnSurface(Draw draw)
+{
+    bool wake = false;
+    {
+        Lock lock(state.mutex);
+        draw(state.surface);
+        wake = !state.changed && !state.locked;
+        state.changed = true;
+    }
+    if (wake && x11Open)
+        wakeX11Window();
+}
+
 } // namespace
 
 LayerState& layerState()
@@ -179,41 +197,40 @@ void closeScreen()
 void drawLine(int x1, int y1, int x2, int y2, std::uint32_t colour, int kind)
 {
     colour &= ColourMask;
-    Lock lock(state.mutex);
-    Image& surface = state.surface;
     switch (kind) {
     case LineKindLine:
-        drawSegment(surface, x1, y1, x2, y2, colour);
+        drawOnSurface([&](Image& surface) { drawSegment(surface, x1, y1, x2, y2, colour); });
         break;
     case LineKindOutline:
-        fillBox(surface, x1, y1, x2, y1, colour);
-        fillBox(surface, x1, y2, x2, y2, colour);
-        fillBox(surface, x1, y1, x1, y2, colour);
-        fillBox(surface, x2, y1, x2, y2, colour);
+        drawOnSurface([&](Image& surface) {
+            fillBox(surface, x1, y1, x2, y1, colour);
+            fillBox(surface, x1, y2, x2, y2, colour);
+            fillBox(surface, x1, y1, x1, y2, colour);
+            fillBox(surface, x2, y1, x2, y2, colour);
+        });
         break;
     case LineKindFilled:
-        fillBox(surface, x1, y1, x2, y2, colour);
+        drawOnSurface([&](Image& surface) { fillBox(surface, x1, y1, x2, y2, colour); });
         break;
     default:
-        return;
+        break;
     }
-    state.changed = true;
 }
 
 void drawText(int x, int y, std::string_view text, std::uint32_t colour)
 {
     colour &= ColourMask;
-    Lock lock(state.mutex);
-    long long cellX = x;
-    for (const char character : text) {
-        const Glyph& glyph = glyphFor(static_cast<unsigned char>(character));
-        for (int row = 0; row < 8; ++row)
-            for (int column = 0; column < 8; ++column)
-                if (glyph[row] & (0x80 >> column))
-                    putPixel(state.surface, cellX + column, static_cast<long long>(y) + row, colour);
-        cellX += 8;
-    }
-    state.changed = true;
+    drawOnSurface([&](Image& surface) {
+        long long cellX = x;
+        for (const char character : text) {
+            const Glyph& glyph = glyphFor(static_cast<unsigned char>(character));
+            for (int row = 0; row < 8; ++row)
+                for (int column = 0; column < 8; ++column)
+                    if (glyph[row] & (0x80 >> column))
+                        putPixel(surface, cellX + column, static_cast<long long>(y) + row, colour);
+            cellX += 8;
+        }
+    });
 }
 
 void blendImage(int x, int y, const Image& image)
@@ -223,9 +240,7 @@ void blendImage(int x, int y, const Image& image)
 
 void blendImage(int x, int y, const Image& image, int sx1, int sy1, int sx2, int sy2)
 {
-    Lock lock(state.mutex);
-    blendRect(state.surface, x, y, image, sx1, sy1, sx2, sy2);
-    state.changed = true;
+    drawOnSurface([&](Image& surface) { blendRect(surface, x, y, image, sx1, sy1, sx2, sy2); });
 }
 
 void lockScreen()
@@ -239,6 +254,7 @@ void unlockScreen()
     {
         Lock lock(state.mutex);
         state.locked = false;
+        state.frameEnded = true;
     }
     if (x11Open)
         wakeX11Window();

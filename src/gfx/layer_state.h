@@ -27,7 +27,8 @@ struct LayerState {
     bool open = false;
     Image surface;
     bool locked = false;  // a frame is being drawn; do not show the surface
-    bool changed = false; // drawn into since the window last showed it
+    bool changed = false;    // drawn into since the window last showed it
+    bool frameEnded = false; // unlockScreen since then: show it at once
     std::deque<std::string> keys;
     MouseState mouse;
 };

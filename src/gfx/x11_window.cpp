@@ -1,10 +1,11 @@
 // X11 form of the layer. One refresh thread owns the display connection and
 // makes every Xlib call: it opens the window, turns X events into our key
-// queue and mouse reading, and shows the shared surface whenever it changed
-// or the window was exposed. It sleeps in poll() on the X connection and an
-// eventfd, so input is taken in at once, unlockScreen can have a finished
-// frame shown right away, and an idle window wakes only for the 30 ms tick
-// that shows drawing done outside a lockScreen bracket.
+// queue and mouse reading, and shows the shared surface. It sleeps in poll()
+// on the X connection and an eventfd, so input is taken in at once and a
+// frame that unlockScreen ends is shown right away. Drawing outside a
+// lockScreen bracket, and exposure, are shown at most every 30 ms; with
+// nothing to show the thread wakes only for events, so an idle window costs
+// next to nothing.
 //
 // The surface goes to the server through MIT-SHM when the display is local
 // and the extension attaches, else through plain XPutImage. A shared
@@ -25,6 +26,7 @@
 
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <future>
@@ -36,7 +38,7 @@
 
 namespace {
 
-constexpr int RefreshMs = 30;
+constexpr std::chrono::milliseconds RefreshInterval{30};
 constexpr int MaxWindowSide = 16384;
 constexpr char KeyPrefix = '\xff';
 constexpr char CloseKey = 'k';
@@ -87,6 +89,7 @@ struct Window11 {
     bool useShm = false;
     int shmCompletion = -1;
     bool putPending = false;
+    std::chrono::steady_clock::time_point lastPush{};
     bool exposed = false;
     bool inside = false;
     bool focused = false;
@@ -448,22 +451,32 @@ void handleEvent(XEvent& event)
 
 // --- Showing the surface ------------------------------------------------------
 
-void pushSurface()
+// Shows the surface when it is due: at once for a frame that unlockScreen
+// ended, else at most every RefreshInterval. Gives the poll timeout in ms
+// until then, or -1 when nothing waits to be shown (an event, a completion
+// or a wakeup from the game thread ends the wait).
+int refreshSurface()
 {
     if (win.putPending)
-        return;
+        return -1;
     LayerState& layer = layerState();
+    const auto now = std::chrono::steady_clock::now();
     {
         std::lock_guard<std::mutex> lock(layer.mutex);
         if (layer.locked || !(layer.changed || win.exposed))
-            return;
+            return -1;
+        const auto due = win.lastPush + RefreshInterval;
+        if (!layer.frameEnded && now < due)
+            return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due - now).count());
         const std::size_t rowBytes = static_cast<std::size_t>(win.width) * 4;
         for (int y = 0; y < win.height; ++y)
             std::memcpy(win.image->data + static_cast<std::ptrdiff_t>(y) * win.image->bytes_per_line,
                         layer.surface.pixels.data() + static_cast<std::ptrdiff_t>(y) * win.width, rowBytes);
         layer.changed = false;
+        layer.frameEnded = false;
     }
     win.exposed = false;
+    win.lastPush = now;
     const unsigned width = static_cast<unsigned>(win.width);
     const unsigned height = static_cast<unsigned>(win.height);
     if (win.useShm) {
@@ -472,6 +485,7 @@ void pushSurface()
     } else {
         XPutImage(win.display, win.window, win.gc, win.image, 0, 0, 0, 0, width, height);
     }
+    return -1;
 }
 
 void drainWakeups()
@@ -490,12 +504,12 @@ void refreshLoop()
             XNextEvent(win.display, &event);
             handleEvent(event);
         }
-        pushSurface();
+        const int timeout = refreshSurface();
         XFlush(win.display);
         // Events read during the flush wait in Xlib's queue, not on the socket.
         if (XEventsQueued(win.display, QueuedAlready) > 0)
             continue;
-        poll(fds, 2, RefreshMs);
+        poll(fds, 2, timeout);
         if (fds[1].revents & POLLIN)
             drainWakeups();
     }
@@ -529,6 +543,7 @@ bool openX11Window(int width, int height)
     win.height = height;
     win.stopping = false;
     win.putPending = false;
+    win.lastPush = {};
     win.exposed = false;
     win.inside = false;
     win.focused = false;

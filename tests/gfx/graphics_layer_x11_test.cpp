@@ -7,6 +7,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +25,8 @@
 
 #include "gfx/graphics_layer.h"
 #include "gfx/graphics_layer_testing.h"
+
+extern char** environ;
 
 namespace {
 
@@ -313,6 +319,73 @@ TEST_P(X11FrameTest, FramesReachTheWindowWhole)
 
 INSTANTIATE_TEST_SUITE_P(Paths, X11FrameTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "PlainPutImage" : "SharedMemory"; });
+
+// An X server of our own in an IPC namespace of its own: it has MIT-SHM but
+// cannot see our segments, so attaching fails as on a remote display.
+class ServerWithoutOurSegments {
+public:
+    ServerWithoutOurSegments()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const char* argv[] = {"unshare", "--ipc", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
+                              "-nolisten", "tcp", nullptr};
+        if (posix_spawnp(&pid_, "unshare", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        // Xvfb writes the display number it chose once it accepts clients.
+        std::string number;
+        pollfd ready{fds[0], POLLIN, 0};
+        char c = 0;
+        while (pid_ > 0 && poll(&ready, 1, 5000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (!number.empty())
+            name_ = ":" + number;
+    }
+    ~ServerWithoutOurSegments()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+TEST_F(X11Test, FailedSharedMemoryAttachFallsBackToPlainPutImage)
+{
+    ServerWithoutOurSegments server;
+    if (server.name().empty())
+        GTEST_SKIP() << "cannot start Xvfb in an IPC namespace of its own (unshare --ipc)";
+    const std::string saved = XDisplayName(nullptr);
+    XCloseDisplay(display);
+    display = XOpenDisplay(server.name().c_str());
+    ASSERT_NE(display, nullptr);
+    setenv("DISPLAY", server.name().c_str(), 1);
+    open();
+    EXPECT_FALSE(sharedMemoryInUse());
+    lockScreen();
+    drawLine(0, 0, Width - 1, Height - 1, 0x804020, LineKindFilled);
+    drawText(400, 200, "Farbstapel", 0xFFFFFF);
+    unlockScreen();
+    EXPECT_TRUE(windowShows(captureScreen().pixels));
+    // Everything on that server goes before the server itself.
+    closeScreen();
+    XCloseDisplay(display);
+    display = nullptr;
+    setenv("DISPLAY", saved.c_str(), 1);
+}
 
 TEST_F(X11Test, KeysComeOutAsCharactersOrPrefixedCodes)
 {
