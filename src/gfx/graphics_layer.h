@@ -44,7 +44,8 @@ void unlockScreen();
 // Those second characters are the PC keyboard's scan codes: Up 'H', Down
 // 'P', Left 'K', Right 'M', Home 'G', End 'O', Page Up 'I', Page Down 'Q',
 // Insert 'R', Delete 'S', F1..F10 ';'..'D', F11 0x85, F12 0x86; the close
-// request is Alt+F4's 'k'. Shift, Caps Lock and the layout apply to the
+// request is Alt+F4's 'k', and Latin-1 y-diaeresis, which would read as the
+// prefix, comes as 255, 255. Shift, Caps Lock and the layout apply to the
 // characters; a held key repeats; at most 15 keys wait, the oldest dropped.
 std::string pollKey();
 

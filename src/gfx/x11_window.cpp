@@ -30,6 +30,8 @@
 #include <cstdint>
 #include <cstring>
 #include <future>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -67,7 +69,7 @@ std::atomic<bool> sharedMemoryActive{false};
 // The X connection and everything of the window; used by the refresh
 // thread only, apart from the fields the game thread sets before starting
 // it and reads after joining it.
-struct Window11 {
+struct WindowState {
     int width = 0;
     int height = 0;
     int wakeFd = -1;
@@ -95,7 +97,7 @@ struct Window11 {
     bool focused = false;
 };
 
-Window11 win;
+WindowState win;
 
 // --- Trapping the error of XShmAttach ---------------------------------------
 
