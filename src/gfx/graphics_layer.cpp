@@ -5,6 +5,9 @@
 #include "gfx/graphics_layer.h"
 
 #include <algorithm>
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
 #include <cstddef>
 #include <cstdlib>
 #include <utility>
@@ -89,22 +92,58 @@ void drawSegment(Image& surface, long long x1, long long y1, long long x2, long 
     }
 }
 
-std::uint32_t blendChannel(std::uint32_t dest, std::uint32_t source, std::uint32_t alpha, int shift)
-{
-    const int d = static_cast<int>((dest >> shift) & 0xFF);
-    const int s = static_cast<int>((source >> shift) & 0xFF);
-    // Arithmetic shift floors negative differences too.
-    const int value = d + (((s - d) * static_cast<int>(alpha)) >> 8);
-    return static_cast<std::uint32_t>(value) << shift;
-}
-
+// d + floor((s - d) * a / 256) equals (d * (256 - a) + s * a) / 256, which
+// never goes negative; red and blue share one multiply, 16 bits apart.
 std::uint32_t blendPixel(std::uint32_t dest, std::uint32_t source)
 {
-    const std::uint32_t alpha = source >> 24;
-    if (alpha == 0)
-        return dest;
-    return blendChannel(dest, source, alpha, 16) | blendChannel(dest, source, alpha, 8) |
-           blendChannel(dest, source, alpha, 0);
+    const std::uint32_t a = source >> 24;
+    const std::uint32_t keep = 256 - a;
+    const std::uint32_t rb = ((dest & 0xFF00FF) * keep + (source & 0xFF00FF) * a) >> 8;
+    const std::uint32_t g = ((dest & 0x00FF00) * keep + (source & 0x00FF00) * a) >> 8;
+    return (rb & 0xFF00FF) | (g & 0x00FF00);
+}
+
+#ifdef __x86_64__
+// The same sum in 16-bit lanes, eight pixels a step; it peaks at 255 * 256,
+// so no lane overflows. Rows are blended this way when the CPU has AVX2.
+__attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* to, const std::uint32_t* from, std::size_t count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(256);
+    const __m256i colour = _mm256_set1_epi32(0xFFFFFF);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+        const __m256i sLow = _mm256_unpacklo_epi8(s, zero);
+        const __m256i sHigh = _mm256_unpackhi_epi8(s, zero);
+        const __m256i aLow = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLow, 0xFF), 0xFF);
+        const __m256i aHigh = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHigh, 0xFF), 0xFF);
+        const __m256i low = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(full, aLow)),
+                             _mm256_mullo_epi16(sLow, aLow)), 8);
+        const __m256i high = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(full, aHigh)),
+                             _mm256_mullo_epi16(sHigh, aHigh)), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_and_si256(_mm256_packus_epi16(low, high), colour));
+    }
+    for (; i < count; ++i)
+        to[i] = blendPixel(to[i], from[i]);
+}
+
+const bool haveAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
+
+void blendRow(std::uint32_t* to, const std::uint32_t* from, std::size_t count)
+{
+#ifdef __x86_64__
+    if (haveAvx2) {
+        blendRowAvx2(to, from, count);
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < count; ++i)
+        to[i] = blendPixel(to[i], from[i]);
 }
 
 void blendRect(Image& surface, long long x, long long y, const Image& image, long long sx1, long long sy1,
@@ -122,13 +161,13 @@ void blendRect(Image& surface, long long x, long long y, const Image& image, lon
     const long long lastColumn = std::min(right, left - x + surface.width - 1);
     const long long firstRow = std::max(top, top - y);
     const long long lastRow = std::min(bottom, top - y + surface.height - 1);
+    if (firstColumn > lastColumn)
+        return;
+    const std::size_t count = static_cast<std::size_t>(lastColumn - firstColumn + 1);
     for (long long sy = firstRow; sy <= lastRow; ++sy) {
-        const std::size_t source = static_cast<std::size_t>(sy * image.width);
-        const std::size_t dest = static_cast<std::size_t>((y + sy - top) * surface.width + x - left);
-        for (long long sx = firstColumn; sx <= lastColumn; ++sx) {
-            std::uint32_t& pixel = surface.pixels[dest + static_cast<std::size_t>(sx)];
-            pixel = blendPixel(pixel, image.pixels[source + static_cast<std::size_t>(sx)]);
-        }
+        const std::uint32_t* from = image.pixels.data() + sy * image.width + firstColumn;
+        std::uint32_t* to = surface.pixels.data() + (y + sy - top) * surface.width + x - left + firstColumn;
+        blendRow(to, from, count);
     }
 }
 

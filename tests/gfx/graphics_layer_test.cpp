@@ -290,6 +290,44 @@ TEST_F(GraphicsLayerTest, BlendFloorsEachChannel)
     }
 }
 
+// Whole rows are blended several pixels at a time; every pixel of every
+// row length must still follow the per-channel rule above.
+TEST_F(GraphicsLayerTest, BlendRowsOfEveryLengthFollowThePixelRule)
+{
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    const auto rule = [](std::uint32_t d, std::uint32_t s) {
+        const int a = static_cast<int>(s >> 24);
+        std::uint32_t out = 0;
+        for (const int shift : {16, 8, 0}) {
+            const int dc = static_cast<int>((d >> shift) & 0xFF);
+            const int sc = static_cast<int>((s >> shift) & 0xFF);
+            const int diff = (sc - dc) * a;
+            const int floored = diff >= 0 ? diff / 256 : -((-diff + 255) / 256);
+            out |= static_cast<std::uint32_t>(dc + floored) << shift;
+        }
+        return out;
+    };
+    for (int width = 1; width <= 40; ++width) {
+        SCOPED_TRACE(width);
+        openHeadlessScreen(width, 1);
+        std::vector<std::uint32_t> dest(static_cast<std::size_t>(width));
+        Image image = createImage(width, 1, 0);
+        for (int x = 0; x < width; ++x) {
+            dest[static_cast<std::size_t>(x)] = next() & 0xFFFFFF;
+            drawLine(x, 0, x, 0, dest[static_cast<std::size_t>(x)], LineKindLine);
+            const std::uint32_t alphas[] = {0, 1, 127, 128, 254, 255, next() >> 24};
+            image.pixels[static_cast<std::size_t>(x)] = (alphas[x % 7] << 24) | (next() & 0xFFFFFF);
+        }
+        blendImage(0, 0, image);
+        const Image screen = captureScreen();
+        for (int x = 0; x < width; ++x)
+            EXPECT_EQ(pixelAt(screen, x, 0),
+                      rule(dest[static_cast<std::size_t>(x)], image.pixels[static_cast<std::size_t>(x)]))
+                << "x " << x;
+    }
+}
+
 Image numberedImage(int width, int height)
 {
     Image image = createImage(width, height, 0);
