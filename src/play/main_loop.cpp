@@ -248,10 +248,22 @@ void runMainLoop()
     }
 }
 
+namespace {
+
+std::string windowError()
+{
+    const std::string display = displayName();
+    if (display.empty())
+        return "farbstapel: cannot open the game window: DISPLAY is not set";
+    return "farbstapel: cannot open the game window on display " + display;
+}
+
+} // namespace
+
 GameOutcome runGame()
 {
     if (!openGameWindow())
-        return {1, "farbstapel: cannot open the game window on display " + displayName()};
+        return {1, windowError()};
     runMainLoop();
     closeScreen();
     return {};

@@ -1,0 +1,299 @@
+// farbstapel-probe: watches another program's window from outside, through
+// Xlib, for the whole-process figures (bench/game_figures.sh) and the game's
+// X11 test. It works for any X client, so the game and a peer program are
+// measured the same way.
+//
+//   start CMD ARGS...      run CMD and leave it running; print
+//                          "pid window_ms frame_ms window": the time from the
+//                          start to its window, and to the first frame that
+//                          is not one plain colour
+//   window PID TIMEOUT_MS  print the id of the window of process PID
+//   grab WINDOW FILE       write the window's pixels as a binary PPM
+//   latency WINDOW N LINE_A LINE_B
+//                          hand N xdotool command lines, LINE_A and LINE_B
+//                          by turns (a click, a key), to one long-lived
+//                          xdotool process; print "median_ms min_ms max_ms
+//                          samples timeouts", each sample the time from
+//                          handing a line over to the first changed frame
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void pause(int microseconds)
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+}
+
+// A window may vanish or not be viewable yet while we look; such errors
+// only mean "not ready" here.
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb; // 0xRRGGBB, row-major
+};
+
+// The window's contents; empty when it cannot be read (yet).
+Frame capture(Display* display, Window window)
+{
+    Frame frame;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return frame;
+    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image)
+        return frame;
+    frame.width = image->width;
+    frame.height = image->height;
+    frame.rgb.resize(static_cast<std::size_t>(frame.width) * frame.height);
+    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+                        image->green_mask == 0xFF00 && image->blue_mask == 0xFF && image->byte_order == LSBFirst;
+    for (int y = 0; y < frame.height && direct; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + std::ptrdiff_t(y) * image->bytes_per_line);
+        for (int x = 0; x < frame.width; ++x)
+            frame.rgb[static_cast<std::size_t>(y) * frame.width + x] = row[x] & 0xFFFFFF;
+    }
+    for (int y = 0; y < frame.height && !direct; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const auto channel = [pixel](unsigned long mask) {
+                const int shift = __builtin_ctzl(mask);
+                return static_cast<std::uint32_t>(((pixel & mask) >> shift) & 0xFF);
+            };
+            frame.rgb[static_cast<std::size_t>(y) * frame.width + x] =
+                channel(image->red_mask) << 16 | channel(image->green_mask) << 8 | channel(image->blue_mask);
+        }
+    XDestroyImage(image);
+    return frame;
+}
+
+bool plain(const Frame& frame)
+{
+    return std::all_of(frame.rgb.begin(), frame.rgb.end(), [&](std::uint32_t p) { return p == frame.rgb[0]; });
+}
+
+long windowPid(Display* display, Window window)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pidAtom == None)
+        return -1;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32 && count == 1)
+        pid = *reinterpret_cast<long*>(data);
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+bool viewable(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable &&
+           attributes.width > 1 && attributes.height > 1;
+}
+
+std::vector<Window> topLevelWindows(Display* display)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> windows;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        windows.assign(children, children + count);
+        XFree(children);
+    }
+    return windows;
+}
+
+// The viewable top-level window that names pid, or else (for clients that
+// do not name their process) the first viewable one that was not there
+// before; 0 when there is none yet.
+Window findWindow(Display* display, long pid, const std::set<Window>& before)
+{
+    Window unnamed = 0;
+    for (Window window : topLevelWindows(display)) {
+        if (!viewable(display, window))
+            continue;
+        const long owner = windowPid(display, window);
+        if (owner == pid)
+            return window;
+        if (owner < 0 && unnamed == 0 && !before.count(window))
+            unnamed = window;
+    }
+    return unnamed;
+}
+
+Window waitForWindow(Display* display, long pid, const std::set<Window>& before, double timeoutMs)
+{
+    const auto start = Clock::now();
+    while (msSince(start) < timeoutMs) {
+        if (const Window window = findWindow(display, pid, before))
+            return window;
+        pause(500);
+    }
+    return 0;
+}
+
+int start(Display* display, char** command)
+{
+    const std::vector<Window> existing = topLevelWindows(display);
+    const std::set<Window> before(existing.begin(), existing.end());
+    std::fflush(stdout);
+    const auto t0 = Clock::now();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return 2;
+    if (pid == 0) {
+        // Its output must not hold the pipe of whoever reads ours.
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        execvp(command[0], command);
+        _exit(127);
+    }
+    const Window window = waitForWindow(display, pid, before, 20000);
+    const double windowMs = msSince(t0);
+    if (window == 0) {
+        std::fprintf(stderr, "probe: no window appeared\n");
+        std::printf("%d -1 -1 0\n", static_cast<int>(pid));
+        return 1;
+    }
+    double frameMs = -1;
+    while (msSince(t0) < 20000) {
+        const Frame frame = capture(display, window);
+        if (!frame.rgb.empty() && !plain(frame)) {
+            frameMs = msSince(t0);
+            break;
+        }
+        pause(500);
+    }
+    std::printf("%d %.2f %.2f %lu\n", static_cast<int>(pid), windowMs, frameMs, window);
+    return frameMs < 0 ? 1 : 0;
+}
+
+int window(Display* display, long pid, double timeoutMs)
+{
+    const Window window = waitForWindow(display, pid, {}, timeoutMs);
+    if (window == 0 || windowPid(display, window) != pid)
+        return 1;
+    std::printf("%lu\n", window);
+    return 0;
+}
+
+int grab(Display* display, Window window, const char* fileName)
+{
+    const Frame frame = capture(display, window);
+    if (frame.rgb.empty())
+        return 1;
+    FILE* out = std::fopen(fileName, "wb");
+    if (!out)
+        return 1;
+    std::fprintf(out, "P6\n%d %d\n255\n", frame.width, frame.height);
+    for (std::uint32_t p : frame.rgb) {
+        const unsigned char bytes[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                        static_cast<unsigned char>(p)};
+        std::fwrite(bytes, 1, 3, out);
+    }
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
+int latency(Display* display, Window window, int count, const char* lineA, const char* lineB)
+{
+    FILE* xdotool = popen("xdotool -", "w");
+    if (!xdotool)
+        return 2;
+    std::vector<double> samples;
+    int timeouts = 0;
+    for (int i = 0; i < count; ++i) {
+        const Frame before = capture(display, window);
+        const auto t0 = Clock::now();
+        std::fprintf(xdotool, "%s\n", i % 2 == 0 ? lineA : lineB);
+        std::fflush(xdotool);
+        bool changed = false;
+        while (msSince(t0) < 2000) {
+            const Frame now = capture(display, window);
+            if (!now.rgb.empty() && now.rgb != before.rgb) {
+                changed = true;
+                break;
+            }
+            pause(200);
+        }
+        if (changed)
+            samples.push_back(msSince(t0));
+        else
+            ++timeouts;
+        pause(250000); // let the frame settle and keep the inputs apart
+    }
+    pclose(xdotool);
+    if (samples.empty())
+        return 1;
+    std::sort(samples.begin(), samples.end());
+    const std::size_t n = samples.size();
+    const double median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
+    std::printf("%.2f %.2f %.2f %zu %d\n", median, samples.front(), samples.back(), n, timeouts);
+    return 0;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: farbstapel-probe start CMD ARGS... | window PID TIMEOUT_MS | grab WINDOW FILE |"
+                         " latency WINDOW N LINE_A LINE_B\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return usage();
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "probe: cannot open display %s\n", XDisplayName(nullptr));
+        return 2;
+    }
+    XSetErrorHandler(ignoreErrors);
+    const std::string command = argv[1];
+    int status = 2;
+    if (command == "start" && argc >= 3)
+        status = start(display, argv + 2);
+    else if (command == "window" && argc == 4)
+        status = window(display, std::atol(argv[2]), std::atof(argv[3]));
+    else if (command == "grab" && argc == 4)
+        status = grab(display, std::strtoul(argv[2], nullptr, 0), argv[3]);
+    else if (command == "latency" && argc == 6)
+        status = latency(display, std::strtoul(argv[2], nullptr, 0), std::atoi(argv[3]), argv[4], argv[5]);
+    else
+        status = usage();
+    XCloseDisplay(display);
+    return status;
+}
