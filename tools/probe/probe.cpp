@@ -9,6 +9,9 @@
 //                          is not one plain colour
 //   window PID TIMEOUT_MS  print the id of the window of process PID
 //   grab WINDOW FILE       write the window's pixels as a binary PPM
+//   pace MS                pause MS milliseconds over and over, nothing
+//                          else: the idle floor of a loop that polls at
+//                          that pace, for comparison
 //   latency WINDOW N LINE_A LINE_B
 //                          hand N xdotool command lines, LINE_A and LINE_B
 //                          by turns (a click, a key), to one long-lived
@@ -263,10 +266,16 @@ int latency(Display* display, Window window, int count, const char* lineA, const
     return 0;
 }
 
+[[noreturn]] void pace(int ms)
+{
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
 int usage()
 {
     std::fprintf(stderr, "usage: farbstapel-probe start CMD ARGS... | window PID TIMEOUT_MS | grab WINDOW FILE |"
-                         " latency WINDOW N LINE_A LINE_B\n");
+                         " pace MS | latency WINDOW N LINE_A LINE_B\n");
     return 2;
 }
 
@@ -276,6 +285,8 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return usage();
+    if (std::string(argv[1]) == "pace" && argc == 3)
+        pace(std::atoi(argv[2]));
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "probe: cannot open display %s\n", XDisplayName(nullptr));
