@@ -22,7 +22,10 @@ constexpr int FieldPitch = 10;
 
 std::string twoDigits(std::uint32_t value)
 {
-    return (value < 10 ? "0" : "") + std::to_string(value);
+    std::string digits = std::to_string(value);
+    if (value < 10)
+        digits.insert(digits.begin(), '0');
+    return digits;
 }
 
 // A label, then the number right-aligned in width characters while it fits.
