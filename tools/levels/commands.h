@@ -1,0 +1,14 @@
+// The subcommands of farbstapel-levels. Each writes its report to `out`,
+// its complaints to `err`, and returns the process exit status.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Exit statuses shared by the subcommands.
+constexpr int ExitProven = 0;      // everything asked for was proven
+constexpr int ExitFailed = 1;      // unsolvable, unproven, malformed or duplicated levels
+constexpr int ExitUsage = 2;       // bad arguments, unreadable or unwritable files
+
+int runLevelsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

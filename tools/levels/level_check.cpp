@@ -1,0 +1,106 @@
+// Record examination for check and table.
+#include "levels/level_check.h"
+
+#include <atomic>
+#include <thread>
+
+std::vector<SolveResult> solveBoards(const std::vector<Board>& boards, const SolveLimits& limits,
+                                     unsigned threads)
+{
+    std::vector<SolveResult> results(boards.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < boards.size(); i = next++)
+            results[i] = solveBoard(boards[i], limits);
+    };
+    std::vector<std::thread> pool;
+    const unsigned count = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(boards.size())));
+    for (unsigned t = 1; t < count; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    return results;
+}
+
+std::vector<LevelFinding> examineLevels(const std::vector<LevelRecord>& records, const SolveLimits& limits,
+                                        unsigned threads)
+{
+    std::vector<LevelFinding> findings;
+    std::vector<Board> toSolve;
+    std::vector<std::size_t> solvedBy;   // finding -> index into toSolve, or npos
+    for (const LevelRecord& record : records) {
+        LevelFinding f;
+        f.number = record.number;
+        f.text = record.text;
+        f.parsed = parseLevel(record.text);
+        f.malformed = malformation(record.text, f.parsed);
+        std::size_t slot = std::string::npos;
+        if (f.malformed.empty()) {
+            for (const LevelFinding& earlier : findings)
+                if (earlier.malformed.empty() && earlier.parsed.normalForm == f.parsed.normalForm) {
+                    f.duplicateOf = earlier.number;
+                    slot = solvedBy[&earlier - findings.data()];
+                    break;
+                }
+            f.solvedAtStart = solvedAtStart(f.parsed.board);
+            if (f.duplicateOf == 0) {
+                slot = toSolve.size();
+                toSolve.push_back(f.parsed.board);
+            }
+        }
+        solvedBy.push_back(slot);
+        findings.push_back(std::move(f));
+    }
+    const std::vector<SolveResult> results = solveBoards(toSolve, limits, threads);
+    for (std::size_t i = 0; i < findings.size(); ++i)
+        if (solvedBy[i] != std::string::npos)
+            findings[i].solution = results[solvedBy[i]];
+    return findings;
+}
+
+std::string describeSolution(const SolveResult& r)
+{
+    switch (r.status) {
+    case SolveStatus::Optimal:
+        return "fewest moves " + std::to_string(r.moves.size());
+    case SolveStatus::Unsolvable:
+        return "unsolvable: " + r.reason;
+    case SolveStatus::Unproven:
+        break;
+    }
+    std::string text = "not proven: ";
+    if (!r.moves.empty())
+        text += "best found " + std::to_string(r.moves.size()) + " moves, ";
+    else
+        text += "no solution found, ";
+    return text + "at least " + std::to_string(r.lowerBound) + " (" + r.reason + ")";
+}
+
+std::string describeFinding(const LevelFinding& f)
+{
+    std::string line = "level " + std::to_string(f.number) + ": ";
+    if (f.text.empty())
+        return line + "empty record, malformed (" + f.malformed + ")";
+    line += modeName(f.parsed.board.mode) + ", parse " + std::to_string(f.parsed.parseResult) + ", " +
+            (f.parsed.normalForm.empty() ? std::string("no normal form") : f.parsed.normalForm);
+    if (!f.malformed.empty())
+        return line + ", malformed (" + f.malformed + ")";
+    line += f.duplicateOf != 0 ? ", duplicate of level " + std::to_string(f.duplicateOf) : ", new";
+    if (f.solvedAtStart)
+        line += ", solved at start";
+    line += ", " + describeSolution(f.solution);
+    if (f.solution.status == SolveStatus::Optimal && f.duplicateOf == 0)
+        line += " (" + std::to_string(f.solution.states) + " states)";
+    return line;
+}
+
+bool findingFails(const LevelFinding& f)
+{
+    return !f.malformed.empty() || f.duplicateOf != 0 || f.solution.status != SolveStatus::Optimal;
+}
+
+unsigned defaultThreads()
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}

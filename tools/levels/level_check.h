@@ -1,0 +1,40 @@
+// Examining every record of a level file: parse, normal form, duplicates,
+// the static faults and the search for the fewest moves.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "levels/level_records.h"
+#include "levels/solver.h"
+
+struct LevelFinding {
+    std::uint32_t number = 0;
+    std::string text;
+    ParsedLevel parsed;
+    std::string malformed;          // empty for a well-formed record
+    std::uint32_t duplicateOf = 0;  // earlier record with the same normal form
+    bool solvedAtStart = false;
+    SolveResult solution;           // meaningful for well-formed records only
+};
+
+// Solves the distinct well-formed records on up to `threads` threads.
+std::vector<LevelFinding> examineLevels(const std::vector<LevelRecord>& records, const SolveLimits& limits,
+                                        unsigned threads);
+
+// Solves boards on up to `threads` threads, results in the same order.
+std::vector<SolveResult> solveBoards(const std::vector<Board>& boards, const SolveLimits& limits,
+                                     unsigned threads);
+
+// "fewest moves 3", "unsolvable: ...", "not proven: ..." for one result.
+std::string describeSolution(const SolveResult& result);
+
+// The check line of one record.
+std::string describeFinding(const LevelFinding& finding);
+
+// True when the record counts against the file (malformed, duplicated,
+// unsolvable or unproven).
+bool findingFails(const LevelFinding& finding);
+
+unsigned defaultThreads();

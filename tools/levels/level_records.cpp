@@ -1,0 +1,61 @@
+// Level file reading and level string checks for the tools.
+#include "levels/level_records.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "core/level_string.h"
+#include "store/level_file.h"
+
+bool readLevelFile(const std::string& path, LevelFileContents& contents, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path;
+        return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "cannot read " + path;
+        return false;
+    }
+    contents = {};
+    const std::size_t whole = bytes.size() / LevelRecordSize;
+    contents.trailingBytes = bytes.size() % LevelRecordSize;
+    for (std::size_t i = 0; i < whole; ++i) {
+        std::string_view text(bytes.data() + i * LevelRecordSize, LevelRecordSize);
+        const auto first = text.find_first_not_of(' ');
+        text = first == std::string_view::npos ? std::string_view() : text.substr(first);
+        const auto last = text.find_last_not_of(std::string_view(" \0", 2));
+        text = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+        contents.records.push_back(LevelRecord{static_cast<std::uint32_t>(i + 1), std::string(text)});
+    }
+    return true;
+}
+
+ParsedLevel parseLevel(const std::string& text)
+{
+    ParsedLevel level;
+    level.parseResult = parseLevelString(text);
+    level.board = board;
+    level.normalForm = formatLevelString();
+    return level;
+}
+
+std::string malformation(const std::string& text, const ParsedLevel& level)
+{
+    if (level.parseResult != 1)
+        return "parse result " + std::to_string(level.parseResult);
+    if (text != level.normalForm)
+        return "text is not in normal form";
+    return "";
+}
+
+std::string modeName(BoardMode mode)
+{
+    if (mode == Standard)
+        return "Standard";
+    if (mode == Extended)
+        return "Extended";
+    return "mode " + std::to_string(mode);
+}

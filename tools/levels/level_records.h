@@ -1,0 +1,41 @@
+// Reading a level file of any name for the tools, record by record, with the
+// trimming the game's loader applies (leading spaces, trailing spaces and
+// zero bytes dropped), and the per-level facts the tools report.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+#include "levels/solver.h"
+
+struct LevelRecord {
+    std::uint32_t number = 0;
+    std::string text;       // as the game's loader hands it to parseLevelString
+};
+
+struct LevelFileContents {
+    std::vector<LevelRecord> records;
+    std::size_t trailingBytes = 0;   // a partial record the game does not count
+};
+
+// False, with a message, when the file cannot be read.
+bool readLevelFile(const std::string& path, LevelFileContents& contents, std::string& error);
+
+// A level string examined without search: parse result, board, normal form.
+struct ParsedLevel {
+    int parseResult = 0;
+    Board board;
+    LevelString normalForm;
+};
+
+// Parses through the game's own parser; the global board is used and left
+// holding the level.
+ParsedLevel parseLevel(const std::string& text);
+
+// Why a parsed level cannot be played as it stands, or empty: a parse
+// failure, or text beyond the level's fields.
+std::string malformation(const std::string& text, const ParsedLevel& level);
+
+std::string modeName(BoardMode mode);

@@ -1,0 +1,13 @@
+// farbstapel-levels: solve, check, render and tabulate levels, and generate
+// the shipped level file. See --help.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "levels/commands.h"
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return runLevelsTool(args, std::cout, std::cerr);
+}

@@ -1,0 +1,25 @@
+// Rendering a level as the game window shows it at the level's start: the
+// game's own renderFrame on the headless layer, with the tile files of a
+// folder, written as a PNG.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/board.h"
+#include "gfx/image.h"
+
+// The folder render reads the 27 tile files from: `requested` when given,
+// else the working directory when it holds 1.bmp, else data/.
+std::string tileFolder(const std::string& requested);
+
+// Paints `level` with level number `number` on the status bar, no moves and
+// the clock standing. False, with a message, when a tile file is missing.
+bool paintLevel(const Board& level, std::uint32_t number, const std::string& folder, Image& frame,
+                std::string& error);
+
+// 8-bit RGB PNG of a 0xAARRGGBB image (alpha dropped, as the window shows it).
+bool writePng(const Image& image, const std::string& path, std::string& error);
+
+bool renderLevelPng(const Board& level, std::uint32_t number, const std::string& tiles, const std::string& path,
+                    std::string& error);

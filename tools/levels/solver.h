@@ -1,0 +1,70 @@
+// The level solver: the fewest moves that solve a board under the game's own
+// move rule (moveTopPiece) and solved test (judgeBoard), judged after every
+// counted move as tryMove does, so a board solved at the start still needs
+// one move.
+//
+// Small levels are searched breadth first until their whole reachable space
+// is known, which also proves a level unsolvable. Larger ones go to IDA*
+// with an admissible bound and a transposition table of proven lower bounds;
+// a weighted best-first search supplies an upper bound and, when the budget
+// runs out, the best solution known. When no solution is known halfway
+// through the budget, the rest goes to breadth-first search again, which can
+// still prove a mid-sized level unsolvable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+
+struct LevelMove {
+    std::uint8_t from = 0;
+    std::uint8_t to = 0;
+    bool operator==(const LevelMove&) const = default;
+};
+
+enum class SolveStatus {
+    Optimal,    // moves is a shortest solution, proven
+    Unsolvable, // no sequence of moves solves it, proven
+    Unproven,   // a limit was reached first
+};
+
+struct SolveLimits {
+    std::uint64_t maxStates = 20'000'000; // positions searched, all phases together
+    double maxSeconds = 60;               // wall-clock seconds, all phases together
+    // Positions the first, breadth-first phase may take before IDA* starts;
+    // tests set it to 0 or to everything to compare the two searches.
+    std::uint64_t breadthFirstStates = 5'000;
+};
+
+struct SolveResult {
+    SolveStatus status = SolveStatus::Unproven;
+    // Optimal: a shortest solution. Unproven: the best solution found, if any.
+    std::vector<LevelMove> moves;
+    // No solution is shorter than this (equal to moves.size() when Optimal).
+    int lowerBound = 0;
+    std::uint64_t states = 0;
+    // Unsolvable: why; Unproven: which limit was reached.
+    std::string reason;
+};
+
+// Faults visible without search that make a board unsolvable (a colour no
+// column can take, no free top slot, targets that cannot all be filled, ...);
+// empty when there is none. Only Standard and Extended boards are judged.
+std::string staticFault(const Board& start);
+
+// True when judgeBoard already passes on the start position.
+bool solvedAtStart(const Board& start);
+
+// The admissible lower bound the search uses, on any position of any board.
+int lowerBoundOf(const Board& position);
+
+// True when the two boards differ at most in the order of columns that are
+// interchangeable (same capacity and goal, or same targets).
+bool samePosition(const Board& a, const Board& b);
+
+SolveResult solveBoard(const Board& start, const SolveLimits& limits = {});
+
+// The moves written as "1-3 2-1 3-2".
+std::string formatMoves(const std::vector<LevelMove>& moves);
