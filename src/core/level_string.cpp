@@ -9,12 +9,22 @@ namespace {
 class FieldReader {
 public:
     explicit FieldReader(std::string_view text) : text_(text) {}
-    bool atEnd() const { return pos_ >= text_.size(); }
+
+    // Reads a field past the end as 0, as the marker's neighbours need.
     std::uint8_t next()
     {
-        char c = atEnd() ? '0' : text_[pos_];
+        const char c = pos_ < text_.size() ? text_[pos_] : '0';
         ++pos_;
         return (c >= '0' && c <= '9') ? static_cast<std::uint8_t>(c - '0') : 0;
+    }
+
+    // Stores the next field plus offset at once; false past the end.
+    bool take(std::uint8_t& field, std::uint8_t offset = 0)
+    {
+        if (pos_ >= text_.size())
+            return false;
+        field = static_cast<std::uint8_t>(next() + offset);
+        return true;
     }
 
 private:
@@ -43,17 +53,11 @@ int parseStandard(FieldReader& in, std::size_t length)
     if (length < 1u + board.columnCount)
         return -2;
     for (int c = 1; c <= board.columnCount; ++c) {
-        if (in.atEnd())
+        if (!in.take(board.piece[c][0]) || !in.take(board.capacity[c], 1))
             return -3;
-        board.piece[c][0] = in.next();
-        if (in.atEnd())
-            return -3;
-        board.capacity[c] = in.next() + 1;
-        for (int s = 1; s <= board.capacity[c]; ++s) {
-            if (in.atEnd())
+        for (int s = 1; s <= board.capacity[c]; ++s)
+            if (!in.take(board.piece[c][s]))
                 return -4;
-            board.piece[c][s] = in.next();
-        }
     }
     return 1;
 }
@@ -69,16 +73,13 @@ int parseExtended(FieldReader& in, std::size_t length)
     if (length < 3u + board.columnCount)
         return -2;
     for (int c = 1; c <= board.columnCount; ++c) {
-        if (in.atEnd())
+        if (!in.take(board.capacity[c], 1))
             return -3;
-        board.capacity[c] = in.next() + 1;
         for (int s = 1; s <= board.capacity[c]; ++s) {
-            if (in.atEnd())
+            if (!in.take(board.target[c][s]))
                 return -4;
-            board.target[c][s] = in.next();
-            if (in.atEnd())
+            if (!in.take(board.piece[c][s]))
                 return -5;
-            board.piece[c][s] = in.next();
         }
     }
     return 1;
