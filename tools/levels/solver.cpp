@@ -861,6 +861,11 @@ SolveResult Search::run()
     return last;
 }
 
+std::string counted(int n, const char* thing)
+{
+    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 int countPieces(const Board& b, int colour)
 {
     int n = 0;
@@ -926,11 +931,11 @@ std::string extendedFault(const Board& b)
         const int have = countPieces(b, p);
         if (targets[p] > have)
             return std::to_string(targets[p]) + " targets of colour " + std::to_string(p) + " but only " +
-                   std::to_string(have) + " pieces of it";
+                   counted(have, "piece") + " of it";
     }
     if (needed > pieces)
-        return "the targets need " + std::to_string(needed) + " slots filled but there are only " +
-               std::to_string(pieces) + " pieces";
+        return "the targets need " + std::to_string(needed) + " occupied slots but there " +
+               (pieces == 1 ? "is " : "are ") + counted(pieces, "piece");
     return "";
 }
 

@@ -1,0 +1,305 @@
+// farbstapel-levels as a command: reading level files like the game does,
+// check and table reports, solve output, argument errors, and the generator.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/level_string.h"
+#include "core/moves.h"
+#include "levels/commands.h"
+#include "levels/generator.h"
+#include "levels/level_records.h"
+#include "store/level_file.h"
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ToolRun runTool(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    const int status = runLevelsTool(args, out, err);
+    return ToolRun{status, out.str(), err.str()};
+}
+
+std::string record(const std::string& text, char fill = ' ')
+{
+    std::string r = text;
+    r.resize(LevelRecordSize, fill);
+    return r;
+}
+
+// Each test runs in a fresh temporary directory.
+class InTempDir : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGameData();
+        char pattern[] = "/tmp/farbstapel-levels-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        here_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(here_, 0);
+        ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        ASSERT_EQ(::fchdir(here_), 0);
+        ::close(here_);
+        std::filesystem::remove_all(dir_);
+    }
+    static void writeBytes(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+
+    std::string dir_;
+    int here_ = -1;
+};
+
+using LevelFileReading = InTempDir;
+
+// The tools' reader must hand parseLevelString exactly what loadLevel does.
+TEST_F(LevelFileReading, TrimsEveryRecordLikeTheGame)
+{
+    const std::string bytes = record("   31212022210000") + record("0121300010300", '\0') + record("") +
+                              record("  4112131000000001") + std::string(100, '5');
+    writeBytes("levels.dat", bytes);
+    LevelFileContents contents;
+    std::string error;
+    ASSERT_TRUE(readLevelFile("levels.dat", contents, error)) << error;
+    ASSERT_EQ(contents.records.size(), 4u);
+    EXPECT_EQ(contents.trailingBytes, 100u);
+    EXPECT_EQ(contents.records[0].text, "31212022210000");
+    EXPECT_EQ(contents.records[1].text, "0121300010300");
+    EXPECT_EQ(contents.records[2].text, "");
+    for (const LevelRecord& r : contents.records) {
+        gameState.currentLevel = r.number;
+        loadLevel();
+        const LevelString byGame = formatLevelString();
+        parseLevelString(r.text);
+        EXPECT_EQ(formatLevelString(), byGame) << "record " << r.number;
+    }
+}
+
+TEST_F(LevelFileReading, MissingFileIsAnError)
+{
+    LevelFileContents contents;
+    std::string error;
+    EXPECT_FALSE(readLevelFile("nothing.dat", contents, error));
+    EXPECT_NE(error.find("nothing.dat"), std::string::npos);
+}
+
+using CheckCommand = InTempDir;
+
+TEST_F(CheckCommand, ReportsEveryKindOfRecord)
+{
+    writeBytes("mixed.dat", record("31212022210000") + record("31212022210000") + record("100") +
+                                record("21120201") + record("31211022220000") + record("31212022210000x") +
+                                record("0121300010300"));
+    const ToolRun r = runTool({"check", "mixed.dat"});
+    EXPECT_EQ(r.status, ExitFailed);
+    const std::string expected[] = {
+        "level 1: Standard, parse 1, 31212022210000, new, fewest moves 3 (",
+        "level 2: Standard, parse 1, 31212022210000, duplicate of level 1, fewest moves 3\n",
+        "level 3: Standard, parse -4, 1000, malformed (parse result -4)\n",
+        "level 4: Standard, parse 1, 21120201, new, unsolvable: every reachable position was searched",
+        "level 5: Standard, parse 1, 31211022220000, new, solved at start, fewest moves 1 (",
+        "level 6: Standard, parse 1, 31212022210000, malformed (text is not in normal form)\n",
+        "level 7: Extended, parse 1, 0121300010300, new, fewest moves 1 (",
+        "summary: 7 levels, 4 proven, 2 malformed, 1 duplicates, 1 unsolvable, 0 not proven, 1 solved at start\n",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\nin:\n" << r.out;
+}
+
+TEST_F(CheckCommand, GoodFilePasses)
+{
+    writeBytes("good.dat", record("31212022210000") + record("0121300010300"));
+    const ToolRun r = runTool({"check", "good.dat"});
+    EXPECT_EQ(r.status, ExitProven) << r.out;
+    EXPECT_NE(r.out.find("summary: 2 levels, 2 proven, 0 malformed"), std::string::npos) << r.out;
+}
+
+TEST_F(CheckCommand, PartialRecordEmptyFileAndBudgetFail)
+{
+    writeBytes("tail.dat", record("31212022210000") + "12");
+    const ToolRun tail = runTool({"check", "tail.dat"});
+    EXPECT_EQ(tail.status, ExitFailed);
+    EXPECT_NE(tail.out.find("trailing 2 bytes"), std::string::npos) << tail.out;
+
+    writeBytes("empty.dat", "");
+    const ToolRun empty = runTool({"check", "empty.dat"});
+    EXPECT_EQ(empty.status, ExitFailed);
+    EXPECT_NE(empty.out.find("no levels"), std::string::npos);
+
+    writeBytes("big.dat", record("81511165025224546353361354546524055524150656633310220002240"));
+    const ToolRun big = runTool({"check", "big.dat", "--states", "200"});
+    EXPECT_EQ(big.status, ExitFailed);
+    EXPECT_NE(big.out.find("not proven: "), std::string::npos) << big.out;
+    EXPECT_NE(big.out.find("1 not proven"), std::string::npos) << big.out;
+}
+
+TEST_F(CheckCommand, TableListsTheLevels)
+{
+    writeBytes("good.dat", record("31212022210000") + record("0121300010300"));
+    const ToolRun r = runTool({"table", "good.dat"});
+    EXPECT_EQ(r.status, ExitProven);
+    EXPECT_NE(r.out.find("| Level | Mode | Columns | Fewest moves |\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("| 1 | Standard | 3 | 3 |\n| 2 | Extended | 2 | 1 |\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("![Level 1](level-01.png)"), std::string::npos) << r.out;
+}
+
+TEST(SolveCommand, ReportsEachOutcome)
+{
+    const ToolRun proven = runTool({"solve", "31212022210000"});
+    EXPECT_EQ(proven.status, ExitProven);
+    EXPECT_NE(proven.out.find("fewest moves: 3 (proven)\nmoves: 1-3 2-1 3-2\n"), std::string::npos) << proven.out;
+
+    const ToolRun hopeless = runTool({"solve", "21120201"});
+    EXPECT_EQ(hopeless.status, ExitFailed);
+    EXPECT_NE(hopeless.out.find("unsolvable: "), std::string::npos) << hopeless.out;
+
+    const ToolRun solved = runTool({"solve", "31211022220000"});
+    EXPECT_NE(solved.out.find("solved at start"), std::string::npos) << solved.out;
+    EXPECT_NE(solved.out.find("fewest moves: 1 (proven)"), std::string::npos) << solved.out;
+
+    const ToolRun limited =
+        runTool({"solve", "81511165025224546353361354546524055524150656633310220002240", "--states", "300"});
+    EXPECT_EQ(limited.status, ExitFailed);
+    EXPECT_NE(limited.out.find("NOT PROVEN: state budget of 300 reached"), std::string::npos) << limited.out;
+    EXPECT_NE(limited.out.find("proven lower bound: "), std::string::npos) << limited.out;
+}
+
+struct BadArguments {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+TEST(Arguments, ErrorsGiveStatusTwoAndSayWhy)
+{
+    const BadArguments cases[] = {
+        {{}, "usage:"},
+        {{"frobnicate"}, "unknown command \"frobnicate\""},
+        {{"solve"}, "solve takes 1 argument, got 0"},
+        {{"solve", "31212022210000", "extra"}, "solve takes 1 argument, got 2"},
+        {{"solve", "abc"}, "bad level string \"abc\": parse result -6"},
+        {{"solve", "3121202221000"}, "parse result -4"},
+        {{"check", "x", "--states"}, "--states needs a value"},
+        {{"check", "x", "--states", "-5"}, "--states needs a positive number, not \"-5\""},
+        {{"check", "x", "--seconds", "soon"}, "--seconds needs a positive number"},
+        {{"render", "31212022210000", "a.png", "--level", "1.5"}, "--level needs a whole number"},
+        {{"check", "x", "--bogus"}, "unknown option --bogus"},
+        {{"render", "31212022210000"}, "render takes 2 arguments, got 1"},
+        {{"check", "/nonexistent/levels.dat"}, "cannot open /nonexistent/levels.dat"},
+        {{"table", "/nonexistent/levels.dat"}, "cannot open /nonexistent/levels.dat"},
+        {{"render", "31212022210000", "a.png", "--tiles", "/nonexistent"}, "tile file /nonexistent/1.bmp is missing"},
+    };
+    for (const BadArguments& c : cases) {
+        const ToolRun r = runTool(c.args);
+        EXPECT_EQ(r.status, ExitUsage) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << "wanted: " << c.message << "\ngot: " << r.err;
+    }
+}
+
+TEST(Arguments, HelpAnywhere)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"check", "--help"}}) {
+        const ToolRun r = runTool(args);
+        EXPECT_EQ(r.status, ExitProven);
+        EXPECT_NE(r.out.find("usage: farbstapel-levels"), std::string::npos);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(Generator, ColumnNotation)
+{
+    const auto standard = boardFromColumns(Standard, "1:11/3 2:2/1 0:/2");
+    ASSERT_TRUE(standard.has_value());
+    board = *standard;
+    EXPECT_EQ(formatLevelString(), "3121102020100");
+    const auto extended = boardFromColumns(Extended, "1200:12 00:3");
+    ASSERT_TRUE(extended.has_value());
+    board = *extended;
+    EXPECT_EQ(formatLevelString(), "01231122000010300");
+    for (const char* bad : {"", "1:111/2", "1:1/0", "12:1/3", "x:1/2", "1:1", "1:1/2 1:1/2 1:1/2 1:1/2 1:1/2 1:1/2 1:1/2 1:1/2 1:1/2"})
+        EXPECT_FALSE(boardFromColumns(Standard, bad).has_value()) << bad;
+    for (const char* bad : {":1", "12:123", "1a:1", "00000000000:"})
+        EXPECT_FALSE(boardFromColumns(Extended, bad).has_value()) << bad;
+}
+
+TEST(Generator, RandomIsTheSameEverywhere)
+{
+    // splitmix64 from seed 0.
+    LevelRandom random(0);
+    EXPECT_EQ(random.next(), 0xE220A8397B1DCDAFull);
+    const auto solved = boardFromColumns(Standard, "1:111/3 2:222/3 0:/2");
+    LevelRandom a(7), b(7);
+    const Board one = scrambleBoard(*solved, 20, 1, a);
+    const Board two = scrambleBoard(*solved, 20, 1, b);
+    board = one;
+    const LevelString first = formatLevelString();
+    board = two;
+    EXPECT_EQ(formatLevelString(), first);
+}
+
+TEST(Generator, ScrambleKeepsPiecesAndOpensHoles)
+{
+    const auto solved = boardFromColumns(Standard, "1:111/4 2:222/4 0:/3");
+    LevelRandom random(3);
+    const Board b = scrambleBoard(*solved, 15, 2, random);
+    int pieces[10] = {};
+    int holes = 0;
+    for (int c = 1; c <= b.columnCount; ++c) {
+        int top = 0;
+        for (int s = 1; s <= b.capacity[c]; ++s)
+            if (b.piece[c][s] != 0)
+                top = s;
+        for (int s = 1; s <= b.capacity[c]; ++s) {
+            ++pieces[b.piece[c][s]];
+            holes += s < top && b.piece[c][s] == 0;
+        }
+    }
+    EXPECT_EQ(pieces[1], 3);
+    EXPECT_EQ(pieces[2], 3);
+    EXPECT_GE(holes, 1);
+}
+
+TEST(Generator, LevelInTheBandAndNeverTwice)
+{
+    const LevelRecipe recipe{"test", Standard, "1:111/3 2:222/3 0:/2", 8, 0, 4, 5};
+    const auto first = generateLevel(recipe, 1, 50, {}, {});
+    ASSERT_TRUE(first.has_value());
+    ASSERT_EQ(first->solution.status, SolveStatus::Optimal);
+    EXPECT_GE(first->solution.moves.size(), 4u);
+    EXPECT_LE(first->solution.moves.size(), 5u);
+    resetGameData();
+    parseLevelString(first->text);
+    const Board start = board;
+    for (std::size_t i = 0; i < first->solution.moves.size(); ++i)
+        EXPECT_EQ(tryMove(first->solution.moves[i].from, first->solution.moves[i].to),
+                  i + 1 == first->solution.moves.size() ? 1 : -1);
+
+    const auto second = generateLevel(recipe, first->seed, 50, {first->text}, {});
+    ASSERT_TRUE(second.has_value());
+    parseLevelString(second->text);
+    EXPECT_FALSE(samePosition(board, start));
+
+    const LevelRecipe impossible{"test", Standard, "1:111/3 2:222/3 0:/2", 8, 0, 40, 50};
+    EXPECT_FALSE(generateLevel(impossible, 1, 8, {}, {}).has_value());
+}
+
+} // namespace

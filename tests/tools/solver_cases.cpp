@@ -1,0 +1,297 @@
+// The level solver against levels whose fewest moves are known by hand, its
+// static faults and limits, and against plain breadth-first search on
+// scrambled boards. Every solution is replayed through the game's tryMove.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/level_string.h"
+#include "core/moves.h"
+#include "gfx/clock.h"
+#include "levels/generator.h"
+#include "levels/solver.h"
+
+namespace {
+
+Board boardOf(const std::string& text)
+{
+    EXPECT_EQ(parseLevelString(text), 1) << text;
+    return board;
+}
+
+// Replays the moves with tryMove from the level's start: every move must be
+// made and judged unsolved, except the last, which must solve it.
+void expectSolves(const std::string& text, const std::vector<LevelMove>& moves)
+{
+    resetGameData();
+    useVirtualClock(1000);
+    parseLevelString(text);
+    ASSERT_FALSE(moves.empty());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const std::uint32_t before = gameState.moveCount;
+        const int result = tryMove(moves[i].from, moves[i].to);
+        EXPECT_EQ(gameState.moveCount, before + 1) << text << ": move " << i + 1 << " was refused";
+        EXPECT_EQ(result, i + 1 == moves.size() ? 1 : -1) << text << ": after move " << i + 1;
+    }
+    useWallClock();
+}
+
+struct KnownLevel {
+    const char* what;
+    const char* text;
+    int fewest;
+};
+
+// Worked out by hand; the comments give the reason.
+const KnownLevel Known[] = {
+    // 1-3, 2-1, 3-2; two pieces are misplaced and each goal column holds the
+    // other's piece, so one of them has to wait in column 3.
+    {"the Standard example", "31212022210000", 3},
+    // 2-1 puts the 3 on the target slot.
+    {"the Extended example", "0121300010300", 1},
+    // Column 1 (goal 1, capacity 2) holds 2 over a hole and counts as full;
+    // 1-3 parks the 2, 2-1 drops the 1 to slot 1, 3-2 brings the 2 home.
+    {"a hole makes a column full", "311022110000", 3},
+    // Two columns with goal 1: 3-2 takes the stray 1 to the second one,
+    // 1-3 the 2 to its goal.
+    {"two columns share goal 1", "3111211102110", 2},
+    // Colour 5 has no goal column: it must go to column 3 (no goal) before
+    // the 1 can reach column 1: 1-3, 2-1.
+    {"a colour with no goal column", "31150001000", 2},
+    // A 5 in the goal column of 1 keeps it unsolved; 1-2 moves it out.
+    {"a stray colour in a goal column", "21115000", 1},
+    // Solved at the start: one counted move is still needed, and the only
+    // one keeping it solved is a move from the empty column 3.
+    {"solved at the start, with an empty column", "31211022220000", 1},
+    // Solved at the start with no empty column: every move spoils it, so
+    // the piece goes out and back: 1-2, 2-1.
+    {"solved at the start, every move spoils it", "211102120", 2},
+    // No targets: any counted move solves.
+    {"Extended without targets", "012000000", 1},
+    // The 3 stands over a hole above the target slot 1: 1-2 takes it off,
+    // and straight back, 2-1, it lands on slot 1.
+    {"Extended, a hole under the piece", "01213003000", 2},
+    // Target 1 in slot 2 of column 1 needs some piece below it: 2-1 puts
+    // the 2 in slot 1, 3-1 the 1 in slot 2.
+    {"Extended, a target above an empty slot", "01310010002001", 2},
+};
+
+void PrintTo(const KnownLevel& k, std::ostream* os)
+{
+    *os << k.what << " (" << k.text << ")";
+}
+
+class KnownLevels : public ::testing::TestWithParam<KnownLevel> {};
+
+TEST_P(KnownLevels, FewestMovesAndReplay)
+{
+    const KnownLevel& k = GetParam();
+    const SolveResult r = solveBoard(boardOf(k.text));
+    ASSERT_EQ(r.status, SolveStatus::Optimal) << k.what << ": " << r.reason;
+    EXPECT_EQ(static_cast<int>(r.moves.size()), k.fewest) << k.what << ": " << formatMoves(r.moves);
+    EXPECT_EQ(r.lowerBound, k.fewest);
+    expectSolves(k.text, r.moves);
+}
+
+TEST_P(KnownLevels, BoundNeverAboveTheOptimum)
+{
+    const KnownLevel& k = GetParam();
+    EXPECT_LE(lowerBoundOf(boardOf(k.text)), k.fewest) << k.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hand, KnownLevels, ::testing::ValuesIn(Known));
+
+TEST(Solver, DesignExamplesGiveTheirMoves)
+{
+    EXPECT_EQ(formatMoves(solveBoard(boardOf("31212022210000")).moves), "1-3 2-1 3-2");
+    EXPECT_EQ(formatMoves(solveBoard(boardOf("0121300010300")).moves), "2-1");
+}
+
+TEST(Solver, AlreadySolvedStartIsReported)
+{
+    EXPECT_TRUE(solvedAtStart(boardOf("31211022220000")));
+    EXPECT_FALSE(solvedAtStart(boardOf("31212022210000")));
+    // The one-move answer is a counted move from the empty column, which
+    // changes nothing on the board.
+    const SolveResult r = solveBoard(boardOf("31211022220000"));
+    ASSERT_EQ(r.moves.size(), 1u);
+    EXPECT_EQ(r.moves[0].from, 3);
+}
+
+struct Unsolvable {
+    const char* what;
+    const char* text;
+    const char* because; // part of the reason, empty when found by search
+};
+
+const Unsolvable Hopeless[] = {
+    // Column 2 frees only while the 1 sits on the 2 in column 1.
+    {"the 2 can never reach column 2", "21120201", ""},
+    {"one column: no move at all", "1200", "fewer than two columns"},
+    {"no free top slot, though solved", "2101202", "no column has a free top slot"},
+    {"colour 5 has no column to end in", "2111522150", "colour 5 has no column to end in"},
+    {"three 1s for two goal slots", "31111001000", "3 pieces of colour 1 but only 2 slots"},
+    {"strays overflow the spare", "30145105100", "3 pieces of colours without a goal column"},
+    {"more targets than pieces", "01211010001", "2 targets of colour 1 but only 1 piece of it"},
+    {"a high target with too few pieces below", "0122000010001", "the targets need 3 occupied slots"},
+    {"an empty Extended board", "010", "fewer than two columns"},
+};
+
+void PrintTo(const Unsolvable& u, std::ostream* os)
+{
+    *os << u.what << " (" << u.text << ")";
+}
+
+class UnsolvableLevels : public ::testing::TestWithParam<Unsolvable> {};
+
+TEST_P(UnsolvableLevels, Unsolvable)
+{
+    const Unsolvable& u = GetParam();
+    const SolveResult r = solveBoard(boardOf(u.text));
+    EXPECT_EQ(r.status, SolveStatus::Unsolvable) << u.what;
+    EXPECT_TRUE(r.moves.empty());
+    EXPECT_NE(r.reason.find(u.because), std::string::npos) << u.what << ": " << r.reason;
+    EXPECT_EQ(staticFault(boardOf(u.text)).empty(), std::string(u.because).empty()) << u.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hand, UnsolvableLevels, ::testing::ValuesIn(Hopeless));
+
+TEST(Solver, BoardModeThatIsNeverSolved)
+{
+    Board b = boardOf("31212022210000");
+    b.mode = 2;
+    const SolveResult r = solveBoard(b);
+    EXPECT_EQ(r.status, SolveStatus::Unsolvable);
+    EXPECT_NE(r.reason.find("never solved"), std::string::npos);
+}
+
+TEST(Solver, SolvableLevelsHaveNoStaticFault)
+{
+    for (const KnownLevel& k : Known)
+        EXPECT_EQ(staticFault(boardOf(k.text)), "") << k.what;
+}
+
+// A large shipped-size board under a tiny budget: the answer says what it
+// knows and no more.
+TEST(Solver, BudgetReachedIsMarkedUnproven)
+{
+    const std::string text = "81511165025224546353361354546524055524150656633310220002240";
+    SolveLimits tiny;
+    tiny.maxStates = 300;
+    tiny.breadthFirstStates = 100;
+    const SolveResult r = solveBoard(boardOf(text), tiny);
+    ASSERT_EQ(r.status, SolveStatus::Unproven);
+    EXPECT_NE(r.reason.find("budget"), std::string::npos) << r.reason;
+    EXPECT_GE(r.lowerBound, lowerBoundOf(boardOf(text)));
+    EXPECT_LE(r.lowerBound, 34);
+    EXPECT_LE(r.states, 300u);
+    if (!r.moves.empty()) {
+        EXPECT_GE(r.moves.size(), 34u);
+        expectSolves(text, r.moves);
+    }
+    const SolveResult full = solveBoard(boardOf(text));
+    ASSERT_EQ(full.status, SolveStatus::Optimal);
+    EXPECT_EQ(full.moves.size(), 34u);
+    expectSolves(text, full.moves);
+}
+
+TEST(Solver, TimeBudgetReached)
+{
+    const std::string text = "81511165025224546353361354546524055524150656633310220002240";
+    SolveLimits quick;
+    quick.maxSeconds = 1e-9;
+    const SolveResult r = solveBoard(boardOf(text), quick);
+    ASSERT_EQ(r.status, SolveStatus::Unproven);
+    EXPECT_NE(r.reason.find("time budget"), std::string::npos) << r.reason;
+}
+
+// Columns that may trade places: same capacity and goal (Standard), same
+// targets (Extended).
+TEST(Solver, SamePositionOnlyAcrossInterchangeableColumns)
+{
+    EXPECT_TRUE(samePosition(boardOf("311101120200"), boardOf("311201110200")));  // goal 1 twins swapped
+    EXPECT_FALSE(samePosition(boardOf("311101120200"), boardOf("311101110200"))); // other pieces
+    EXPECT_FALSE(samePosition(boardOf("2102201"), boardOf("2101202")));           // goals differ
+    EXPECT_TRUE(samePosition(boardOf("012001000"), boardOf("012000001")));        // no targets
+    EXPECT_FALSE(samePosition(boardOf("012011000"), boardOf("012010001")));       // targets differ
+}
+
+TEST(Solver, FormatMoves)
+{
+    EXPECT_EQ(formatMoves({}), "");
+    EXPECT_EQ(formatMoves({{1, 3}, {8, 2}}), "1-3 8-2");
+}
+
+struct Family {
+    BoardMode mode;
+    const char* solved;
+    int scramble;
+    int holes;
+};
+
+// Small families with every feature: holes, shared goals, strays, mixed
+// capacities, Extended targets with gaps. IDA* alone and breadth-first
+// search alone must agree on every board, and the bound may never exceed
+// the moves left along a shortest solution.
+const Family Families[] = {
+    {Standard, "1:111/3 2:222/3 3:333/3 0:/2", 200, 0},
+    {Standard, "1:111/3 1:11/3 2:222/3 0:4/3 0:5/1", 100, 2},
+    {Standard, "1:1111/4 2:2222/4 0:33/3 0:/2", 100, 3},
+    {Standard, "1:11/2 1:1/2 2:222/3 0:45/3 0:/1", 100, 2},
+    {Extended, "1212:1212 2121:2121 0000:", 100, 1},
+    {Extended, "123:123 312:312 00:1 000:", 100, 1},
+    {Extended, "0102:3132 2010:2313 000:", 80, 2},
+    {Extended, "1020:1323 0201:3231 000:3 00:", 80, 2},
+};
+
+void PrintTo(const Family& f, std::ostream* os)
+{
+    *os << f.solved;
+}
+
+class AgainstBreadthFirst : public ::testing::TestWithParam<Family> {};
+
+TEST_P(AgainstBreadthFirst, SameOptimumAndAdmissibleBound)
+{
+    const Family& f = GetParam();
+    const auto solved = boardFromColumns(f.mode, f.solved);
+    ASSERT_TRUE(solved.has_value());
+    SolveLimits ida;
+    ida.breadthFirstStates = 0;
+    ida.maxStates = 2'000'000;
+    SolveLimits bfs;
+    bfs.breadthFirstStates = 2'000'000;
+    bfs.maxStates = 2'000'000;
+    int compared = 0;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        LevelRandom random(seed);
+        const Board start = scrambleBoard(*solved, f.scramble, f.holes, random);
+        board = start;
+        const std::string text = formatLevelString();
+        const SolveResult exact = solveBoard(start, bfs);
+        if (exact.status == SolveStatus::Unproven)
+            continue;
+        const SolveResult fast = solveBoard(start, ida);
+        ++compared;
+        if (exact.status == SolveStatus::Unsolvable) {
+            EXPECT_NE(fast.status, SolveStatus::Optimal) << text;
+            continue;
+        }
+        ASSERT_EQ(fast.status, SolveStatus::Optimal) << text << ": " << fast.reason;
+        EXPECT_EQ(fast.moves.size(), exact.moves.size()) << text;
+        expectSolves(text, fast.moves);
+        Board position = start;
+        int left = static_cast<int>(exact.moves.size());
+        for (const LevelMove& m : exact.moves) {
+            EXPECT_LE(lowerBoundOf(position), left) << text << " with " << left << " moves left";
+            moveTopPiece(position, m.from, m.to);
+            --left;
+        }
+    }
+    EXPECT_GE(compared, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scrambled, AgainstBreadthFirst, ::testing::ValuesIn(Families));
+
+} // namespace
