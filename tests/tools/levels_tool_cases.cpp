@@ -202,6 +202,7 @@ TEST(Arguments, ErrorsGiveStatusTwoAndSayWhy)
         {{"check", "x", "--seconds", "soon"}, "--seconds needs a positive number"},
         {{"render", "31212022210000", "a.png", "--level", "1.5"}, "--level needs a whole number"},
         {{"check", "x", "--bogus"}, "unknown option --bogus"},
+        {{"generate", "--states", "5"}, "generate takes no arguments or options"},
         {{"render", "31212022210000"}, "render takes 2 arguments, got 1"},
         {{"check", "/nonexistent/levels.dat"}, "cannot open /nonexistent/levels.dat"},
         {{"table", "/nonexistent/levels.dat"}, "cannot open /nonexistent/levels.dat"},

@@ -24,7 +24,7 @@ constexpr const char* Usage =
     "  table <file>               the Markdown of docs/levels.md for a level file\n"
     "  render <leveldata> <png>   the level as the game window shows it, as PNG\n"
     "  generate                   write the shipped levels to levels.dat in the\n"
-    "                             working directory (fixed seeds, takes minutes)\n"
+    "                             working directory (fixed seeds and budget)\n"
     "\n"
     "options:\n"
     "  --states N     search budget in positions per level (default 20000000)\n"
@@ -204,10 +204,10 @@ int renderCommand(const Options& o, std::ostream& err)
     return ExitProven;
 }
 
-int generateCommand(const Options& o, std::ostream& out, std::ostream& err)
+int generateCommand(std::ostream& out, std::ostream& err)
 {
     std::string error;
-    const int status = generateLevelFile(o.limits, out, error);
+    const int status = generateLevelFile(out, error);
     if (status == ExitUsage)
         err << "farbstapel-levels: " << error << "\n";
     return status;
@@ -249,6 +249,10 @@ int runLevelsTool(const std::vector<std::string>& args, std::ostream& out, std::
         out << Usage;
         return ExitProven;
     }
+    if (command->arguments == 0 && args.size() > 1) {
+        err << "farbstapel-levels: " << command->name << " takes no arguments or options\n";
+        return ExitUsage;
+    }
     if (o.positional.size() != command->arguments) {
         err << "farbstapel-levels: " << command->name << " takes " << command->arguments << " argument"
             << (command->arguments == 1 ? "" : "s") << ", got " << o.positional.size() << "\n" << Usage;
@@ -263,5 +267,5 @@ int runLevelsTool(const std::vector<std::string>& args, std::ostream& out, std::
         return tableCommand(o, out, err);
     if (name == "render")
         return renderCommand(o, err);
-    return generateCommand(o, out, err);
+    return generateCommand(out, err);
 }

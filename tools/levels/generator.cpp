@@ -185,8 +185,17 @@ std::optional<GeneratedLevel> generateLevel(const LevelRecipe& recipe, std::uint
     return std::nullopt;
 }
 
-int generateLevelFile(const SolveLimits& limits, std::ostream& out, std::string& error)
+SolveLimits generationLimits()
 {
+    SolveLimits limits;
+    limits.maxStates = 300'000;
+    limits.maxSeconds = 1e9;
+    return limits;
+}
+
+int generateLevelFile(std::ostream& out, std::string& error)
+{
+    const SolveLimits limits = generationLimits();
     std::vector<LevelString> made;
     const std::vector<LevelRecipe>& recipes = shippedRecipes();
     for (std::size_t i = 0; i < recipes.size(); ++i) {

@@ -61,6 +61,10 @@ struct GeneratedLevel {
 std::optional<GeneratedLevel> generateLevel(const LevelRecipe& recipe, std::uint64_t firstSeed, int attempts,
                                             const std::vector<LevelString>& avoid, const SolveLimits& limits);
 
+// The budget every candidate gets: positions only, never time, so that the
+// same levels come out on any machine.
+SolveLimits generationLimits();
+
 // Generates every shipped level and writes levels.dat in the working
 // directory through the game's own record writer. Returns an exit status.
-int generateLevelFile(const SolveLimits& limits, std::ostream& out, std::string& error);
+int generateLevelFile(std::ostream& out, std::string& error);

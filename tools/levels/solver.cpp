@@ -21,13 +21,12 @@
 // best order need a second move (Standard) or cannot share their move with
 // an arrival (Extended); a small dynamic program over the dirty columns
 // finds the best order.
-#include "solver.h"
+#include "levels/solver.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <chrono>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <queue>
@@ -856,7 +855,7 @@ SolveResult Search::run()
     if (last.status == SolveStatus::Unproven) {
         last.lowerBound = std::max(last.lowerBound, proven);
         if (last.reason.empty())
-            last.reason = "state budget of " + std::to_string(limits_.maxStates) + " reached";
+            last.reason = "search budget spent (" + std::to_string(states_) + " states)";
     }
     return last;
 }

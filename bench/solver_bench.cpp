@@ -1,0 +1,44 @@
+// The level solver on three shipped levels of rising difficulty: the time to
+// prove each optimum and the positions searched for it.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "levels/level_records.h"
+#include "levels/solver.h"
+
+namespace {
+
+Board shippedLevel(std::uint32_t number)
+{
+    LevelFileContents contents;
+    std::string error;
+    if (!readLevelFile(std::string(FARBSTAPEL_SOURCE_DIR) + "/data/levels.dat", contents, error) ||
+        number > contents.records.size())
+        return Board{};
+    return parseLevel(contents.records[number - 1].text).board;
+}
+
+void solveShipped(benchmark::State& state)
+{
+    const auto number = static_cast<std::uint32_t>(state.range(0));
+    const Board start = shippedLevel(number);
+    SolveResult result;
+    for (auto _ : state) {
+        result = solveBoard(start);
+        benchmark::DoNotOptimize(result.moves.data());
+    }
+    if (result.status != SolveStatus::Optimal) {
+        state.SkipWithError("level not proven");
+        return;
+    }
+    state.counters["fewest_moves"] = static_cast<double>(result.moves.size());
+    state.counters["states"] = static_cast<double>(result.states);
+    state.counters["states_per_s"] =
+        benchmark::Counter(static_cast<double>(result.states), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+} // namespace
+
+// Level 20: 14 moves; level 34: 21 moves; level 39: 29 moves.
+BENCHMARK(solveShipped)->Arg(20)->Arg(34)->Arg(39)->Unit(benchmark::kMillisecond);
