@@ -40,5 +40,5 @@ void solveShipped(benchmark::State& state)
 
 } // namespace
 
-// Level 20: 14 moves; level 34: 21 moves; level 39: 29 moves.
-BENCHMARK(solveShipped)->Arg(20)->Arg(34)->Arg(39)->Unit(benchmark::kMillisecond);
+// Level 20: 14 moves; level 26: 16 moves; level 39: 27 moves.
+BENCHMARK(solveShipped)->Arg(20)->Arg(26)->Arg(39)->Unit(benchmark::kMillisecond);

@@ -151,11 +151,12 @@ std::optional<GeneratedLevel> generateLevel(const LevelRecipe& recipe, std::uint
         parseLevelString(text);
         others.push_back(board);
     }
-    // Candidates are solved a batch at a time on every core; the first
-    // fitting one in seed order wins, so the outcome does not depend on
-    // the number of threads.
+    // Candidates are solved sixteen at a time on every core. Of the fitting
+    // ones in the first batch that has any, the one that took the most
+    // positions to prove wins (the earliest seed on a tie); a fixed batch
+    // keeps the outcome the same on any number of cores.
     const unsigned threads = defaultThreads();
-    const int batch = static_cast<int>(std::max(4u, threads));
+    constexpr int batch = 16;
     for (int done = 0; done < attempts; done += batch) {
         std::vector<Board> candidates;
         std::vector<std::uint64_t> seeds;
@@ -175,12 +176,16 @@ std::optional<GeneratedLevel> generateLevel(const LevelRecipe& recipe, std::uint
             seeds.push_back(firstSeed + static_cast<std::uint64_t>(i));
         }
         const std::vector<SolveResult> results = solveBoards(candidates, limits, threads);
+        std::optional<std::size_t> pick;
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             const SolveResult& r = results[i];
             const int length = static_cast<int>(r.moves.size());
-            if (r.status == SolveStatus::Optimal && length >= recipe.minMoves && length <= recipe.maxMoves)
-                return GeneratedLevel{textOf(candidates[i]), r, seeds[i]};
+            if (r.status == SolveStatus::Optimal && length >= recipe.minMoves && length <= recipe.maxMoves &&
+                (!pick || r.states > results[*pick].states))
+                pick = i;
         }
+        if (pick)
+            return GeneratedLevel{textOf(candidates[*pick]), results[*pick], seeds[*pick]};
     }
     return std::nullopt;
 }

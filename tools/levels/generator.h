@@ -55,9 +55,10 @@ struct GeneratedLevel {
     std::uint64_t seed = 0;
 };
 
-// Tries seeds from `firstSeed` on until a scramble is solved with a proven
-// optimum in the band, differs from every level in `avoid` (normal form and
-// column symmetry) and is not solved at the start; empty after `attempts`.
+// Tries seeds from `firstSeed` on, sixteen at a time, for scrambles solved
+// with a proven optimum in the band that differ from every level in `avoid`
+// (normal form and column symmetry) and are not solved at the start; of the
+// first batch with any, the hardest to prove. Empty after `attempts` seeds.
 std::optional<GeneratedLevel> generateLevel(const LevelRecipe& recipe, std::uint64_t firstSeed, int attempts,
                                             const std::vector<LevelString>& avoid, const SolveLimits& limits);
 

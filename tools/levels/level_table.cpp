@@ -55,8 +55,8 @@ std::string levelTable(const std::vector<LevelFinding>& findings)
     md += "\n"
           "## Pictures\n"
           "\n"
-          "Drawn by `farbstapel-levels render` with the game's own board view and the\n"
-          "shipped tiles:\n"
+          "Drawn with the game's own board view and the shipped tiles by\n"
+          "`farbstapel-levels render <level string> docs/level-NN.png --level NN`:\n"
           "\n";
     for (const unsigned level : pictureLevels())
         if (level <= findings.size())
