@@ -2,8 +2,6 @@
 #include "levels/commands.h"
 
 #include <charconv>
-#include <cstdlib>
-#include <fstream>
 
 #include "levels/generator.h"
 #include "levels/level_check.h"
@@ -45,12 +43,25 @@ struct Options {
     bool help = false;
 };
 
-bool parseNumber(const std::string& text, double& value)
+// A number in (0, most]; whole numbers only when `whole`.
+bool parseNumber(const std::string& text, double most, bool whole, double& value)
 {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && value > 0;
+    return ec == std::errc() && ptr == end && value > 0 && value <= most &&
+           (!whole || value == static_cast<double>(static_cast<std::uint64_t>(value)));
 }
+
+struct NumberOption {
+    const char* name;
+    double most;
+    bool whole;
+};
+constexpr NumberOption NumberOptions[] = {
+    {"--states", 1e15, true},
+    {"--seconds", 1e9, false},
+    {"--level", 4294967295.0, true},
+};
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error)
 {
@@ -67,14 +78,16 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             double number = 0;
             if (a == "--tiles") {
                 o.tiles = v;
-            } else if (!parseNumber(v, number)) {
-                error = a + " needs a positive number, not \"" + v + "\"";
-                return false;
-            } else if (a == "--level") {
-                if (number != static_cast<std::uint32_t>(number)) {
-                    error = "--level needs a whole number from 1 to 4294967295, not \"" + v + "\"";
+                continue;
+            }
+            for (const NumberOption& n : NumberOptions)
+                if (a == n.name && !parseNumber(v, n.most, n.whole, number)) {
+                    error = a + " needs a " + (n.whole ? "whole" : "positive") + " number from " +
+                            (n.whole ? "1" : "above 0") + " to " + std::to_string(static_cast<std::uint64_t>(n.most)) +
+                            ", not \"" + v + "\"";
                     return false;
                 }
+            if (a == "--level") {
                 o.level = static_cast<std::uint32_t>(number);
             } else if (a == "--states") {
                 o.limits.maxStates = static_cast<std::uint64_t>(number);
