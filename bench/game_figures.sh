@@ -32,12 +32,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=130
-while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do display=$((display + 1)); done
-Xvfb ":${display}" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":${display}"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. "$root/tools/xvfb.sh"
+start_xvfb 130
 
 cp "$root"/data/*.bmp "$scratch"/
 printf '%-255s' 31212022210000 >"$scratch/levels.dat"

@@ -37,12 +37,8 @@ cleanup() {
 trap cleanup EXIT
 
 if [ -z "${DISPLAY:-}" ] || [ "${FIGURES_OWN_XVFB:-0}" = 1 ]; then
-  display=120
-  while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do display=$((display + 1)); done
-  Xvfb ":${display}" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":${display}"
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  . "$(cd "$(dirname "$0")/.." && pwd)/tools/xvfb.sh"
+  start_xvfb 120
 fi
 
 # utime + stime in clock ticks: fields 14 and 15, counted after the
