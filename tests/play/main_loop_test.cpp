@@ -7,6 +7,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/board.h"
@@ -24,6 +27,7 @@
 #include "view/board_view.h"
 #include "view/game_window.h"
 #include "view/notice.h"
+#include "view/view_fixture.h"
 
 namespace {
 
@@ -481,7 +485,7 @@ TEST_F(MainLoopTest, IgnoredKeysDoNothingAndDrawNothing)
 
 TEST_F(MainLoopTest, EscapeEndsThePassAtOnce)
 {
-    start({StandardExample});
+    start({StandardExample, ExtendedExample});
     replay(Script().idle());
     paintMarker();
     injectMouse(x2, slot1, -1, 1);
@@ -505,9 +509,10 @@ TEST_F(MainLoopTest, EditorKeysAndTheirRedraws)
     EXPECT_FALSE(markerSurvived()) << "n in play mode still asks for a frame";
     EXPECT_EQ(gameState.levelCount, 2u);
 
+    replay(Script().key("l"));
     paintMarker();
-    replay(Script().key("l").key("e"));
-    EXPECT_FALSE(markerSurvived());
+    replay(Script().key("e"));
+    EXPECT_FALSE(markerSurvived()) << "e asks for a frame";
     EXPECT_EQ(gameState.editMode, 1);
 
     paintMarker();
@@ -520,7 +525,9 @@ TEST_F(MainLoopTest, EditorKeysAndTheirRedraws)
     EXPECT_FALSE(markerSurvived());
     EXPECT_EQ(board.mode, Extended);
 
+    paintMarker();
     replay(Script().key("n"));
+    EXPECT_FALSE(markerSurvived());
     EXPECT_EQ(gameState.levelCount, 3u);
     EXPECT_EQ(gameState.currentLevel, 3u);
     EXPECT_EQ(gameState.startLayout, "1000");
@@ -530,7 +537,9 @@ TEST_F(MainLoopTest, EditorKeysAndTheirRedraws)
     EXPECT_EQ(fileBytes(), record(StandardExample) + record(ExtendedExample) + record("1000"));
     EXPECT_EQ(noticesShown(), 2);
 
+    paintMarker();
     replay(Script().key("e"));
+    EXPECT_FALSE(markerSurvived());
     EXPECT_EQ(gameState.editMode, 0);
 }
 
@@ -590,6 +599,54 @@ TEST_F(MainLoopTest, SolvedInTheEditorLoadsTheNextLevelWithTheEditorOn)
     EXPECT_EQ(noticesShown(), 1);
 }
 
+// The notice is drawn over the fresh frame of the solved board and then hidden
+// by the next level's frame in the same pass, so it is caught on the wall
+// clock by a watcher while the loop holds for it.
+TEST_F(MainLoopTest, SolvedNoticeShowsMovesAndClockOverTheSolvedFrame)
+{
+    viewtest::glyphs(); // built on scratch screens, so before the game's window
+    openHeadlessGameWindow();
+    useWallClock();
+    start({StandardExample, ExtendedExample});
+    ASSERT_TRUE(replay(Script().move(1, 3).move(2, 1).pick(3)));
+    gameState.startTime = clockSeconds() - 65.6; // shown as 66 seconds
+
+    std::atomic<bool> passesDone{false};
+    bool caught = false;
+    Image notice;
+    std::thread watcher([&] {
+        while (!passesDone) {
+            Image shot = captureScreen();
+            // The frame's bottom right corner is the notice's last pixel.
+            if (viewtest::pixelAt(shot, 569, 223) == 0x000000 && viewtest::pixelAt(shot, 570, 224) == 0xFFFFFF) {
+                notice = std::move(shot);
+                caught = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    replay(Script().moveTo(2));
+    passesDone = true;
+    watcher.join();
+
+    viewtest::Reference ref;
+    ref.fill(0, 0, 899, 399, 0x7B4612); // no tile files: the tiles paint nothing
+    ref.outline(246, 25, 345, 365, 0xFF0000);
+    ref.statusBar("LEVEL:   1", "Schritte:       3", "Zeit: 00:01:06");
+    ref.fill(330, 184, 570, 224, 0xFFFFFF);
+    ref.text(402, 196, "GRATULATION!", 0x000000);
+    ref.text(342, 206, "3 Schritte in 00:01:06", 0x000000);
+    ref.outline(331, 185, 569, 223, 0x000000);
+    ASSERT_TRUE(caught) << "no solved notice";
+    EXPECT_TRUE(viewtest::sameFrame(notice, ref.image()));
+
+    EXPECT_EQ(gameState.currentLevel, 2u);
+    EXPECT_EQ(formatLevelString(), ExtendedExample);
+    EXPECT_EQ(gameState.moveCount, 0u);
+    EXPECT_EQ(gameState.startTime, 0);
+}
+
 // --- redraw timing ---------------------------------------------------------------
 
 TEST_F(MainLoopTest, PassWithoutChangesDrawsNothing)
@@ -619,6 +676,19 @@ TEST_F(MainLoopTest, RunningClockRedrawsAfterHalfASecond)
     EXPECT_TRUE(markerSurvived()) << "the next tick counts from the clock frame";
     replay(Script().idle(3));
     EXPECT_FALSE(markerSurvived());
+}
+
+// The half second runs from a reading taken after the frame, so a notice held
+// earlier in the pass does not bring the next tick forward.
+TEST_F(MainLoopTest, ClockTickCountsFromTheFrameAfterANotice)
+{
+    start({StandardExample});
+    replay(Script().move(1, 3).key("s"));
+    paintMarker();
+    replay(Script().idle(49));
+    EXPECT_TRUE(markerSurvived()) << "0.49 s after the frame that followed the notice";
+    replay(Script().idle(2));
+    EXPECT_FALSE(markerSurvived()) << "0.51 s after it";
 }
 
 } // namespace

@@ -160,6 +160,9 @@ const std::vector<OverlayCase>& overlayCases()
          "1x3: 7", 48, 238},
         {"piece_layer_wide", "011300007200", Extended, 1, 4, false, "EXTEND EDITOR", true, {46, 246, 145, 274},
          "1x3: 2", 48, 238},
+        // the flag alone decides the box and the layer shown, whatever the mode
+        {"target_flag_in_standard_mode", "011300007200", Standard, 1, 4, true, "LEVEL EDITOR", true,
+         {76, 246, 115, 274}, "1x3: 7", 48, 238},
         {"top_slot_of_column_8", "8000000000000000000000090000000004", Standard, 8, 11, false, "LEVEL EDITOR", true,
          {746, 50, 845, 78}, "8x10: 4", 748, 42},
     };
