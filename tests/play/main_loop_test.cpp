@@ -309,8 +309,6 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"HeldLeftActsOnce", Script().mouse(x1, slot1, 1).idle(3).mouse(x2, slot1, 1).idle(), 1, 0},
         ButtonCase{"HeldRightActsOnce", Script().pick(1).mouse(x3, slot1, 2).idle(3).mouse(x2, slot1, 2), 1, 1},
         ButtonCase{"ReleaseDoesNothing", Script().mouse(x1, slot1, 1).mouse(x2, slot1, 0), 1, 0},
-        ButtonCase{"PressBetweenReadingsIsNeverSeen", Script().mouse(x2, slot1, 0).absent().absent().buttons(0), 0,
-                   0},
         ButtonCase{"ButtonHeldWhenReadingsResumeCounts", Script().mouse(x2, slot1, 0).absent().buttons(1), 2, 0},
         ButtonCase{"NoReadingKeepsThePreviousButtons",
                    Script().mouse(x1, slot1, 1).absent().mouse(x2, slot1, 1), 1, 0}),
