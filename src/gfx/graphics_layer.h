@@ -50,7 +50,8 @@ void unlockScreen();
 std::string pollKey();
 
 // 0 and the reading when valid; otherwise non-zero and all four -1: no
-// window, the pointer outside it, or no input focus. Buttons 1 left, 2
+// window, the pointer outside it, or no input focus (typed keys would not
+// reach the window, as with the focus on another window). Buttons 1 left, 2
 // right, 4 middle; a press shows in the next reading even if released
 // before it. The wheel counts +1 per notch away from the user.
 int readMouse(int& x, int& y, int& wheel, int& buttons);

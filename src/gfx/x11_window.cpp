@@ -94,6 +94,9 @@ struct WindowState {
     std::chrono::steady_clock::time_point lastPush{};
     bool exposed = false;
     bool inside = false;
+    // Typed keys reach the window while the pointer is inside it: the focus
+    // is on it, or on an ancestor (the root, a frame) or the pointer root,
+    // which hand keys to the window under the pointer.
     bool focused = false;
 };
 
@@ -373,7 +376,7 @@ void readPointerAndFocus(LayerState& layer)
     unsigned mask = 0;
     const bool sameScreen = XQueryPointer(win.display, win.window, &root, &child, &rootX, &rootY, &x, &y, &mask);
     win.inside = sameScreen && x >= 0 && y >= 0 && x < win.width && y < win.height;
-    win.focused = focus == win.window || (focus == PointerRoot && win.inside);
+    win.focused = focus == win.window || focus == PointerRoot || focus == root;
     std::lock_guard<std::mutex> lock(layer.mutex);
     setPointer(layer.mouse, x, y);
 }
@@ -436,12 +439,20 @@ void handleEvent(XEvent& event)
     case LeaveNotify:
         if (event.xcrossing.detail != NotifyInferior)
             win.inside = event.type == EnterNotify;
+        // True when the window is the focus or lies inside it: the server's
+        // word, which also covers a focus on the pointer root.
+        win.focused = event.xcrossing.focus;
         setPointer(mouse, event.xcrossing.x, event.xcrossing.y);
         break;
     case FocusIn:
+        win.focused = true;
+        setPointer(mouse, mouse.x, mouse.y);
+        break;
     case FocusOut:
-        if (event.xfocus.detail != NotifyInferior)
-            win.focused = event.type == FocusIn;
+        // To an ancestor, keys still come here while the pointer is inside;
+        // not so while another client grabs the keyboard.
+        win.focused = event.xfocus.mode != NotifyGrab &&
+                      (event.xfocus.detail == NotifyAncestor || event.xfocus.detail == NotifyInferior);
         setPointer(mouse, mouse.x, mouse.y);
         break;
     default:

@@ -470,4 +470,63 @@ TEST_F(X11Test, NoReadingWithThePointerOutsideOrWithoutFocus)
     EXPECT_EQ(mouse(), Absent);
 }
 
+// Readings count as focused exactly when typed keys reach the window: with
+// the focus on it, and with the focus on the pointer root or the root
+// window while the pointer is inside, however the pointer got there.
+TEST_F(X11Test, ReadingsAreValidWhereverTypedKeysReachTheWindow)
+{
+    open();
+    const Window other = otherWindow(1000, 600);
+    const Window root = DefaultRootWindow(display);
+    const struct {
+        const char* name;
+        Window focus;
+        bool reaches;
+    } targets[] = {
+        {"our window", window, true},  {"pointer root", PointerRoot, true}, {"root window", root, true},
+        {"other window", other, false}, {"no window", 0, false},
+    };
+    for (const auto& target : targets) {
+        for (const bool pointerFirst : {true, false}) {
+            SCOPED_TRACE(std::string(target.name) + (pointerFirst ? ", pointer in first" : ", focus first"));
+            // Start from the focus on our window with the pointer outside.
+            focus(window);
+            run("xdotool mousemove --sync 1100 300");
+            if (!pointerFirst)
+                focus(target.focus);
+            run("xdotool mousemove --sync --window " + std::to_string(window) + " 40 50");
+            if (pointerFirst)
+                focus(target.focus);
+            run("xdotool key a");
+            const bool typed = keysUntilCloseRequest() == std::vector<std::string>{"a"};
+            EXPECT_EQ(typed, target.reaches);
+            if (target.reaches)
+                EXPECT_TRUE(eventually([&] { return mouse() == Reading{0, 40, 50, 0, 0}; })) << mouse();
+            else
+                EXPECT_EQ(mouse(), Absent);
+        }
+    }
+    focus(window);
+    XDestroyWindow(display, other);
+    XSync(display, False);
+}
+
+// While another client holds the keyboard, keys go to it and not here.
+TEST_F(X11Test, NoReadingWhileAnotherClientGrabsTheKeyboard)
+{
+    open();
+    pointAt(60, 70);
+    for (const Window grabber : {DefaultRootWindow(display), otherWindow(1000, 600)}) {
+        SCOPED_TRACE(grabber == DefaultRootWindow(display) ? "root window" : "other window");
+        ASSERT_EQ(XGrabKeyboard(display, grabber, False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+        XSync(display, False);
+        run("xdotool key a");
+        EXPECT_TRUE(keysUntilCloseRequest().empty());
+        EXPECT_EQ(mouse(), Absent);
+        XUngrabKeyboard(display, CurrentTime);
+        XSync(display, False);
+        EXPECT_TRUE(eventually([&] { return mouse() == Reading{0, 60, 70, 0, 0}; })) << mouse();
+    }
+}
+
 } // namespace
