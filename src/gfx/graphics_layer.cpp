@@ -205,7 +205,8 @@ void queueKey(LayerState& layer, std::string key)
 bool openScreen(int width, int height, int)
 {
     closeScreen();
-    if (width <= 0 || height <= 0)
+    // Before the surface is made: it would take width * height pixels.
+    if (width <= 0 || height <= 0 || width > MaxWindowSide || height > MaxWindowSide)
         return false;
     resetState(width, height, true);
     x11Open = openX11Window(width, height);

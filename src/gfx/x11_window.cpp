@@ -41,7 +41,6 @@
 namespace {
 
 constexpr std::chrono::milliseconds RefreshInterval{30};
-constexpr int MaxWindowSide = 16384;
 constexpr char KeyPrefix = '\xff';
 constexpr char CloseKey = 'k';
 
@@ -550,8 +549,6 @@ void runWindow(std::promise<bool> opened)
 
 bool openX11Window(int width, int height)
 {
-    if (width > MaxWindowSide || height > MaxWindowSide)
-        return false;
     win.width = width;
     win.height = height;
     win.stopping = false;

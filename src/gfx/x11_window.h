@@ -4,8 +4,12 @@
 
 #include <string>
 
-// Opens the display and the window and starts the refresh thread; false
-// when no display could be reached or no 24-bit true-colour visual exists.
+// The longest side a window may have: the server's limit for a window.
+constexpr int MaxWindowSide = 16384;
+
+// Opens the display and a window of sides 1..MaxWindowSide and starts the
+// refresh thread; false when no display could be reached or no 24-bit
+// true-colour visual exists.
 bool openX11Window(int width, int height);
 
 // Stops the thread and frees the window, the image and the display.

@@ -1,6 +1,7 @@
 // Drawing, blending, text and input queues of the layer, on the headless form.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -480,6 +481,18 @@ TEST(GraphicsLayerClosedTest, NothingWithoutAScreen)
     openHeadlessScreen(4, 4);
     EXPECT_EQ(pollKey(), "");
     EXPECT_NE(readMouse(x, y, wheel, buttons), 0);
+}
+
+// Sides the window cannot have are refused before any surface is made,
+// however much memory they would take.
+TEST(GraphicsLayerClosedTest, OpenRefusesImpossibleSizesWithoutASurface)
+{
+    const int sizes[][2] = {{0, 400}, {900, -1}, {16385, 1}, {1, 16385}, {INT_MAX, INT_MAX}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1]);
+        EXPECT_FALSE(openScreen(size[0], size[1], 32));
+        EXPECT_EQ(captureScreen().width, 0);
+    }
 }
 
 } // namespace
