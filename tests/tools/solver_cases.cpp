@@ -1,9 +1,12 @@
 // The level solver against levels whose fewest moves are known by hand, its
-// static faults and limits, and against plain breadth-first search on
-// scrambled boards. Every solution is replayed through the game's tryMove.
+// static faults and limits, against its own breadth-first search on
+// scrambled boards, and against every position reachable from small random
+// boards. Every solution is replayed through the game's tryMove.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/level_string.h"
@@ -293,5 +296,130 @@ TEST_P(AgainstBreadthFirst, SameOptimumAndAdmissibleBound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scrambled, AgainstBreadthFirst, ::testing::ValuesIn(Families));
+
+// Every position reachable from a board, found with nothing of the solver:
+// plain moveTopPiece over every pair of columns, positions told apart by
+// their pieces alone. moves[i] lists where each move from position i leads,
+// including the counted move from an empty column that changes nothing.
+struct ReachableGraph {
+    std::vector<Board> positions;
+    std::vector<std::vector<int>> moves;
+};
+
+std::string piecesOf(const Board& b)
+{
+    std::string text;
+    for (int c = 1; c <= b.columnCount; ++c)
+        for (int s = 1; s <= b.capacity[c]; ++s)
+            text += static_cast<char>('0' + b.piece[c][s]);
+    return text;
+}
+
+ReachableGraph reachableFrom(const Board& start)
+{
+    ReachableGraph g{{start}, {{}}};
+    std::unordered_map<std::string, int> seen{{piecesOf(start), 0}};
+    for (std::size_t i = 0; i < g.positions.size(); ++i)
+        for (int from = 1; from <= start.columnCount; ++from)
+            for (int to = 1; to <= start.columnCount; ++to) {
+                Board next = g.positions[i];
+                if (!moveTopPiece(next, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)))
+                    continue;
+                const auto [at, added] = seen.try_emplace(piecesOf(next), static_cast<int>(g.positions.size()));
+                if (added) {
+                    g.positions.push_back(next);
+                    g.moves.emplace_back();
+                }
+                g.moves[i].push_back(at->second);
+            }
+    return g;
+}
+
+// Moves from each position to the nearest solved one (0 when it is solved,
+// -1 when none can be reached), counted backwards from the solved ones.
+std::vector<int> movesToSolved(const ReachableGraph& g)
+{
+    const std::size_t n = g.positions.size();
+    std::vector<std::vector<int>> comesFrom(n);
+    for (std::size_t i = 0; i < n; ++i)
+        for (int j : g.moves[i])
+            comesFrom[j].push_back(static_cast<int>(i));
+    std::vector<int> left(n, -1);
+    std::deque<int> queue;
+    for (std::size_t i = 0; i < n; ++i)
+        if (judgeBoard(g.positions[i]) == 1) {
+            left[i] = 0;
+            queue.push_back(static_cast<int>(i));
+        }
+    for (; !queue.empty(); queue.pop_front())
+        for (int i : comesFrom[queue.front()])
+            if (left[i] < 0) {
+                left[i] = left[queue.front()] + 1;
+                queue.push_back(i);
+            }
+    return left;
+}
+
+// A random level string of 2..4 columns of capacity 1..3 with holes, goal
+// colours shared or missing, pieces of colours without a goal, and Extended
+// targets in any slot.
+std::string randomLevel(LevelRandom& random)
+{
+    const bool extended = random.below(2) == 1;
+    const int columns = 2 + random.below(3);
+    const int colours = 1 + random.below(3);
+    const int fill = 30 + random.below(60); // percent of occupied slots
+    std::string text = extended ? "01" : "";
+    text += static_cast<char>('0' + columns);
+    for (int c = 0; c < columns; ++c) {
+        const int capacity = 1 + random.below(3);
+        if (!extended)
+            text += static_cast<char>('0' + (random.below(3) == 0 ? 0 : 1 + random.below(colours)));
+        text += static_cast<char>('0' + capacity - 1);
+        for (int s = 0; s < capacity; ++s) {
+            if (extended)
+                text += static_cast<char>('0' + (random.below(3) == 0 ? 1 + random.below(colours) : 0));
+            text += static_cast<char>('0' + (random.below(100) < fill ? 1 + random.below(colours + 1) : 0));
+        }
+    }
+    return text;
+}
+
+// The bound at every reachable position of random small boards, against the
+// moves really left there; and IDA* alone against the fewest moves from the
+// start (one counted move at least, as the game judges only after a move).
+TEST(Solver, BoundAndOptimumAgainstEveryReachablePosition)
+{
+    LevelRandom random(7);
+    SolveLimits ida;
+    ida.breadthFirstStates = 0;
+    int solvable = 0;
+    for (int round = 0; round < 300; ++round) {
+        const std::string text = randomLevel(random);
+        const Board start = boardOf(text);
+        const ReachableGraph g = reachableFrom(start);
+        const std::vector<int> left = movesToSolved(g);
+        int fewest = -1;
+        for (int j : g.moves[0])
+            if (left[j] >= 0 && (fewest < 0 || left[j] + 1 < fewest))
+                fewest = left[j] + 1;
+        for (std::size_t i = 0; i < g.positions.size(); ++i) {
+            const int truth = i == 0 ? fewest : left[i];
+            if (truth >= 0) {
+                ASSERT_LE(lowerBoundOf(g.positions[i]), truth) << text << " at " << piecesOf(g.positions[i]);
+            }
+        }
+        if (fewest < 0) {
+            EXPECT_EQ(solveBoard(start).status, SolveStatus::Unsolvable) << text;
+            continue;
+        }
+        ++solvable;
+        const SolveResult r = solveBoard(start, ida);
+        ASSERT_EQ(r.status, SolveStatus::Optimal) << text << ": " << r.reason;
+        EXPECT_EQ(static_cast<int>(r.moves.size()), fewest) << text;
+        expectSolves(text, r.moves);
+    }
+    EXPECT_GE(solvable, 50);
+}
 
 } // namespace
