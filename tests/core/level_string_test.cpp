@@ -45,6 +45,7 @@ TEST_F(LevelStringTest, ResultsAndNormalForms)
         {"lone zero", "", "0", -1, "0"},
         {"extended without columns", "", "010", 1, "010"},
         {"extended without a count digit", "", "01", -2, "010"},
+        {"extended too short for three columns", "", "0130", -2, "013" + zeros(9)},
         {"letters read as zeros", "", "abc", -6, "0"},
         {"marker followed by 0", "", "00", -6, "0"},
         {"marker followed by 2", "", "02", -6, ""},
