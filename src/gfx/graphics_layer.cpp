@@ -29,6 +29,7 @@ void resetState(int width, int height, bool open)
 {
     Lock lock(state.mutex);
     state.open = open;
+    state.lost = false;
     state.surface = open ? createImage(width, height, 0) : Image{};
     state.locked = false;
     state.changed = open;
@@ -220,6 +221,12 @@ std::string displayName()
     return x11DisplayName();
 }
 
+bool screenLost()
+{
+    Lock lock(state.mutex);
+    return state.lost;
+}
+
 void openHeadlessScreen(int width, int height)
 {
     closeScreen();
@@ -314,7 +321,7 @@ int readMouse(int& x, int& y, int& wheel, int& buttons)
 {
     Lock lock(state.mutex);
     MouseState& mouse = state.mouse;
-    if (!state.open || !mouse.present) {
+    if (!state.open || state.lost || !mouse.present) {
         x = y = wheel = buttons = -1;
         mouse.latched = 0;
         return -1;

@@ -7,6 +7,14 @@
 // nothing to show the thread wakes only for events, so an idle window costs
 // next to nothing.
 //
+// A broken connection (the server ends, or another client kills ours) ends
+// the refresh thread, not the process: the layer is marked lost and the
+// game thread goes on. By default Xlib ends the process from inside the
+// failing call, on this thread; our I/O error handler and the display's
+// exit handler (libX11 1.7 and later) return instead, after which Xlib
+// drops every further request on that display, so the failing call returns
+// and the thread winds down.
+//
 // The surface goes to the server through MIT-SHM when the display is local
 // and the extension attaches, else through plain XPutImage. A shared
 // segment is never written while the server may still read it: each push
@@ -30,6 +38,7 @@
 #include <cstdint>
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -92,6 +101,7 @@ struct WindowState {
     bool putPending = false;
     std::chrono::steady_clock::time_point lastPush{};
     bool exposed = false;
+    bool lost = false; // the connection broke
     bool inside = false;
     // Typed keys reach the window while the pointer is inside it: the focus
     // is on it, or on an ancestor (the root, a frame) or the pointer root,
@@ -127,6 +137,25 @@ bool attachSegment()
     XSetErrorHandler(previousHandler);
     trappedDisplay = nullptr;
     return sent && !trappedError;
+}
+
+// --- A broken connection -------------------------------------------------
+
+std::atomic<Display*> ownDisplay{nullptr};
+XIOErrorHandler previousIOHandler = nullptr;
+
+// Process-wide: quiet for our display, as before for any other.
+int ioErrorHandler(Display* display)
+{
+    if (display == ownDisplay.load())
+        return 0;
+    return previousIOHandler ? previousIOHandler(display) : 0;
+}
+
+// Called on the refresh thread, inside the Xlib call that met the error.
+void connectionBroken(Display*, void*)
+{
+    win.lost = true;
 }
 
 // --- Images ---------------------------------------------------------------
@@ -319,6 +348,7 @@ void destroyWindow()
     if (win.ownColormap)
         XFreeColormap(win.display, win.colormap);
     XCloseDisplay(win.display);
+    ownDisplay = nullptr;
     win.display = nullptr;
     win.window = 0;
     win.gc = nullptr;
@@ -510,8 +540,8 @@ void drainWakeups()
 void refreshLoop()
 {
     pollfd fds[2] = {{ConnectionNumber(win.display), POLLIN, 0}, {win.wakeFd, POLLIN, 0}};
-    while (!win.stopping) {
-        while (XPending(win.display) > 0) {
+    while (!win.stopping && !win.lost) {
+        while (!win.lost && XPending(win.display) > 0) {
             XEvent event;
             XNextEvent(win.display, &event);
             handleEvent(event);
@@ -519,7 +549,7 @@ void refreshLoop()
         const int timeout = refreshSurface();
         XFlush(win.display);
         // Events read during the flush wait in Xlib's queue, not on the socket.
-        if (XEventsQueued(win.display, QueuedAlready) > 0)
+        if (win.lost || XEventsQueued(win.display, QueuedAlready) > 0)
             continue;
         poll(fds, 2, timeout);
         if (fds[1].revents & POLLIN)
@@ -535,6 +565,8 @@ void runWindow(std::promise<bool> opened)
         opened.set_value(false);
         return;
     }
+    ownDisplay = win.display;
+    XSetIOErrorExitHandler(win.display, connectionBroken, nullptr);
     if (!createWindow()) {
         destroyWindow();
         opened.set_value(false);
@@ -542,6 +574,11 @@ void runWindow(std::promise<bool> opened)
     }
     opened.set_value(true);
     refreshLoop();
+    if (win.lost) {
+        std::lock_guard<std::mutex> lock(layerState().mutex);
+        layerState().lost = true;
+        layerState().mouse.present = false;
+    }
     destroyWindow();
 }
 
@@ -555,8 +592,11 @@ bool openX11Window(int width, int height)
     win.putPending = false;
     win.lastPush = {};
     win.exposed = false;
+    win.lost = false;
     win.inside = false;
     win.focused = false;
+    static std::once_flag handlerSet;
+    std::call_once(handlerSet, [] { previousIOHandler = XSetIOErrorHandler(ioErrorHandler); });
     win.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (win.wakeFd < 0)
         return false;

@@ -28,15 +28,26 @@
 
 extern char** environ;
 
+// When the connection breaks and the display's exit handler returns, libX11
+// unlocks the display's mutex twice: once in its I/O error path, once in the
+// call that met the error. No other thread uses that display, so it is
+// harmless, but ThreadSanitizer reports it; this keeps such reports, from
+// inside libX11 only, out of the test of the broken connection.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "mutex:libX11.so\n";
+}
+
 namespace {
 
 constexpr int Width = 900;
 constexpr int Height = 400;
 
-// Polls until the condition holds or two seconds have passed.
+// Polls until the condition holds or five seconds have passed (a loaded
+// machine may take a while; a condition that holds returns at once).
 bool eventually(const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
         if (condition())
             return true;
@@ -162,7 +173,9 @@ protected:
     void pointAt(int x, int y)
     {
         focus(window);
-        run("xdotool mousemove --sync --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+        // No --sync: xdotool waits long for a move onto the spot the pointer
+        // is already on. The layer's reading is what counts anyway.
+        run("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
             std::to_string(y));
         ASSERT_TRUE(eventually([&] {
             const Reading r = mouse();
@@ -320,11 +333,11 @@ TEST_P(X11FrameTest, FramesReachTheWindowWhole)
 INSTANTIATE_TEST_SUITE_P(Paths, X11FrameTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "PlainPutImage" : "SharedMemory"; });
 
-// An X server of our own in an IPC namespace of its own: it has MIT-SHM but
+// An X server of our own. In an IPC namespace of its own it has MIT-SHM but
 // cannot see our segments, so attaching fails as on a remote display.
-class ServerWithoutOurSegments {
+class PrivateServer {
 public:
-    ServerWithoutOurSegments()
+    explicit PrivateServer(bool ownIpcNamespace)
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -333,9 +346,11 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
-        const char* argv[] = {"unshare", "--ipc", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
-                              "-nolisten", "tcp", nullptr};
-        if (posix_spawnp(&pid_, "unshare", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+        std::vector<const char*> argv = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+        if (ownIpcNamespace)
+            argv.insert(argv.begin(), {"unshare", "--ipc"});
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv.data()), environ) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
@@ -349,12 +364,14 @@ public:
         if (!number.empty())
             name_ = ":" + number;
     }
-    ~ServerWithoutOurSegments()
+    ~PrivateServer() { stop(); }
+    void stop()
     {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
+        pid_ = -1;
     }
     const std::string& name() const { return name_; }
 
@@ -365,7 +382,7 @@ private:
 
 TEST_F(X11Test, FailedSharedMemoryAttachFallsBackToPlainPutImage)
 {
-    ServerWithoutOurSegments server;
+    PrivateServer server(true);
     if (server.name().empty())
         GTEST_SKIP() << "cannot start Xvfb in an IPC namespace of its own (unshare --ipc)";
     const std::string saved = XDisplayName(nullptr);
@@ -527,6 +544,53 @@ TEST_F(X11Test, NoReadingWhileAnotherClientGrabsTheKeyboard)
         XSync(display, False);
         EXPECT_TRUE(eventually([&] { return mouse() == Reading{0, 60, 70, 0, 0}; })) << mouse();
     }
+}
+
+// A broken connection, by the server's end or by another client killing
+// ours, takes the window but not the process: the layer reports it lost,
+// gives no readings and no keys, and still draws into the surface.
+TEST_F(X11Test, ABrokenConnectionLeavesTheLayerLostButRunning)
+{
+    for (const bool serverEnds : {false, true}) {
+        SCOPED_TRACE(serverEnds ? "server ends" : "connection killed");
+        PrivateServer server(false);
+        ASSERT_FALSE(server.name().empty()) << "cannot start Xvfb";
+        const std::string saved = XDisplayName(nullptr);
+        XCloseDisplay(display);
+        display = XOpenDisplay(server.name().c_str());
+        ASSERT_NE(display, nullptr);
+        setenv("DISPLAY", server.name().c_str(), 1);
+        open();
+        pointAt(30, 40);
+        EXPECT_FALSE(screenLost());
+        if (serverEnds) {
+            // Ours goes first: Xlib would end the process for it.
+            XCloseDisplay(display);
+            display = nullptr;
+            server.stop();
+        } else {
+            XKillClient(display, window);
+            XSync(display, False);
+        }
+        EXPECT_TRUE(eventually([] { return screenLost(); }));
+        EXPECT_EQ(mouse(), Absent);
+        EXPECT_EQ(pollKey(), "");
+        lockScreen();
+        drawLine(0, 0, 3, 3, 0xFFFFFF, LineKindFilled);
+        unlockScreen();
+        drawText(8, 0, "A", 0xFFFFFF);
+        EXPECT_EQ(captureScreen().pixels[0], 0xFFFFFFu);
+        closeScreen();
+        EXPECT_FALSE(screenLost());
+        if (display)
+            XCloseDisplay(display);
+        setenv("DISPLAY", saved.c_str(), 1);
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+    }
+    open();
+    EXPECT_FALSE(screenLost());
+    pointAt(50, 60);
 }
 
 } // namespace
