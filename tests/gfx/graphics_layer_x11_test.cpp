@@ -85,9 +85,11 @@ class X11Test : public ::testing::Test {
 protected:
     Display* display = nullptr;
     Window window = 0;
+    std::string homeDisplay;
 
     void SetUp() override
     {
+        homeDisplay = XDisplayName(nullptr);
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr) << "these tests need an X server in DISPLAY";
     }
@@ -98,6 +100,18 @@ protected:
         forcePlainPutImage(false);
         if (display)
             XCloseDisplay(display);
+        setenv("DISPLAY", homeDisplay.c_str(), 1);
+    }
+
+    // Closes the layer's window and moves this process's connection, and
+    // the layer's next window, to that display; "" is the usual one.
+    void moveTo(const std::string& name)
+    {
+        closeScreen();
+        if (display)
+            XCloseDisplay(display);
+        setenv("DISPLAY", (name.empty() ? homeDisplay : name).c_str(), 1);
+        display = XOpenDisplay(nullptr);
     }
 
     std::optional<long> cardinal(Window w, const char* name)
@@ -266,7 +280,6 @@ TEST_F(X11Test, WindowHasFixedSizeNameClassAndProtocols)
 
 TEST_F(X11Test, NoDisplayGivesFalseAndNamesTheDisplayTried)
 {
-    const std::string saved = XDisplayName(nullptr);
     setenv("DISPLAY", ":4711", 1);
     EXPECT_FALSE(openScreen(Width, Height, 32));
     EXPECT_EQ(displayName(), ":4711");
@@ -274,7 +287,7 @@ TEST_F(X11Test, NoDisplayGivesFalseAndNamesTheDisplayTried)
     unsetenv("DISPLAY");
     EXPECT_FALSE(openScreen(Width, Height, 32));
     EXPECT_EQ(displayName(), "");
-    setenv("DISPLAY", saved.c_str(), 1);
+    setenv("DISPLAY", homeDisplay.c_str(), 1);
     EXPECT_TRUE(openScreen(Width, Height, 32));
 }
 
@@ -385,11 +398,8 @@ TEST_F(X11Test, FailedSharedMemoryAttachFallsBackToPlainPutImage)
     PrivateServer server(true);
     if (server.name().empty())
         GTEST_SKIP() << "cannot start Xvfb in an IPC namespace of its own (unshare --ipc)";
-    const std::string saved = XDisplayName(nullptr);
-    XCloseDisplay(display);
-    display = XOpenDisplay(server.name().c_str());
+    moveTo(server.name());
     ASSERT_NE(display, nullptr);
-    setenv("DISPLAY", server.name().c_str(), 1);
     open();
     EXPECT_FALSE(sharedMemoryInUse());
     lockScreen();
@@ -398,10 +408,7 @@ TEST_F(X11Test, FailedSharedMemoryAttachFallsBackToPlainPutImage)
     unlockScreen();
     EXPECT_TRUE(windowShows(captureScreen().pixels));
     // Everything on that server goes before the server itself.
-    closeScreen();
-    XCloseDisplay(display);
-    display = nullptr;
-    setenv("DISPLAY", saved.c_str(), 1);
+    moveTo("");
 }
 
 TEST_F(X11Test, KeysComeOutAsCharactersOrPrefixedCodes)
@@ -555,11 +562,8 @@ TEST_F(X11Test, ABrokenConnectionLeavesTheLayerLostButRunning)
         SCOPED_TRACE(serverEnds ? "server ends" : "connection killed");
         PrivateServer server(false);
         ASSERT_FALSE(server.name().empty()) << "cannot start Xvfb";
-        const std::string saved = XDisplayName(nullptr);
-        XCloseDisplay(display);
-        display = XOpenDisplay(server.name().c_str());
+        moveTo(server.name());
         ASSERT_NE(display, nullptr);
-        setenv("DISPLAY", server.name().c_str(), 1);
         open();
         pointAt(30, 40);
         EXPECT_FALSE(screenLost());
@@ -582,10 +586,7 @@ TEST_F(X11Test, ABrokenConnectionLeavesTheLayerLostButRunning)
         EXPECT_EQ(captureScreen().pixels[0], 0xFFFFFFu);
         closeScreen();
         EXPECT_FALSE(screenLost());
-        if (display)
-            XCloseDisplay(display);
-        setenv("DISPLAY", saved.c_str(), 1);
-        display = XOpenDisplay(nullptr);
+        moveTo("");
         ASSERT_NE(display, nullptr);
     }
     open();
