@@ -25,10 +25,10 @@ enum LineKind { LineKindLine = 0, LineKindOutline = 1, LineKindFilled = 2 };
 bool openScreen(int width, int height, int bitsPerPixel);
 std::string displayName();
 
-// True once the X11 window's connection broke (the server ended or another
-// client killed it): the window is gone, readings are -1, no keys come and
-// drawing reaches only the surface, so the game should end. closeScreen and
-// openScreen clear it.
+// True once the X11 window is gone behind the layer's back (the server
+// ended, another client killed the connection or destroyed the window):
+// readings are -1, no keys come and drawing reaches only the surface, so
+// the game should end. closeScreen and openScreen clear it.
 bool screenLost();
 
 // Opens the headless form: a black surface of that size and empty queues.

@@ -25,7 +25,7 @@ struct MouseState {
 struct LayerState {
     std::mutex mutex;
     bool open = false;
-    bool lost = false; // the X11 window's connection broke
+    bool lost = false; // the X11 window is gone behind the layer's back
     Image surface;
     bool locked = false;  // a frame is being drawn; do not show the surface
     bool changed = false;    // drawn into since the window last showed it

@@ -7,13 +7,14 @@
 // nothing to show the thread wakes only for events, so an idle window costs
 // next to nothing.
 //
-// A broken connection (the server ends, or another client kills ours) ends
-// the refresh thread, not the process: the layer is marked lost and the
-// game thread goes on. By default Xlib ends the process from inside the
-// failing call, on this thread; our I/O error handler and the display's
-// exit handler (libX11 1.7 and later) return instead, after which Xlib
-// drops every further request on that display, so the failing call returns
-// and the thread winds down.
+// A window gone behind our back ends the refresh thread, not the process:
+// the layer is marked lost and the game thread goes on. By default Xlib
+// ends the process from inside the failing call, on this thread. When the
+// connection breaks (the server ends, another client kills ours), our I/O
+// error handler and the display's exit handler (libX11 1.7 and later)
+// return instead, after which Xlib drops every further request on that
+// display; when another client destroys the window, the errors that name
+// it are ignored.
 //
 // The surface goes to the server through MIT-SHM when the display is local
 // and the extension attaches, else through plain XPutImage. A shared
@@ -101,7 +102,7 @@ struct WindowState {
     bool putPending = false;
     std::chrono::steady_clock::time_point lastPush{};
     bool exposed = false;
-    bool lost = false; // the connection broke
+    bool lost = false; // the connection broke or the window was destroyed
     bool inside = false;
     // Typed keys reach the window while the pointer is inside it: the focus
     // is on it, or on an ancestor (the root, a frame) or the pointer root,
@@ -111,40 +112,35 @@ struct WindowState {
 
 WindowState win;
 
-// --- Trapping the error of XShmAttach ---------------------------------------
+// --- Errors ---------------------------------------------------------------
 
-std::atomic<Display*> trappedDisplay{nullptr};
-std::atomic<bool> trappedError{false};
-XErrorHandler previousHandler = nullptr;
-
-int trapHandler(Display* display, XErrorEvent* event)
-{
-    if (display == trappedDisplay.load()) {
-        trappedError = true;
-        return 0;
-    }
-    return previousHandler ? previousHandler(display, event) : 0;
-}
-
-// True when the server attached the segment.
-bool attachSegment()
-{
-    trappedError = false;
-    trappedDisplay = win.display;
-    previousHandler = XSetErrorHandler(trapHandler);
-    const bool sent = XShmAttach(win.display, &win.shm);
-    XSync(win.display, False);
-    XSetErrorHandler(previousHandler);
-    trappedDisplay = nullptr;
-    return sent && !trappedError;
-}
-
-// --- A broken connection -------------------------------------------------
-
+// Xlib's error handlers are process-wide. Ours act on our display only and
+// run on the refresh thread there (errors are read by the calls that meet
+// them); any other display keeps the handlers it had.
 std::atomic<Display*> ownDisplay{nullptr};
+XErrorHandler previousErrorHandler = nullptr;
 XIOErrorHandler previousIOHandler = nullptr;
+bool attaching = false;     // an XShmAttach is being tried
+bool attachRefused = false; // and the server refused it
 
-// Process-wide: quiet for our display, as before for any other.
+int errorHandler(Display* display, XErrorEvent* event)
+{
+    if (display == ownDisplay.load()) {
+        if (attaching) {
+            attachRefused = true;
+            return 0;
+        }
+        // Another client destroyed the window.
+        if ((event->error_code == BadWindow || event->error_code == BadDrawable) &&
+            event->resourceid == win.window) {
+            win.lost = true;
+            return 0;
+        }
+    }
+    return previousErrorHandler ? previousErrorHandler(display, event) : 0;
+}
+
+// Quiet for our display; the exit handler below then returns too.
 int ioErrorHandler(Display* display)
 {
     if (display == ownDisplay.load())
@@ -152,10 +148,29 @@ int ioErrorHandler(Display* display)
     return previousIOHandler ? previousIOHandler(display) : 0;
 }
 
-// Called on the refresh thread, inside the Xlib call that met the error.
 void connectionBroken(Display*, void*)
 {
     win.lost = true;
+}
+
+void setErrorHandlers()
+{
+    static std::once_flag set;
+    std::call_once(set, [] {
+        previousErrorHandler = XSetErrorHandler(errorHandler);
+        previousIOHandler = XSetIOErrorHandler(ioErrorHandler);
+    });
+}
+
+// True when the server attached the segment.
+bool attachSegment()
+{
+    attaching = true;
+    attachRefused = false;
+    const bool sent = XShmAttach(win.display, &win.shm);
+    XSync(win.display, False);
+    attaching = false;
+    return sent && !attachRefused;
 }
 
 // --- Images ---------------------------------------------------------------
@@ -422,6 +437,10 @@ void handleEvent(XEvent& event)
         win.exposed = true;
         readPointerAndFocus(layer);
         return;
+    case DestroyNotify:
+        if (event.xdestroywindow.window == win.window)
+            win.lost = true;
+        return;
     case MappingNotify:
         if (event.xmapping.request != MappingPointer)
             XRefreshKeyboardMapping(&event.xmapping);
@@ -595,8 +614,7 @@ bool openX11Window(int width, int height)
     win.lost = false;
     win.inside = false;
     win.focused = false;
-    static std::once_flag handlerSet;
-    std::call_once(handlerSet, [] { previousIOHandler = XSetIOErrorHandler(ioErrorHandler); });
+    setErrorHandlers();
     win.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (win.wakeFd < 0)
         return false;

@@ -553,13 +553,15 @@ TEST_F(X11Test, NoReadingWhileAnotherClientGrabsTheKeyboard)
     }
 }
 
-// A broken connection, by the server's end or by another client killing
-// ours, takes the window but not the process: the layer reports it lost,
+// A window gone behind the layer's back, by a broken connection (the
+// server ends, another client kills ours) or by another client destroying
+// it, takes the window but not the process: the layer reports it lost,
 // gives no readings and no keys, and still draws into the surface.
-TEST_F(X11Test, ABrokenConnectionLeavesTheLayerLostButRunning)
+TEST_F(X11Test, AWindowGoneLeavesTheLayerLostButRunning)
 {
-    for (const bool serverEnds : {false, true}) {
-        SCOPED_TRACE(serverEnds ? "server ends" : "connection killed");
+    enum class Way { ServerEnds, ConnectionKilled, WindowDestroyed };
+    for (const Way way : {Way::ServerEnds, Way::ConnectionKilled, Way::WindowDestroyed}) {
+        SCOPED_TRACE(static_cast<int>(way));
         PrivateServer server(false);
         ASSERT_FALSE(server.name().empty()) << "cannot start Xvfb";
         moveTo(server.name());
@@ -567,21 +569,31 @@ TEST_F(X11Test, ABrokenConnectionLeavesTheLayerLostButRunning)
         open();
         pointAt(30, 40);
         EXPECT_FALSE(screenLost());
-        if (serverEnds) {
+        switch (way) {
+        case Way::ServerEnds:
             // Ours goes first: Xlib would end the process for it.
             XCloseDisplay(display);
             display = nullptr;
             server.stop();
-        } else {
+            break;
+        case Way::ConnectionKilled:
             XKillClient(display, window);
-            XSync(display, False);
+            break;
+        case Way::WindowDestroyed:
+            XDestroyWindow(display, window);
+            break;
         }
-        EXPECT_TRUE(eventually([] { return screenLost(); }));
+        if (display)
+            XSync(display, False);
+        // Frames keep coming, so the layer keeps sending to the window.
+        EXPECT_TRUE(eventually([] {
+            lockScreen();
+            drawLine(0, 0, 3, 3, 0xFFFFFF, LineKindFilled);
+            unlockScreen();
+            return screenLost();
+        }));
         EXPECT_EQ(mouse(), Absent);
         EXPECT_EQ(pollKey(), "");
-        lockScreen();
-        drawLine(0, 0, 3, 3, 0xFFFFFF, LineKindFilled);
-        unlockScreen();
         drawText(8, 0, "A", 0xFFFFFF);
         EXPECT_EQ(captureScreen().pixels[0], 0xFFFFFFu);
         closeScreen();
