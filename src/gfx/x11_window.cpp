@@ -578,6 +578,7 @@ void refreshLoop()
 
 void runWindow(std::promise<bool> opened)
 {
+    setErrorHandlers();
     win.displayName = XDisplayName(nullptr);
     win.display = XOpenDisplay(nullptr);
     if (!win.display) {
@@ -614,7 +615,6 @@ bool openX11Window(int width, int height)
     win.lost = false;
     win.inside = false;
     win.focused = false;
-    setErrorHandlers();
     win.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (win.wakeFd < 0)
         return false;
