@@ -229,6 +229,8 @@ void startMainLoop()
 
 bool runPass()
 {
+    if (screenLost())
+        return false;
     const std::string key = pollKey();
     const int code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
     if (code == EscapeKey)
@@ -265,6 +267,10 @@ GameOutcome runGame()
     if (!openGameWindow())
         return {1, windowError()};
     runMainLoop();
+    // Without its window no Escape can ever come: the game ends instead.
+    const bool lost = screenLost();
     closeScreen();
+    if (lost)
+        return {1, "farbstapel: lost the game window on display " + displayName()};
     return {};
 }

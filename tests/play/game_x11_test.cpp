@@ -288,6 +288,16 @@ TEST_F(GameX11Test, SaveThatCannotBeWrittenShowsTheRedNotice)
     EXPECT_EQ(waitForExit(15).status, 0);
 }
 
+TEST_F(GameX11Test, LosingTheWindowEndsTheGameWithStatus1)
+{
+    writeLevels(record(StandardExample));
+    startGame();
+    ASSERT_TRUE(xdotool("windowkill " + window_));
+    const Exit exit = waitForExit(15);
+    EXPECT_EQ(exit.status, 1);
+    EXPECT_EQ(exit.err, "farbstapel: lost the game window on display " + std::string(getenv("DISPLAY")) + "\n");
+}
+
 TEST_F(GameX11Test, WithoutADisplayOneLineAndStatus1)
 {
     struct Case {
