@@ -28,16 +28,6 @@
 
 extern char** environ;
 
-// When the connection breaks and the display's exit handler returns, libX11
-// unlocks the display's mutex twice: once in its I/O error path, once in the
-// call that met the error. No other thread uses that display, so it is
-// harmless, but ThreadSanitizer reports it; this keeps such reports, from
-// inside libX11 only, out of the test of the broken connection.
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "mutex:libX11.so\n";
-}
-
 namespace {
 
 constexpr int Width = 900;
