@@ -53,6 +53,16 @@ void countLevels()
     ::close(fd);
 }
 
+std::string_view recordText(std::string_view record)
+{
+    const auto first = record.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    record.remove_prefix(first);
+    const auto last = record.find_last_not_of(std::string_view(" \0", 2));
+    return last == std::string_view::npos ? std::string_view() : record.substr(0, last + 1);
+}
+
 void loadLevel()
 {
     std::array<char, LevelRecordSize> buffer;
@@ -66,12 +76,7 @@ void loadLevel()
     if (fd >= 0)
         ::close(fd);
 
-    std::string_view text(buffer.data(), buffer.size());
-    const auto first = text.find_first_not_of(' ');
-    text = first == std::string_view::npos ? std::string_view() : text.substr(first);
-    const auto last = text.find_last_not_of(std::string_view(" \0", 2));
-    text = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-    parseLevelString(text);
+    parseLevelString(recordText(std::string_view(buffer.data(), buffer.size())));
 }
 
 bool writeLevelRecord(std::string_view text)

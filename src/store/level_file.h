@@ -9,6 +9,10 @@
 constexpr int LevelRecordSize = 255;
 constexpr const char* LevelFileName = "levels.dat";
 
+// The level text of a record: leading spaces, trailing spaces and zero
+// bytes dropped; anything inside is kept.
+std::string_view recordText(std::string_view record);
+
 void countLevels();
 void loadLevel();
 

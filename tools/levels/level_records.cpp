@@ -44,11 +44,7 @@ bool readLevelFile(const std::string& path, LevelFileContents& contents, std::st
     const std::size_t whole = bytes.size() / LevelRecordSize;
     contents.trailingBytes = bytes.size() % LevelRecordSize;
     for (std::size_t i = 0; i < whole; ++i) {
-        std::string_view text(bytes.data() + i * LevelRecordSize, LevelRecordSize);
-        const auto first = text.find_first_not_of(' ');
-        text = first == std::string_view::npos ? std::string_view() : text.substr(first);
-        const auto last = text.find_last_not_of(std::string_view(" \0", 2));
-        text = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+        const std::string_view text = recordText(std::string_view(bytes.data() + i * LevelRecordSize, LevelRecordSize));
         contents.records.push_back(LevelRecord{static_cast<std::uint32_t>(i + 1), std::string(text)});
     }
     return true;
