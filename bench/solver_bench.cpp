@@ -5,7 +5,7 @@
 #include <string>
 
 #include "levels/level_records.h"
-#include "levels/solver.h"
+#include "solve/solver.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "levels/level_records.h"
 #include "levels/level_table.h"
 #include "levels/render.h"
-#include "levels/solver.h"
+#include "solve/solver.h"
 
 namespace {
 

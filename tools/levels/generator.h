@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/board.h"
-#include "levels/solver.h"
+#include "solve/solver.h"
 
 // A solved board written column by column, separated by spaces.
 //   Standard: "<goal>:<pieces>/<capacity>", e.g. "1:111/4 2:22/3 0:/2"

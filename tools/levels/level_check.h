@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "levels/level_records.h"
-#include "levels/solver.h"
+#include "solve/solver.h"
 
 struct LevelFinding {
     std::uint32_t number = 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/board.h"
-#include "levels/solver.h"
+#include "solve/solver.h"
 
 struct LevelRecord {
     std::uint32_t number = 0;

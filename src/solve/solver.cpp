@@ -21,7 +21,7 @@
 // best order need a second move (Standard) or cannot share their move with
 // an arrival (Extended); a small dynamic program over the dirty columns
 // finds the best order.
-#include "levels/solver.h"
+#include "solve/solver.h"
 
 #include <algorithm>
 #include <array>

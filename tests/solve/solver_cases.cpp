@@ -13,7 +13,7 @@
 #include "core/moves.h"
 #include "gfx/clock.h"
 #include "levels/generator.h"
-#include "levels/solver.h"
+#include "solve/solver.h"
 
 namespace {
 
