@@ -1,7 +1,7 @@
-// Import into a level file of 10,000 levels, as the console command runs it:
-// count the levels, compare the new level with every stored one (one open,
-// read and close each), then write the new record. Before each iteration the
-// file is cut back to its 10,000 records, outside the timing.
+// Import into a level file of 10,000 and of 1,000,000 levels, as the console
+// command runs it: count the levels, compare the new level with every stored
+// one, then write the new record. Before each iteration the file is cut back
+// to its stored records, outside the timing.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int StoredLevels = 10000;
-
 // Eight columns of six slots; the first column spells the level's number,
 // so every stored level differs from every other.
 std::string storedLevel(int i)
@@ -26,14 +24,14 @@ std::string storedLevel(int i)
     for (int c = 1; c <= 8; ++c) {
         text += std::to_string(c % 9);
         text += '5';
-        text += c == 1 ? "00" + std::to_string(10000 + i).substr(1) : std::string("123400");
+        text += c == 1 ? std::to_string(1000000 + i).substr(1) : std::string("123400");
     }
     return text;
 }
 
 class LevelDirectory {
 public:
-    LevelDirectory()
+    explicit LevelDirectory(int storedLevels) : storedLevels_(storedLevels)
     {
         previous_ = std::filesystem::current_path();
         std::string pattern = (std::filesystem::temp_directory_path() / "farbstapel-bench-XXXXXX").string();
@@ -42,7 +40,7 @@ public:
         dir_ = pattern;
         std::filesystem::current_path(dir_);
         std::ofstream out(LevelFileName, std::ios::binary);
-        for (int i = 1; i <= StoredLevels; ++i) {
+        for (int i = 1; i <= storedLevels_; ++i) {
             std::string record = storedLevel(i);
             record.resize(LevelRecordSize, ' ');
             out << record;
@@ -57,21 +55,22 @@ public:
     bool ready() const
     {
         return !dir_.empty()
-            && std::filesystem::file_size(LevelFileName) == std::uintmax_t{StoredLevels} * LevelRecordSize;
+            && std::filesystem::file_size(LevelFileName) == length();
     }
-    void restore() const
-    {
-        std::filesystem::resize_file(LevelFileName, std::uintmax_t{StoredLevels} * LevelRecordSize);
-    }
+    void restore() const { std::filesystem::resize_file(LevelFileName, length()); }
 
 private:
+    std::uintmax_t length() const { return std::uintmax_t(storedLevels_) * LevelRecordSize; }
+
+    int storedLevels_;
     std::filesystem::path previous_;
     std::filesystem::path dir_;
 };
 
-void BM_ImportIntoTenThousandLevels(benchmark::State& state)
+void BM_ImportIntoStoredLevels(benchmark::State& state)
 {
-    LevelDirectory levels;
+    const int storedLevels = static_cast<int>(state.range(0));
+    LevelDirectory levels(storedLevels);
     if (!levels.ready()) {
         state.SkipWithError("cannot set up the level file");
         return;
@@ -89,8 +88,8 @@ void BM_ImportIntoTenThousandLevels(benchmark::State& state)
             break;
         }
     }
-    state.counters["levels_compared"] = StoredLevels;
+    state.counters["levels_compared"] = storedLevels;
 }
-BENCHMARK(BM_ImportIntoTenThousandLevels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportIntoStoredLevels)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

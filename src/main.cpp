@@ -5,6 +5,7 @@
 // or puts level 1 on the board and runs the game (play/main_loop) until
 // Escape. Layers: core (rule of play), store (level file and commands),
 // gfx (window, drawing, input), view (what is painted), play (controls).
+#include <csignal>
 #include <cstdio>
 
 #include "core/board.h"
@@ -36,6 +37,9 @@ int playGame()
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write then fails with EFBIG and is reported
+    // like any failed write, instead of the signal ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     countLevels();
     const CommandOutcome outcome = runCommandLine(joinArguments(argc, argv));
     if (!outcome.startGame) {

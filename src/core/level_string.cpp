@@ -85,9 +85,23 @@ int parseExtended(FieldReader& in, std::size_t length)
     return 1;
 }
 
-void appendDigit(LevelString& out, unsigned value)
+// The Extended form of eight full columns is the longest level string.
+constexpr std::size_t LongestLevelString = 3 + MaxColumns * (1 + 2 * MaxCapacity);
+
+// Every field of a parsed board is one digit; the import's duplicate scan
+// formats each stored level, so that case skips the number conversion.
+// Only a board changed by hand can hold a field of 10 or more.
+[[gnu::cold]] void appendNumber(LevelString& out, unsigned value)
 {
     out += std::to_string(value);
+}
+
+[[gnu::always_inline]] inline void appendDigit(LevelString& out, unsigned value)
+{
+    if (value < 10)
+        out.push_back(static_cast<char>('0' + value));
+    else
+        appendNumber(out, value);
 }
 
 } // namespace
@@ -107,6 +121,7 @@ int parseLevelString(std::string_view text)
 LevelString formatLevelString()
 {
     LevelString out;
+    out.reserve(LongestLevelString);
     if (board.mode == Standard) {
         appendDigit(out, board.columnCount);
         for (int c = 1; c <= board.columnCount; ++c) {

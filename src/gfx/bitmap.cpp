@@ -13,6 +13,10 @@
 // the header is long enough to hold one (108 bytes and more), else alpha 0.
 #include "gfx/bitmap.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -295,9 +299,27 @@ bool decodeBitmap(std::span<const std::uint8_t> bytes, Image& image)
     return complete;
 }
 
+namespace {
+
+// Only a regular file is read. The open does not block, so a FIFO or a
+// device in a tile's place cannot hold up the start.
+std::FILE* openRegularFile(const std::string& fileName)
+{
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    std::FILE* file = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::fdopen(fd, "rb") : nullptr;
+    if (file == nullptr)
+        ::close(fd);
+    return file;
+}
+
+} // namespace
+
 bool loadBitmap(const std::string& fileName, Image& image)
 {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"), std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openRegularFile(fileName), std::fclose);
     if (!file)
         return false;
     // One byte past the cap tells a file that is too large from one that fits.

@@ -101,18 +101,21 @@ CommandOutcome importLevel(std::string_view levelData)
 {
     if (levelData.empty())
         return finish("Nothing to import!", -1);
-    const std::uint32_t newLevel = gameState.levelCount + 1;
     parseLevelString(levelData);
     const LevelString normalForm = formatLevelString();
-    // Only the levels counted at start-up are compared.
-    for (std::uint32_t i = 1; i < newLevel; ++i) {
-        gameState.currentLevel = i;
-        loadLevel();
-        if (formatLevelString() == normalForm)
-            return finish("Level alright exist!", -1);
+    // The exclusive lock spans count, comparison and write, so an import
+    // running beside this one can neither take the same record number nor
+    // store the same level; the count is therefore taken under the lock.
+    const OpenLevelFile file = openLevelFile(LevelAccess::Write);
+    gameState.levelCount = countRecords(file);
+    const std::uint32_t newLevel = gameState.levelCount + 1;
+    if (findLevel(file, gameState.levelCount, normalForm) != 0) {
+        closeLevelFile(file);
+        return finish("Level alright exist!", -1);
     }
     gameState.currentLevel = newLevel;
-    if (!writeLevelRecord(normalForm))
+    const bool written = writeRecord(file, newLevel, normalForm);
+    if (!closeLevelFile(file) || !written)
         return finish("Import failed!", -1);
     gameState.levelCount = newLevel;
     return finish("Import success!", 0);

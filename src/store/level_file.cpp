@@ -1,4 +1,5 @@
-// Level file access: one open, one read or write, one close per call.
+// Level file access: one open, the reads or the one write, one close per
+// call, with an open-file-description lock on the whole file meanwhile.
 #include "store/level_file.h"
 
 #include <fcntl.h>
@@ -7,8 +8,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
+#include <cerrno>
 #include <string>
+#include <vector>
 
 #include "core/board.h"
 #include "core/level_string.h"
@@ -16,16 +18,8 @@
 namespace {
 
 constexpr std::uint32_t LastAddressableLevel = 2147483647u;
-
-// Opens read-write (created 0644 when missing, never truncated), falling
-// back to read-only; -1 when the file cannot be opened at all.
-int openLevelFile()
-{
-    int fd = ::open(LevelFileName, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        fd = ::open(LevelFileName, O_RDONLY | O_CLOEXEC);
-    return fd;
-}
+// The duplicate scan reads this many records at a time (about 1 MB).
+constexpr std::uint32_t RecordsPerBlock = 4096;
 
 bool addressesRecord(std::uint32_t level)
 {
@@ -37,20 +31,132 @@ off_t recordOffset(std::uint32_t level)
     return static_cast<off_t>(level - 1) * LevelRecordSize;
 }
 
+// Waits for the lock. A file system without locks still gets its reads and
+// writes, as it did before there were locks.
+void lockWholeFile(int fd, short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    while (::fcntl(fd, F_OFD_SETLKW, &lock) != 0 && errno == EINTR) {
+    }
+}
+
+// Fills size bytes from offset; what lies past the end of the file (or
+// cannot be read) becomes zero bytes.
+void readBytes(int fd, off_t offset, char* data, std::size_t size)
+{
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, data + got, size - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    std::fill(data + got, data + size, '\0');
+}
+
+bool writeBytes(int fd, off_t offset, const char* data, std::size_t size)
+{
+    std::size_t put = 0;
+    while (put < size) {
+        const ssize_t n = ::pwrite(fd, data + put, size - put, offset + static_cast<off_t>(put));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        put += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void parseRecord(std::string_view record)
+{
+    parseLevelString(recordText(record));
+}
+
 } // namespace
+
+OpenLevelFile openLevelFile(LevelAccess access)
+{
+    // O_NONBLOCK: a FIFO or device in the file's place must not hold the
+    // open; the fstat below then turns it away.
+    constexpr int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    OpenLevelFile file;
+    file.fd = ::open(LevelFileName, O_RDWR | O_CREAT | flags, 0644);
+    file.writable = file.fd >= 0;
+    if (file.fd < 0)
+        file.fd = ::open(LevelFileName, O_RDONLY | flags);
+    if (file.fd < 0)
+        return OpenLevelFile{};
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(file.fd);
+        return OpenLevelFile{};
+    }
+    const bool exclusive = access == LevelAccess::Write && file.writable;
+    lockWholeFile(file.fd, exclusive ? F_WRLCK : F_RDLCK);
+    return file;
+}
+
+bool closeLevelFile(const OpenLevelFile& file)
+{
+    return file.fd < 0 || ::close(file.fd) == 0;
+}
+
+std::uint32_t countRecords(const OpenLevelFile& file)
+{
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0)
+        return 0;
+    return static_cast<std::uint32_t>(std::min<off_t>(st.st_size / LevelRecordSize, LastAddressableLevel));
+}
+
+std::uint32_t findLevel(const OpenLevelFile& file, std::uint32_t count, std::string_view normalForm)
+{
+    if (file.fd < 0)
+        return 0;
+    std::vector<char> block(std::size_t{std::min(count, RecordsPerBlock)} * LevelRecordSize);
+    for (std::uint32_t first = 1; first <= count; first += RecordsPerBlock) {
+        const std::uint32_t records = std::min(count - first + 1, RecordsPerBlock);
+        readBytes(file.fd, recordOffset(first), block.data(), std::size_t{records} * LevelRecordSize);
+        for (std::uint32_t i = 0; i < records; ++i) {
+            parseRecord(std::string_view(block.data() + std::size_t{i} * LevelRecordSize, LevelRecordSize));
+            if (formatLevelString() == normalForm)
+                return first + i;
+        }
+    }
+    return 0;
+}
+
+bool writeRecord(const OpenLevelFile& file, std::uint32_t level, std::string_view text)
+{
+    struct stat st {};
+    if (file.fd < 0 || !file.writable || !addressesRecord(level) || ::fstat(file.fd, &st) != 0)
+        return false;
+    std::array<char, LevelRecordSize> record;
+    record.fill(' ');
+    std::copy_n(text.begin(), std::min<std::size_t>(text.size(), record.size()), record.begin());
+
+    const off_t offset = recordOffset(level);
+    if (writeBytes(file.fd, offset, record.data(), record.size()))
+        return true;
+    // A full disk or a file-size limit can cut the record short; the part
+    // past the old end would read as a torn level, so it goes again. If the
+    // cut fails too, nothing more can be done.
+    if (offset + LevelRecordSize > st.st_size) {
+        [[maybe_unused]] const int cut = ::ftruncate(file.fd, st.st_size);
+    }
+    return false;
+}
 
 void countLevels()
 {
-    gameState.levelCount = 0;
-    const int fd = openLevelFile();
-    if (fd < 0)
-        return;
-    // Only a regular file has a length in records; a directory's size is not one.
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        gameState.levelCount = static_cast<std::uint32_t>(
-            std::min<off_t>(st.st_size / LevelRecordSize, LastAddressableLevel));
-    ::close(fd);
+    const OpenLevelFile file = openLevelFile(LevelAccess::Read);
+    gameState.levelCount = countRecords(file);
+    closeLevelFile(file);
 }
 
 std::string_view recordText(std::string_view record)
@@ -59,40 +165,32 @@ std::string_view recordText(std::string_view record)
     if (first == std::string_view::npos)
         return {};
     record.remove_prefix(first);
-    const auto last = record.find_last_not_of(std::string_view(" \0", 2));
-    return last == std::string_view::npos ? std::string_view() : record.substr(0, last + 1);
+    // A record is mostly padding, and every stored one passes here on each
+    // import, so the padding is walked by hand rather than by a set search.
+    std::size_t end = record.size();
+    while (end > 0 && (record[end - 1] == ' ' || record[end - 1] == '\0'))
+        --end;
+    return record.substr(0, end);
 }
 
 void loadLevel()
 {
     std::array<char, LevelRecordSize> buffer;
     buffer.fill(' ');
-    const int fd = openLevelFile();
-    if (fd >= 0 && addressesRecord(gameState.currentLevel)) {
-        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), recordOffset(gameState.currentLevel));
-        // Bytes past the end of the file read as zero bytes.
-        std::fill(buffer.begin() + std::max<ssize_t>(got, 0), buffer.end(), '\0');
-    }
-    if (fd >= 0)
-        ::close(fd);
-
-    parseLevelString(recordText(std::string_view(buffer.data(), buffer.size())));
+    const OpenLevelFile file = openLevelFile(LevelAccess::Read);
+    if (file.fd >= 0 && addressesRecord(gameState.currentLevel))
+        readBytes(file.fd, recordOffset(gameState.currentLevel), buffer.data(), buffer.size());
+    closeLevelFile(file);
+    parseRecord(std::string_view(buffer.data(), buffer.size()));
 }
 
 bool writeLevelRecord(std::string_view text)
 {
     if (!addressesRecord(gameState.currentLevel))
         return false;
-    std::array<char, LevelRecordSize> record;
-    record.fill(' ');
-    std::copy_n(text.begin(), std::min<std::size_t>(text.size(), record.size()), record.begin());
-
-    const int fd = ::open(LevelFileName, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const ssize_t put = ::pwrite(fd, record.data(), record.size(), recordOffset(gameState.currentLevel));
-    const bool closed = ::close(fd) == 0;
-    return put == static_cast<ssize_t>(record.size()) && closed;
+    const OpenLevelFile file = openLevelFile(LevelAccess::Write);
+    const bool written = writeRecord(file, gameState.currentLevel, text);
+    return closeLevelFile(file) && written;
 }
 
 bool saveLevel()

@@ -1,9 +1,15 @@
 // The level file: fixed 255-byte records in "levels.dat" of the working
-// directory. Every access opens the file, does one read or write, and closes
-// it. Record numbers 1..2147483647 address records; 0 and larger numbers
-// address none.
+// directory. Every access opens the file, does its reads or its write, and
+// closes it. Record numbers 1..2147483647 address records; 0 and larger
+// numbers address none.
+//
+// Only a regular file is used: anything else in its place (a FIFO, a socket,
+// a device, a directory) reads as no file and is never written. Each open
+// holds a lock for as long as the file is open: shared for reading,
+// exclusive for writing, so writers of other processes take turns.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 constexpr int LevelRecordSize = 255;
@@ -19,3 +25,29 @@ void loadLevel();
 // True only when the whole 255-byte record was written.
 bool writeLevelRecord(std::string_view text);
 bool saveLevel();
+
+// The level file held open over several steps. fd is -1 when there is no
+// regular file to read; writable says it was opened for writing.
+struct OpenLevelFile {
+    int fd = -1;
+    bool writable = false;
+};
+
+enum class LevelAccess { Read, Write };
+
+// Read access falls back to read-only; write access does as well, so that a
+// file that cannot be written can still be read, but then it is not
+// writable and holds only the shared lock.
+OpenLevelFile openLevelFile(LevelAccess access);
+// False when closing reported an error (a write may then be lost).
+bool closeLevelFile(const OpenLevelFile& file);
+
+// Whole records in the file.
+std::uint32_t countRecords(const OpenLevelFile& file);
+// Parses records 1..count into the board one after the other, as loadLevel
+// would, and stops at the first whose level string is normalForm: its
+// number, or 0 when none is.
+std::uint32_t findLevel(const OpenLevelFile& file, std::uint32_t count, std::string_view normalForm);
+// True only when the whole record was written. A failed write that went
+// past the old end of the file leaves the file at its old length.
+bool writeRecord(const OpenLevelFile& file, std::uint32_t level, std::string_view text);

@@ -1,18 +1,13 @@
 // The console commands run as the real program: each case starts the built
 // farbstapel binary in a fresh directory and checks its one line on standard
 // output, the silence on standard error, the exit status and the level file.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "store/process.h"
 #include "store/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -23,45 +18,17 @@ const std::string UsageLine =
 const std::string NoFile = "-";
 const char* const LevelFile = "levels.dat";
 
-struct ProcessResult {
-    std::string out;
-    std::string err;
-    int status = -1;
-};
-
 class ConsoleTest : public TempDirTest {
 protected:
     ProcessResult runFarbstapel(const std::vector<std::string>& args)
     {
-        std::vector<char*> argv;
-        std::string program = FARBSTAPEL_EXE;
-        argv.push_back(program.data());
-        std::vector<std::string> copies(args);
-        for (std::string& a : copies)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-
-        const std::string outPath = (dir() / "stdout.txt").string();
-        const std::string errPath = (dir() / "stderr.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ProcessResult run;
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << program;
-            return run;
-        }
-        int wstatus = 0;
-        ::waitpid(pid, &wstatus, 0);
-        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-        run.out = readFile(outPath);
-        run.err = readFile(errPath);
-        std::filesystem::remove(outPath);
-        std::filesystem::remove(errPath);
+        std::vector<std::string> command{FARBSTAPEL_EXE};
+        command.insert(command.end(), args.begin(), args.end());
+        const StartedProcess started = startProcess(command, (dir() / "run").string());
+        if (started.pid <= 0)
+            ADD_FAILURE() << "cannot start " << FARBSTAPEL_EXE;
+        const ProcessResult run = finishProcess(started, secondsFromNow(60));
+        EXPECT_FALSE(run.timedOut);
         return run;
     }
 
