@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,9 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "store/process.h"
 
 namespace {
 
@@ -132,10 +136,11 @@ protected:
 
     void writeLevels(const std::string& bytes) { std::ofstream(folder_ / "levels.dat", std::ios::binary) << bytes; }
 
-    // Starts the game in the folder and waits for its first frame.
-    void startGame()
+    // Starts the game in the folder (behind the wrapper command, if any) and
+    // waits for its first frame.
+    void startGame(const std::vector<std::string>& wrapper = {})
     {
-        pid_ = spawnGame(std::nullopt);
+        pid_ = spawnGame(std::nullopt, wrapper);
         ASSERT_GT(pid_, 0);
         const std::string id = output(std::string(FARBSTAPEL_PROBE) + " window " + std::to_string(pid_) + " 30000");
         ASSERT_FALSE(id.empty()) << "no window for the game";
@@ -145,10 +150,17 @@ protected:
     }
 
     // The game with its standard error in a file; display: the DISPLAY to
-    // run with, "" for none, nullopt for ours.
-    pid_t spawnGame(const std::optional<std::string>& display)
+    // run with, "" for none, nullopt for ours. A wrapper command runs in its
+    // place and ends by running the game in the same process.
+    pid_t spawnGame(const std::optional<std::string>& display, const std::vector<std::string>& wrapper = {})
     {
         const std::string err = (folder_ / "stderr.txt").string();
+        std::vector<std::string> command = wrapper;
+        command.push_back(FARBSTAPEL_EXE);
+        std::vector<char*> argv;
+        for (std::string& a : command)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
         const pid_t pid = fork();
         if (pid == 0) {
             if (display && display->empty())
@@ -158,7 +170,7 @@ protected:
             const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (chdir(folder_.c_str()) != 0 || fd < 0 || dup2(fd, STDERR_FILENO) < 0)
                 _exit(126);
-            execl(FARBSTAPEL_EXE, FARBSTAPEL_EXE, static_cast<char*>(nullptr));
+            execvp(argv[0], argv.data());
             _exit(127);
         }
         return pid;
@@ -284,6 +296,107 @@ TEST_F(GameX11Test, SaveThatCannotBeWrittenShowsTheRedNotice)
     startGame();
     ASSERT_TRUE(xdotool("key s"));
     ASSERT_TRUE(waitFor([](const Frame& f) { return noticeShown(f, Red, 216); })) << "no red notice";
+    ASSERT_TRUE(xdotool("key Escape"));
+    EXPECT_EQ(waitForExit(15).status, 0);
+}
+
+// Column 4 at slot 1: background under the three columns of the Standard
+// example, a slot of the eight empty columns of a level that reads as empty.
+bool showsStandardExample(const Frame& f)
+{
+    return f.at(395, 316) == Background && f.at(295, 316) != Background;
+}
+
+TEST_F(GameX11Test, SaveIntoAFileThatCannotBeWrittenLeavesIt)
+{
+    std::string why;
+    fs::permissions(folder_, fs::perms(0755));
+    const std::optional<std::vector<std::string>> asUser =
+        unprivilegedPrefix((folder_ / "probe").string(), why);
+    if (!asUser)
+        GTEST_SKIP() << why;
+    const std::string levels = record(StandardExample) + record(SecondLevel);
+    const fs::path file = folder_ / "levels.dat";
+    const struct {
+        const char* name;
+        fs::perms mode;
+        bool levelShown;
+    } cases[] = {
+        {"write-only", fs::perms(0222), false},
+        {"read-only", fs::perms(0444), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        writeLevels(levels);
+        fs::permissions(file, c.mode);
+        startGame(*asUser);
+        EXPECT_EQ(showsStandardExample(last_), c.levelShown);
+        ASSERT_TRUE(xdotool("key s"));
+        ASSERT_TRUE(waitFor([](const Frame& f) { return noticeShown(f, Red, 216); })) << "no red notice";
+        ASSERT_TRUE(xdotool("key Escape"));
+        EXPECT_EQ(waitForExit(15).status, 0);
+        fs::permissions(file, fs::perms(0644));
+        EXPECT_EQ(readFile(file), levels);
+    }
+}
+
+TEST_F(GameX11Test, FifoInPlaceOfTheLevelFileOrATile)
+{
+    const struct {
+        const char* name;
+        const char* fifo;
+        bool levelShown;
+    } cases[] = {
+        {"level file", "levels.dat", false},
+        {"tile", "1.bmp", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path fifo = folder_ / c.fifo;
+        fs::remove(folder_ / "levels.dat");
+        writeLevels(record(StandardExample));
+        fs::remove(fifo);
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+        startGame();
+        EXPECT_EQ(showsStandardExample(last_), c.levelShown);
+        ASSERT_TRUE(xdotool("key s"));
+        const std::uint32_t notice = c.levelShown ? Green : Red;
+        ASSERT_TRUE(waitFor([&](const Frame& f) { return noticeShown(f, notice, 216); })) << "no notice";
+        ASSERT_TRUE(xdotool("key Escape"));
+        EXPECT_EQ(waitForExit(15).status, 0);
+        EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+        fs::remove(fifo);
+        if (std::string(c.fifo) != "levels.dat")
+            fs::copy_file(fs::path(FARBSTAPEL_SOURCE_DIR) / "data" / c.fifo, fifo);
+    }
+}
+
+TEST_F(GameX11Test, SaveOfANewLevelOnAFullDiskLeavesTheFile)
+{
+    fs::create_directory(folder_ / "disk");
+    const std::string mount = "mount -t tmpfs -o size=1m farbstapel-test \"$0\"";
+    if (std::system(("unshare -m sh -c '" + mount + "' " + shellQuote((folder_ / "disk").string())).c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs in a private mount namespace";
+
+    // 16 records end 16 bytes before a page boundary: the new level's record
+    // gets those 16 bytes of the file's last page and no page after it.
+    std::string levels;
+    for (int i = 0; i < 16; ++i)
+        levels += record(i == 0 ? StandardExample : "1" + std::to_string(i % 9) + "00");
+    writeLevels(levels);
+    const std::string script =
+        "mount -t tmpfs -o size=1m farbstapel-test disk && cp *.bmp levels.dat disk && cd disk"
+        " && { cat /dev/zero > fill 2>/dev/null; exec \"$0\"; }";
+    startGame({"unshare", "-m", "sh", "-c", script});
+    // The game's folder as its own mount namespace sees it.
+    const fs::path file = fs::path("/proc") / std::to_string(pid_) / "root" / folder_.relative_path() / "disk" /
+                          "levels.dat";
+    ASSERT_TRUE(xdotool("key e"));
+    ASSERT_TRUE(xdotool("key n"));
+    ASSERT_TRUE(xdotool("key s"));
+    ASSERT_TRUE(waitFor([](const Frame& f) { return noticeShown(f, Red, 216); })) << "no red notice";
+    EXPECT_EQ(readFile(file), levels);
     ASSERT_TRUE(xdotool("key Escape"));
     EXPECT_EQ(waitForExit(15).status, 0);
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,28 +65,20 @@ protected:
         EXPECT_EQ(result.status, status);
     }
 
-    // The command prefix that runs a process without root's right to read
-    // and write every file; false when this machine cannot give one.
-    bool unprivileged(std::vector<std::string>& wrapper, std::string& why)
+    // The folder is opened to the unprivileged user of the permission cases.
+    std::optional<std::vector<std::string>> unprivileged(std::string& why)
     {
-        if (::geteuid() != 0)
-            return true;
-        wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
         fs::permissions(dir(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                    fs::perms::others_read | fs::perms::others_exec);
-        std::vector<std::string> probe = wrapper;
-        probe.push_back("true");
-        const ProcessResult result = run(probe);
-        why = "setpriv cannot drop to user 65534: " + result.err;
-        return result.status == 0;
+        return unprivilegedPrefix((dir() / "probe").string(), why);
     }
 };
 
 TEST_F(HostileFileTest, FileThatCannotBeWrittenStaysAsItWas)
 {
-    std::vector<std::string> asUser;
     std::string why;
-    if (!unprivileged(asUser, why))
+    const std::optional<std::vector<std::string>> asUser = unprivileged(why);
+    if (!asUser)
         GTEST_SKIP() << why;
     const std::string levels = record(ExtendedExample) + record(StandardExample);
     const struct {
@@ -109,7 +102,7 @@ TEST_F(HostileFileTest, FileThatCannotBeWrittenStaysAsItWas)
         fs::remove(LevelFile);
         writeFile(LevelFile, levels);
         fs::permissions(LevelFile, c.mode);
-        expectLine(run(farbstapel(c.args, asUser)), c.line, c.status);
+        expectLine(run(farbstapel(c.args, *asUser)), c.line, c.status);
         fs::permissions(LevelFile, fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(readFile(LevelFile), levels);
     }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,4 +85,22 @@ inline ProcessResult finishProcess(const StartedProcess& started, std::chrono::s
 inline std::chrono::steady_clock::time_point secondsFromNow(int seconds)
 {
     return std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+}
+
+// The command prefix that runs a process without root's right to read and
+// write every file: none for a user who is not root, else setpriv down to
+// user 65534. Nothing when this machine cannot drop privileges; why then
+// says what setpriv said. The stem names the probe's output files.
+inline std::optional<std::vector<std::string>> unprivilegedPrefix(const std::string& stem, std::string& why)
+{
+    if (::geteuid() != 0)
+        return std::vector<std::string>{};
+    const std::vector<std::string> prefix{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    std::vector<std::string> probe = prefix;
+    probe.push_back("true");
+    const ProcessResult result = finishProcess(startProcess(probe, stem), secondsFromNow(30));
+    if (result.status == 0)
+        return prefix;
+    why = "setpriv cannot drop to user 65534: " + result.err;
+    return std::nullopt;
 }
