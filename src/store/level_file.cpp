@@ -114,12 +114,32 @@ std::uint32_t countRecords(const OpenLevelFile& file)
     return static_cast<std::uint32_t>(std::min<off_t>(st.st_size / LevelRecordSize, LastAddressableLevel));
 }
 
+// Records wholly inside a hole of a sparse file, up to record count; 0 when
+// record first holds data or the file system cannot tell.
+std::uint32_t recordsInHole(int fd, std::uint32_t first, std::uint32_t count)
+{
+    const off_t offset = recordOffset(first);
+    const off_t data = ::lseek(fd, offset, SEEK_DATA);
+    if (data < 0)
+        return errno == ENXIO ? count - first + 1 : 0;
+    return static_cast<std::uint32_t>(std::min<off_t>((data - offset) / LevelRecordSize, count - first + 1));
+}
+
 std::uint32_t findLevel(const OpenLevelFile& file, std::uint32_t count, std::string_view normalForm)
 {
     if (file.fd < 0)
         return 0;
     std::vector<char> block(std::size_t{std::min(count, RecordsPerBlock)} * LevelRecordSize);
-    for (std::uint32_t first = 1; first <= count; first += RecordsPerBlock) {
+    for (std::uint32_t first = 1; first <= count;) {
+        // A record of zero bytes loads as the empty level, and loading that
+        // again leaves the same board: one answers for a whole hole.
+        if (const std::uint32_t zeroRecords = recordsInHole(file.fd, first, count)) {
+            parseRecord({});
+            if (formatLevelString() == normalForm)
+                return first;
+            first += zeroRecords;
+            continue;
+        }
         const std::uint32_t records = std::min(count - first + 1, RecordsPerBlock);
         readBytes(file.fd, recordOffset(first), block.data(), std::size_t{records} * LevelRecordSize);
         for (std::uint32_t i = 0; i < records; ++i) {
@@ -127,6 +147,7 @@ std::uint32_t findLevel(const OpenLevelFile& file, std::uint32_t count, std::str
             if (formatLevelString() == normalForm)
                 return first + i;
         }
+        first += records;
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -188,6 +189,40 @@ TEST_F(HostileFileTest, SpecialFileInPlaceOfTheLevelFile)
         expectLine(run(farbstapel({"import", StandardExample})), "Import failed!", 255);
         expectLine(run(farbstapel({"export", "1"})), "Level not found!", 0);
         EXPECT_TRUE(c.unchanged());
+    }
+}
+
+TEST_F(HostileFileTest, SparseFileAnswersAsEveryRecordRead)
+{
+    // Zero records load as empty columns, as many as the record before left:
+    // three after the Standard example, five after the five-column level.
+    // Each hole spans more records than the scan reads at a time.
+    const std::string fiveColumns = "5001001001001001";
+    const std::string hole(10000 * 255, '\0');
+    const std::string levels = record(StandardExample) + hole + record(fiveColumns) + hole;
+    const struct {
+        std::string level;
+        std::string line;
+        int status;
+    } cases[] = {
+        {fiveColumns, "Level alright exist!", 255},
+        {"3" + std::string(9, '0'), "Level alright exist!", 255},
+        {"5" + std::string(15, '0'), "Level alright exist!", 255},
+        {"4" + std::string(12, '0'), "Import success!", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        fs::remove(LevelFile);
+        writeFile(LevelFile, record(StandardExample));
+        fs::resize_file(LevelFile, levels.size());
+        {
+            std::fstream out(LevelFile, std::ios::binary | std::ios::in | std::ios::out);
+            out.seekp(static_cast<std::streamoff>(255 + hole.size()));
+            out << record(fiveColumns);
+        }
+        ASSERT_EQ(readFile(LevelFile), levels);
+        expectLine(run(farbstapel({"import", c.level})), c.line, c.status);
+        EXPECT_EQ(readFile(LevelFile), c.status == 0 ? levels + record(c.level) : levels);
     }
 }
 
