@@ -88,14 +88,14 @@ int parseExtended(FieldReader& in, std::size_t length)
 // The Extended form of eight full columns is the longest level string.
 constexpr std::size_t LongestLevelString = 3 + MaxColumns * (1 + 2 * MaxCapacity);
 
-// Every field of a parsed board is one digit; the import's duplicate scan
-// formats each stored level, so that case skips the number conversion.
-// Only a board changed by hand can hold a field of 10 or more.
+// No level string gives a field of 10 or more; only a board set directly can.
 [[gnu::cold]] void appendNumber(LevelString& out, unsigned value)
 {
     out += std::to_string(value);
 }
 
+// Every field of a parsed board is one digit. Import formats every stored
+// level, and a call per digit took a third of its time: hence inline.
 [[gnu::always_inline]] inline void appendDigit(LevelString& out, unsigned value)
 {
     if (value < 10)

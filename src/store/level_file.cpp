@@ -31,8 +31,8 @@ off_t recordOffset(std::uint32_t level)
     return static_cast<off_t>(level - 1) * LevelRecordSize;
 }
 
-// Waits for the lock. A file system without locks still gets its reads and
-// writes, as it did before there were locks.
+// Waits for the lock. Where the file system refuses locks, the access goes
+// on unlocked.
 void lockWholeFile(int fd, short type)
 {
     struct flock lock {};
@@ -77,6 +77,17 @@ void parseRecord(std::string_view record)
     parseLevelString(recordText(record));
 }
 
+// Records wholly inside a hole of a sparse file, up to record count; 0 when
+// record first holds data or the file system cannot tell.
+std::uint32_t recordsInHole(int fd, std::uint32_t first, std::uint32_t count)
+{
+    const off_t offset = recordOffset(first);
+    const off_t data = ::lseek(fd, offset, SEEK_DATA);
+    if (data < 0)
+        return errno == ENXIO ? count - first + 1 : 0;
+    return static_cast<std::uint32_t>(std::min<off_t>((data - offset) / LevelRecordSize, count - first + 1));
+}
+
 } // namespace
 
 OpenLevelFile openLevelFile(LevelAccess access)
@@ -112,17 +123,6 @@ std::uint32_t countRecords(const OpenLevelFile& file)
     if (file.fd < 0 || ::fstat(file.fd, &st) != 0)
         return 0;
     return static_cast<std::uint32_t>(std::min<off_t>(st.st_size / LevelRecordSize, LastAddressableLevel));
-}
-
-// Records wholly inside a hole of a sparse file, up to record count; 0 when
-// record first holds data or the file system cannot tell.
-std::uint32_t recordsInHole(int fd, std::uint32_t first, std::uint32_t count)
-{
-    const off_t offset = recordOffset(first);
-    const off_t data = ::lseek(fd, offset, SEEK_DATA);
-    if (data < 0)
-        return errno == ENXIO ? count - first + 1 : 0;
-    return static_cast<std::uint32_t>(std::min<off_t>((data - offset) / LevelRecordSize, count - first + 1));
 }
 
 std::uint32_t findLevel(const OpenLevelFile& file, std::uint32_t count, std::string_view normalForm)
@@ -165,8 +165,8 @@ bool writeRecord(const OpenLevelFile& file, std::uint32_t level, std::string_vie
     if (writeBytes(file.fd, offset, record.data(), record.size()))
         return true;
     // A full disk or a file-size limit can cut the record short; the part
-    // past the old end would read as a torn level, so it goes again. If the
-    // cut fails too, nothing more can be done.
+    // past the old end would read as a torn level, so the file is cut back
+    // to its old length. If that fails too, nothing more can be done.
     if (offset + LevelRecordSize > st.st_size) {
         [[maybe_unused]] const int cut = ::ftruncate(file.fd, st.st_size);
     }
