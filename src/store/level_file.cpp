@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -187,8 +188,15 @@ std::string_view recordText(std::string_view record)
         return {};
     record.remove_prefix(first);
     // A record is mostly padding, and every stored one passes here on each
-    // import, so the padding is walked by hand rather than by a set search.
+    // import, so the padding is dropped eight bytes at a time: a byte is a
+    // space or a zero byte exactly when no bit but 0x20 is set.
+    constexpr std::uint64_t SpaceBits = 0x2020202020202020u;
     std::size_t end = record.size();
+    for (std::uint64_t word = 0; end >= sizeof word; end -= sizeof word) {
+        std::memcpy(&word, record.data() + end - sizeof word, sizeof word);
+        if ((word & ~SpaceBits) != 0)
+            break;
+    }
     while (end > 0 && (record[end - 1] == ' ' || record[end - 1] == '\0'))
         --end;
     return record.substr(0, end);
