@@ -307,4 +307,47 @@ TEST(Generator, LevelInTheBandAndNeverTwice)
     EXPECT_FALSE(generateLevel(impossible, 1, 8, {}, {}).has_value());
 }
 
+// The candidate budget is the recipe's own: a level that needs more
+// positions to prove than its recipe allows is never kept.
+TEST(Generator, RecipeBudgetBoundsTheProof)
+{
+    LevelRecipe recipe{"test", Standard, "1:111/3 2:222/3 0:/2", 8, 0, 4, 5};
+    const auto level = generateLevel(recipe, 1, 16, {}, generationLimits(recipe));
+    ASSERT_TRUE(level.has_value());
+    recipe.proofStates = 5;
+    EXPECT_FALSE(generateLevel(recipe, 1, 16, {}, generationLimits(recipe)).has_value());
+    recipe.proofStates = level->solution.states;
+    const auto again = generateLevel(recipe, 1, 16, {}, generationLimits(recipe));
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->text, level->text);
+}
+
+// One recipe for every shipped level, each a solved board, and a sample of
+// levels made again from their recipes exactly as generate makes them: with
+// their seeds, budgets and every earlier level to avoid.
+TEST(Generator, ShippedLevelsComeFromTheirRecipes)
+{
+    LevelFileContents contents;
+    std::string error;
+    ASSERT_TRUE(readLevelFile(std::string(FARBSTAPEL_SOURCE_DIR) + "/data/levels.dat", contents, error)) << error;
+    const std::vector<LevelRecipe>& recipes = shippedRecipes();
+    ASSERT_EQ(recipes.size(), contents.records.size());
+    for (const LevelRecipe& r : recipes) {
+        const auto solved = boardFromColumns(r.mode, r.solved);
+        ASSERT_TRUE(solved.has_value()) << r.idea;
+        EXPECT_EQ(judgeBoard(*solved), 1) << r.idea;
+        EXPECT_LE(r.minMoves, r.maxMoves) << r.idea;
+    }
+    std::vector<LevelString> earlier;
+    for (const LevelRecord& record : contents.records)
+        earlier.push_back(record.text);
+    for (const std::size_t number : {1u, 9u, 41u}) {
+        const LevelRecipe& r = recipes[number - 1];
+        const std::vector<LevelString> avoid(earlier.begin(), earlier.begin() + static_cast<long>(number - 1));
+        const auto level = generateLevel(r, 1000 * number, 400, avoid, generationLimits(r));
+        ASSERT_TRUE(level.has_value()) << "level " << number;
+        EXPECT_EQ(level->text, earlier[number - 1]) << "level " << number;
+    }
+}
+
 } // namespace

@@ -190,22 +190,21 @@ std::optional<GeneratedLevel> generateLevel(const LevelRecipe& recipe, std::uint
     return std::nullopt;
 }
 
-SolveLimits generationLimits()
+SolveLimits generationLimits(const LevelRecipe& recipe)
 {
     SolveLimits limits;
-    limits.maxStates = 300'000;
+    limits.maxStates = recipe.proofStates;
     limits.maxSeconds = 1e9;
     return limits;
 }
 
 int generateLevelFile(std::ostream& out, std::string& error)
 {
-    const SolveLimits limits = generationLimits();
     std::vector<LevelString> made;
     const std::vector<LevelRecipe>& recipes = shippedRecipes();
     for (std::size_t i = 0; i < recipes.size(); ++i) {
         const LevelRecipe& recipe = recipes[i];
-        const auto level = generateLevel(recipe, 1000 * (i + 1), 400, made, limits);
+        const auto level = generateLevel(recipe, 1000 * (i + 1), 400, made, generationLimits(recipe));
         if (!level) {
             error = "no level found for recipe " + std::to_string(i + 1) + " (" + recipe.idea + ")";
             return ExitUsage;

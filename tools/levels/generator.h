@@ -44,6 +44,7 @@ struct LevelRecipe {
     int holes;
     int minMoves;              // wanted band of the proven optimum
     int maxMoves;
+    std::uint64_t proofStates = 300'000; // positions each candidate may take to prove
 };
 
 // The shipped levels, easiest first.
@@ -62,9 +63,9 @@ struct GeneratedLevel {
 std::optional<GeneratedLevel> generateLevel(const LevelRecipe& recipe, std::uint64_t firstSeed, int attempts,
                                             const std::vector<LevelString>& avoid, const SolveLimits& limits);
 
-// The budget every candidate gets: positions only, never time, so that the
-// same levels come out on any machine.
-SolveLimits generationLimits();
+// The budget every candidate of a recipe gets: positions only, never time,
+// so that the same levels come out on any machine.
+SolveLimits generationLimits(const LevelRecipe& recipe);
 
 // Generates every shipped level and writes levels.dat in the working
 // directory through the game's own record writer. Returns an exit status.

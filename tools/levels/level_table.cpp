@@ -33,7 +33,7 @@ std::string pictureName(unsigned level)
 
 const std::vector<unsigned>& pictureLevels()
 {
-    static const std::vector<unsigned> levels{1, 9, 30, 40};
+    static const std::vector<unsigned> levels{1, 9, 30, 40, 80, 120};
     return levels;
 }
 
