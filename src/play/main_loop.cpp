@@ -12,6 +12,7 @@
 #include "core/moves.h"
 #include "gfx/graphics_layer.h"
 #include "play/editor.h"
+#include "play/move_history.h"
 #include "store/level_file.h"
 #include "view/board_view.h"
 #include "view/game_window.h"
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr int EscapeKey = 27;
+constexpr int CtrlZ = 26;
+constexpr int CtrlY = 25;
 constexpr int LeftButton = 1;
 constexpr int RightButton = 2;
 constexpr int PassPause = 10;       // ms
@@ -50,18 +53,25 @@ std::uint32_t levelBefore(std::uint32_t level)
     return gameState.levelCount > 0 ? gameState.levelCount : 1;
 }
 
+// Shared by keys and mouse; defined with the mouse handling below.
+void solvedSequence();
+void playWheelStep(bool rolledUp);
+
 // --- keys -------------------------------------------------------------------
 
 void keyEditor()
 {
     toggleEditor();
+    clearHistory();
     requestRedraw();
 }
 
 void keyNewLevel()
 {
-    if (gameState.editMode)
+    if (gameState.editMode) {
         newLevel();
+        clearHistory();
+    }
     requestRedraw();
 }
 
@@ -78,6 +88,7 @@ void keyReload()
         gameState.moveCount = 0;
         gameState.selection.selectedColumn = 0;
         loadLevel();
+        clearHistory();
         showNotice(NoticeForm::Reloaded);
     }
     requestRedraw();
@@ -88,7 +99,19 @@ void keyBoardMode()
     if (!gameState.editMode)
         return;
     toggleBoardMode();
+    clearHistory();
     requestRedraw();
+}
+
+void keyUndo()
+{
+    undoMove();
+}
+
+void keyRedo()
+{
+    if (redoMove() == 1)
+        solvedSequence();
 }
 
 struct KeyCommand {
@@ -100,6 +123,7 @@ struct KeyCommand {
 // nothing. Escape is taken before this table, as it ends the loop.
 constexpr KeyCommand keyCommands[] = {
     {'e', keyEditor}, {'n', keyNewLevel}, {'s', keySave}, {'l', keyReload}, {'x', keyBoardMode},
+    {'u', keyUndo},   {CtrlZ, keyUndo},     {'r', keyRedo}, {CtrlY, keyRedo},
 };
 
 void applyKey(int code)
@@ -163,6 +187,7 @@ void solvedSequence()
     gameState.currentLevel = levelAfter(gameState.currentLevel);
     loadLevel();
     gameState.startLayout = formatLevelString();
+    clearHistory();
 }
 
 void pressButton(int x, int y, int buttons)
@@ -170,7 +195,7 @@ void pressButton(int x, int y, int buttons)
     const std::uint8_t clickedColumn = hitTest(x, y);
     if (buttons == LeftButton) {
         gameState.selection.selectedColumn = clickedColumn;
-    } else if (tryMove(gameState.selection.selectedColumn, clickedColumn) == 1) {
+    } else if (playMove(gameState.selection.selectedColumn, clickedColumn) == 1) {
         solvedSequence();
     }
     requestRedraw();
@@ -186,6 +211,7 @@ void playWheelStep(bool rolledUp)
     gameState.selection.selectedColumn = 0;
     requestRedraw();
     gameState.startLayout = formatLevelString();
+    clearHistory();
 }
 
 void applyMouse()
@@ -199,9 +225,10 @@ void applyMouse()
     if (wheel != previousWheel) {
         // Compared, not subtracted: the counters may lie far apart.
         const bool rolledUp = wheel > previousWheel;
-        if (gameState.editMode)
+        if (gameState.editMode) {
             editorWheelStep(rolledUp ? 1 : -1);
-        else
+            clearHistory();
+        } else
             playWheelStep(rolledUp);
     }
     previousWheel = wheel;
@@ -224,6 +251,7 @@ void startMainLoop()
     previousButtons = 0;
     previousWheel = 0;
     gameState.redrawNeeded = true;
+    clearHistory();
     gameState.nextClockRedraw = 0;
 }
 

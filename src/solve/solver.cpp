@@ -656,7 +656,7 @@ bool Search::overBudget()
         stopped_ = true;
         stopReason_ = "state budget of " + std::to_string(limits_.maxStates) + " reached";
     } else if ((states_ & 1023) == 0 &&
-               std::chrono::duration<double>(Clock::now() - begun_).count() > limits_.maxSeconds) {
+               std::chrono::duration<double>(Clock::now() - begun_).count() >= limits_.maxSeconds) {
         stopped_ = true;
         stopReason_ = "time budget of " + std::to_string(static_cast<long long>(limits_.maxSeconds)) +
                       " s reached";
