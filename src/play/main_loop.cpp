@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "core/board.h"
 #include "core/level_string.h"
 #include "core/moves.h"
 #include "gfx/graphics_layer.h"
 #include "play/editor.h"
+#include "play/keyboard_play.h"
 #include "play/move_history.h"
 #include "store/level_file.h"
 #include "view/board_view.h"
@@ -24,6 +26,7 @@ namespace {
 constexpr int EscapeKey = 27;
 constexpr int CtrlZ = 26;
 constexpr int CtrlY = 25;
+constexpr int NamedKeyPrefix = 255;
 constexpr int LeftButton = 1;
 constexpr int RightButton = 2;
 constexpr int PassPause = 10;       // ms
@@ -114,6 +117,26 @@ void keyRedo()
         solvedSequence();
 }
 
+template <std::uint8_t column>
+void keyColumn()
+{
+    if (columnKey(column) == 1)
+        solvedSequence();
+}
+
+// Page Up and Page Down browse as the wheel does, in play only.
+void keyPreviousLevel()
+{
+    if (!gameState.editMode)
+        playWheelStep(true);
+}
+
+void keyNextLevel()
+{
+    if (!gameState.editMode)
+        playWheelStep(false);
+}
+
 struct KeyCommand {
     int code;
     void (*act)();
@@ -124,12 +147,24 @@ struct KeyCommand {
 constexpr KeyCommand keyCommands[] = {
     {'e', keyEditor}, {'n', keyNewLevel}, {'s', keySave}, {'l', keyReload}, {'x', keyBoardMode},
     {'u', keyUndo},   {CtrlZ, keyUndo},     {'r', keyRedo}, {CtrlY, keyRedo},
+    {'1', keyColumn<1>}, {'2', keyColumn<2>}, {'3', keyColumn<3>}, {'4', keyColumn<4>},
+    {'5', keyColumn<5>}, {'6', keyColumn<6>}, {'7', keyColumn<7>}, {'8', keyColumn<8>},
+    {'0', dropPickKey}, {' ', dropPickKey},
 };
 
-void applyKey(int code)
+// Keys without a character, by the second character after the 255.
+constexpr KeyCommand namedKeyCommands[] = {
+    {'I', keyPreviousLevel}, {'Q', keyNextLevel},
+};
+
+void applyKey(const std::string& key)
 {
-    for (const KeyCommand& command : keyCommands)
-        if (command.code == code)
+    const int code = static_cast<unsigned char>(key[0]);
+    const bool named = code == NamedKeyPrefix && key.size() > 1;
+    const int second = named ? static_cast<unsigned char>(key[1]) : 0;
+    using Table = std::span<const KeyCommand>;
+    for (const KeyCommand& command : named ? Table(namedKeyCommands) : Table(keyCommands))
+        if (command.code == (named ? second : code))
             command.act();
 }
 
@@ -264,7 +299,7 @@ bool runPass()
     if (code == EscapeKey)
         return false;
     if (code != 0)
-        applyKey(code);
+        applyKey(key);
     applyMouse();
     redrawIfDue();
     sleepMs(PassPause);
