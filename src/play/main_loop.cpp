@@ -13,6 +13,7 @@
 #include "core/moves.h"
 #include "gfx/graphics_layer.h"
 #include "play/editor.h"
+#include "play/hints.h"
 #include "play/keyboard_play.h"
 #include "play/move_history.h"
 #include "store/level_file.h"
@@ -124,6 +125,12 @@ void keyColumn()
         solvedSequence();
 }
 
+void keyHint()
+{
+    if (!gameState.editMode)
+        showHint();
+}
+
 // Page Up and Page Down browse as the wheel does, in play only.
 void keyPreviousLevel()
 {
@@ -149,7 +156,7 @@ constexpr KeyCommand keyCommands[] = {
     {'u', keyUndo},   {CtrlZ, keyUndo},     {'r', keyRedo}, {CtrlY, keyRedo},
     {'1', keyColumn<1>}, {'2', keyColumn<2>}, {'3', keyColumn<3>}, {'4', keyColumn<4>},
     {'5', keyColumn<5>}, {'6', keyColumn<6>}, {'7', keyColumn<7>}, {'8', keyColumn<8>},
-    {'0', dropPickKey}, {' ', dropPickKey},
+    {'0', dropPickKey}, {' ', dropPickKey}, {'h', keyHint},
 };
 
 // Keys without a character, by the second character after the 255.
@@ -247,6 +254,7 @@ void playWheelStep(bool rolledUp)
     requestRedraw();
     gameState.startLayout = formatLevelString();
     clearHistory();
+    clearHint();
 }
 
 void applyMouse()
@@ -254,8 +262,10 @@ void applyMouse()
     int x = 0, y = 0, wheel = 0, buttons = 0;
     if (readMouse(x, y, wheel, buttons) != 0)
         return;
-    if (buttons != previousButtons && (buttons == LeftButton || buttons == RightButton))
+    if (buttons != previousButtons && (buttons == LeftButton || buttons == RightButton)) {
+        clearHint();
         pressButton(x, y, buttons);
+    }
     previousButtons = buttons;
     if (wheel != previousWheel) {
         // Compared, not subtracted: the counters may lie far apart.
@@ -287,6 +297,7 @@ void startMainLoop()
     previousWheel = 0;
     gameState.redrawNeeded = true;
     clearHistory();
+    clearHint();
     gameState.nextClockRedraw = 0;
 }
 
@@ -298,8 +309,10 @@ bool runPass()
     const int code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
     if (code == EscapeKey)
         return false;
-    if (code != 0)
+    if (code != 0) {
+        clearHint();
         applyKey(key);
+    }
     applyMouse();
     redrawIfDue();
     sleepMs(PassPause);
