@@ -13,6 +13,7 @@
 #include "core/moves.h"
 #include "gfx/graphics_layer.h"
 #include "play/editor.h"
+#include "play/help.h"
 #include "play/hints.h"
 #include "play/keyboard_play.h"
 #include "play/move_history.h"
@@ -156,12 +157,12 @@ constexpr KeyCommand keyCommands[] = {
     {'u', keyUndo},   {CtrlZ, keyUndo},     {'r', keyRedo}, {CtrlY, keyRedo},
     {'1', keyColumn<1>}, {'2', keyColumn<2>}, {'3', keyColumn<3>}, {'4', keyColumn<4>},
     {'5', keyColumn<5>}, {'6', keyColumn<6>}, {'7', keyColumn<7>}, {'8', keyColumn<8>},
-    {'0', dropPickKey}, {' ', dropPickKey}, {'h', keyHint},
+    {'0', dropPickKey}, {' ', dropPickKey}, {'h', keyHint},   {'?', openHelp},
 };
 
 // Keys without a character, by the second character after the 255.
 constexpr KeyCommand namedKeyCommands[] = {
-    {'I', keyPreviousLevel}, {'Q', keyNextLevel},
+    {'I', keyPreviousLevel}, {'Q', keyNextLevel}, {';', openHelp},
 };
 
 void applyKey(const std::string& key)
@@ -262,12 +263,13 @@ void applyMouse()
     int x = 0, y = 0, wheel = 0, buttons = 0;
     if (readMouse(x, y, wheel, buttons) != 0)
         return;
-    if (buttons != previousButtons && (buttons == LeftButton || buttons == RightButton)) {
+    if (buttons != previousButtons && (buttons == LeftButton || buttons == RightButton) && !closeHelp()) {
         clearHint();
         pressButton(x, y, buttons);
     }
     previousButtons = buttons;
-    if (wheel != previousWheel) {
+    // The wheel's steps are dropped while the help panel covers the board.
+    if (wheel != previousWheel && !helpOpen()) {
         // Compared, not subtracted: the counters may lie far apart.
         const bool rolledUp = wheel > previousWheel;
         if (gameState.editMode) {
@@ -296,9 +298,10 @@ void startMainLoop()
     previousButtons = 0;
     previousWheel = 0;
     gameState.redrawNeeded = true;
+    gameState.nextClockRedraw = 0;
     clearHistory();
     clearHint();
-    gameState.nextClockRedraw = 0;
+    closeHelp();
 }
 
 bool runPass()
@@ -307,9 +310,11 @@ bool runPass()
         return false;
     const std::string key = pollKey();
     const int code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
-    if (code == EscapeKey)
+    // With the help panel open, a key (Escape too) only closes it.
+    const bool closedHelp = code != 0 && closeHelp();
+    if (code == EscapeKey && !closedHelp)
         return false;
-    if (code != 0) {
+    if (code != 0 && !closedHelp) {
         clearHint();
         applyKey(key);
     }

@@ -7,6 +7,7 @@
 #include "core/board.h"
 #include "gfx/graphics_layer.h"
 #include "view/game_window.h"
+#include "view/help_panel.h"
 #include "view/hint_frame.h"
 #include "view/status_bar.h"
 
@@ -116,5 +117,6 @@ void renderFrame()
     drawStatusBar();
     if (gameState.editMode)
         drawEditorOverlay();
+    drawHelpPanel();
     unlockScreen();
 }

@@ -17,20 +17,8 @@ constexpr const char* DeadEnd = "21022110";
 constexpr const char* HardLevel =
     "01851122334352605223344526211533425060102054455651526355556611243446566112133445520603012040600";
 
-class HintTest : public MainLoopTest {
+class HintTest : public SolverLoopTest {
 protected:
-    void SetUp() override
-    {
-        viewtest::glyphs(); // built on scratch screens, so before the game's window
-        MainLoopTest::SetUp();
-        setHintLimits(SolveLimits{});
-    }
-    void TearDown() override
-    {
-        setHintLimits(defaultLimits_);
-        MainLoopTest::TearDown();
-    }
-
     // h in a pass of its own; the hinted move as picked column and frame.
     LevelMove hint()
     {
@@ -72,13 +60,11 @@ protected:
         ref.statusBar("LEVEL:   1", "Schritte:       0", "Zeit:< WARTE >");
         return ref;
     }
-
-    const SolveLimits defaultLimits_ = hintLimits();
 };
 
 TEST_F(HintTest, TheGameAsksWithin500Ms)
 {
-    EXPECT_EQ(defaultLimits_.maxSeconds, 0.5);
+    EXPECT_EQ(gameLimits_.maxSeconds, 0.5);
 }
 
 // Following the hints by digit keys solves each level in its fewest moves.

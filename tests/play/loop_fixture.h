@@ -24,6 +24,7 @@
 #include "core/board.h"
 #include "core/level_string.h"
 #include "gfx/graphics_layer.h"
+#include "play/hints.h"
 #include "play/main_loop.h"
 #include "store/level_file.h"
 #include "view/board_view.h"
@@ -222,6 +223,26 @@ protected:
     std::filesystem::path dir_;
     std::filesystem::path previous_;
     long long passes_ = 0;
+};
+
+// For hints and help: the solver's own 60-second limits instead of 500 ms, so
+// answers do not hang on the machine's speed (a sanitizer build is slow);
+// glyphs first, as they are built on scratch screens.
+class SolverLoopTest : public MainLoopTest {
+protected:
+    void SetUp() override
+    {
+        viewtest::glyphs();
+        MainLoopTest::SetUp();
+        setHintLimits(SolveLimits{});
+    }
+    void TearDown() override
+    {
+        setHintLimits(gameLimits_);
+        MainLoopTest::TearDown();
+    }
+
+    const SolveLimits gameLimits_ = hintLimits();
 };
 
 } // namespace
