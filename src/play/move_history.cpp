@@ -80,9 +80,11 @@ int redoMove()
     return result;
 }
 
+// A long game's list is given back with it.
 void clearHistory()
 {
     moves.clear();
+    moves.shrink_to_fit();
     made = 0;
 }
 
