@@ -150,14 +150,15 @@ struct KeyCommand {
     void (*act)();
 };
 
-// Exact codes only: upper case and keys without a character (255 first) do
-// nothing. Escape is taken before this table, as it ends the loop.
+// Exact codes only: upper case does nothing, and keys without a character
+// (255 first) go to the table below. Escape is taken before this table, as
+// it ends the loop.
 constexpr KeyCommand keyCommands[] = {
     {'e', keyEditor}, {'n', keyNewLevel}, {'s', keySave}, {'l', keyReload}, {'x', keyBoardMode},
-    {'u', keyUndo},   {CtrlZ, keyUndo},     {'r', keyRedo}, {CtrlY, keyRedo},
+    {'u', keyUndo}, {CtrlZ, keyUndo}, {'r', keyRedo}, {CtrlY, keyRedo}, {'h', keyHint}, {'?', openHelp},
     {'1', keyColumn<1>}, {'2', keyColumn<2>}, {'3', keyColumn<3>}, {'4', keyColumn<4>},
     {'5', keyColumn<5>}, {'6', keyColumn<6>}, {'7', keyColumn<7>}, {'8', keyColumn<8>},
-    {'0', dropPickKey}, {' ', dropPickKey}, {'h', keyHint},   {'?', openHelp},
+    {'0', dropPickKey}, {' ', dropPickKey},
 };
 
 // Keys without a character, by the second character after the 255.
@@ -275,8 +276,9 @@ void applyMouse()
         if (gameState.editMode) {
             editorWheelStep(rolledUp ? 1 : -1);
             clearHistory();
-        } else
+        } else {
             playWheelStep(rolledUp);
+        }
     }
     previousWheel = wheel;
 }
