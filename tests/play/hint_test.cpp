@@ -168,6 +168,22 @@ TEST_F(HintTest, DeadEndShowsSackgasse)
     EXPECT_EQ(gameState.selection.selectedColumn, 1) << "the pick stays";
 }
 
+// Extended: column 1's 1 stands on its target over a hole, and column 3's
+// 2 belongs in column 2. Moving the 1 away fills the hole for good when it
+// comes back, and no third piece is there to lift it: a dead end, left by u.
+TEST_F(HintTest, DeadEndReachedByPlayAndLeftByUndo)
+{
+    start({"01310011020002"});
+    EXPECT_EQ(hint(), (LevelMove{3, 2}));
+    replay(Script().key("0").key("1").key("2"));
+    ASSERT_EQ(formatLevelString(), "01310010021002");
+    replay(Script().key("h"));
+    EXPECT_EQ(noticesShown(), 1);
+    EXPECT_EQ(hintFrameColumn(), 0);
+    replay(Script().key("u"));
+    EXPECT_EQ(hint(), (LevelMove{3, 2}));
+}
+
 TEST_F(HintTest, BudgetTooSmallForTheProofGivesTheBestMoveFound)
 {
     SolveLimits small;
