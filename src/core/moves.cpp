@@ -3,18 +3,30 @@
 
 #include "gfx/clock.h"
 
+int destinationSlot(const Board& b, std::uint8_t to)
+{
+    int d = b.capacity[to];
+    while (d > 1 && b.piece[to][d - 1] == 0)
+        --d;
+    return d;
+}
+
+int sourceSlot(const Board& b, std::uint8_t from)
+{
+    int s = b.capacity[from];
+    while (s > 1 && b.piece[from][s] == 0)
+        --s;
+    return s;
+}
+
 bool moveTopPiece(Board& b, std::uint8_t from, std::uint8_t to)
 {
     if (from == 0 || to == 0 || from > b.columnCount || to > b.columnCount || from == to)
         return false;
     if (b.piece[to][b.capacity[to]] != 0)
         return false;
-    int d = b.capacity[to];
-    while (d > 1 && b.piece[to][d - 1] == 0)
-        --d;
-    int s = b.capacity[from];
-    while (s > 1 && b.piece[from][s] == 0)
-        --s;
+    const int d = destinationSlot(b, to);
+    const int s = sourceSlot(b, from);
     b.piece[to][d] = b.piece[from][s];
     b.piece[from][s] = 0;
     return true;

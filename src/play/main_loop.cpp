@@ -6,12 +6,17 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "core/board.h"
 #include "core/level_string.h"
 #include "core/moves.h"
 #include "gfx/graphics_layer.h"
 #include "play/editor.h"
+#include "play/help.h"
+#include "play/hints.h"
+#include "play/keyboard_play.h"
+#include "play/move_history.h"
 #include "store/level_file.h"
 #include "view/board_view.h"
 #include "view/game_window.h"
@@ -21,6 +26,9 @@
 namespace {
 
 constexpr int EscapeKey = 27;
+constexpr int CtrlZ = 26;
+constexpr int CtrlY = 25;
+constexpr int NamedKeyPrefix = 255;
 constexpr int LeftButton = 1;
 constexpr int RightButton = 2;
 constexpr int PassPause = 10;       // ms
@@ -50,18 +58,25 @@ std::uint32_t levelBefore(std::uint32_t level)
     return gameState.levelCount > 0 ? gameState.levelCount : 1;
 }
 
+// Shared by keys and mouse; defined with the mouse handling below.
+void solvedSequence();
+void playWheelStep(bool rolledUp);
+
 // --- keys -------------------------------------------------------------------
 
 void keyEditor()
 {
     toggleEditor();
+    clearHistory();
     requestRedraw();
 }
 
 void keyNewLevel()
 {
-    if (gameState.editMode)
+    if (gameState.editMode) {
         newLevel();
+        clearHistory();
+    }
     requestRedraw();
 }
 
@@ -78,6 +93,7 @@ void keyReload()
         gameState.moveCount = 0;
         gameState.selection.selectedColumn = 0;
         loadLevel();
+        clearHistory();
         showNotice(NoticeForm::Reloaded);
     }
     requestRedraw();
@@ -88,7 +104,45 @@ void keyBoardMode()
     if (!gameState.editMode)
         return;
     toggleBoardMode();
+    clearHistory();
     requestRedraw();
+}
+
+void keyUndo()
+{
+    undoMove();
+}
+
+void keyRedo()
+{
+    if (redoMove() == 1)
+        solvedSequence();
+}
+
+template <std::uint8_t column>
+void keyColumn()
+{
+    if (columnKey(column) == 1)
+        solvedSequence();
+}
+
+void keyHint()
+{
+    if (!gameState.editMode)
+        showHint();
+}
+
+// Page Up and Page Down browse as the wheel does, in play only.
+void keyPreviousLevel()
+{
+    if (!gameState.editMode)
+        playWheelStep(true);
+}
+
+void keyNextLevel()
+{
+    if (!gameState.editMode)
+        playWheelStep(false);
 }
 
 struct KeyCommand {
@@ -96,16 +150,30 @@ struct KeyCommand {
     void (*act)();
 };
 
-// Exact codes only: upper case and keys without a character (255 first) do
-// nothing. Escape is taken before this table, as it ends the loop.
+// Exact codes only: upper case does nothing, and keys without a character
+// (255 first) go to the table below. Escape is taken before this table, as
+// it ends the loop.
 constexpr KeyCommand keyCommands[] = {
     {'e', keyEditor}, {'n', keyNewLevel}, {'s', keySave}, {'l', keyReload}, {'x', keyBoardMode},
+    {'u', keyUndo}, {CtrlZ, keyUndo}, {'r', keyRedo}, {CtrlY, keyRedo}, {'h', keyHint}, {'?', openHelp},
+    {'1', keyColumn<1>}, {'2', keyColumn<2>}, {'3', keyColumn<3>}, {'4', keyColumn<4>},
+    {'5', keyColumn<5>}, {'6', keyColumn<6>}, {'7', keyColumn<7>}, {'8', keyColumn<8>},
+    {'0', dropPickKey}, {' ', dropPickKey},
 };
 
-void applyKey(int code)
+// Keys without a character, by the second character after the 255.
+constexpr KeyCommand namedKeyCommands[] = {
+    {'I', keyPreviousLevel}, {'Q', keyNextLevel}, {';', openHelp},
+};
+
+void applyKey(const std::string& key)
 {
-    for (const KeyCommand& command : keyCommands)
-        if (command.code == code)
+    const int code = static_cast<unsigned char>(key[0]);
+    const bool named = code == NamedKeyPrefix && key.size() > 1;
+    const int second = named ? static_cast<unsigned char>(key[1]) : 0;
+    using Table = std::span<const KeyCommand>;
+    for (const KeyCommand& command : named ? Table(namedKeyCommands) : Table(keyCommands))
+        if (command.code == (named ? second : code))
             command.act();
 }
 
@@ -163,6 +231,7 @@ void solvedSequence()
     gameState.currentLevel = levelAfter(gameState.currentLevel);
     loadLevel();
     gameState.startLayout = formatLevelString();
+    clearHistory();
 }
 
 void pressButton(int x, int y, int buttons)
@@ -170,7 +239,7 @@ void pressButton(int x, int y, int buttons)
     const std::uint8_t clickedColumn = hitTest(x, y);
     if (buttons == LeftButton) {
         gameState.selection.selectedColumn = clickedColumn;
-    } else if (tryMove(gameState.selection.selectedColumn, clickedColumn) == 1) {
+    } else if (playMove(gameState.selection.selectedColumn, clickedColumn) == 1) {
         solvedSequence();
     }
     requestRedraw();
@@ -186,6 +255,8 @@ void playWheelStep(bool rolledUp)
     gameState.selection.selectedColumn = 0;
     requestRedraw();
     gameState.startLayout = formatLevelString();
+    clearHistory();
+    clearHint();
 }
 
 void applyMouse()
@@ -193,16 +264,21 @@ void applyMouse()
     int x = 0, y = 0, wheel = 0, buttons = 0;
     if (readMouse(x, y, wheel, buttons) != 0)
         return;
-    if (buttons != previousButtons && (buttons == LeftButton || buttons == RightButton))
+    if (buttons != previousButtons && (buttons == LeftButton || buttons == RightButton) && !closeHelp()) {
+        clearHint();
         pressButton(x, y, buttons);
+    }
     previousButtons = buttons;
-    if (wheel != previousWheel) {
+    // The wheel's steps are dropped while the help panel covers the board.
+    if (wheel != previousWheel && !helpOpen()) {
         // Compared, not subtracted: the counters may lie far apart.
         const bool rolledUp = wheel > previousWheel;
-        if (gameState.editMode)
+        if (gameState.editMode) {
             editorWheelStep(rolledUp ? 1 : -1);
-        else
+            clearHistory();
+        } else {
             playWheelStep(rolledUp);
+        }
     }
     previousWheel = wheel;
 }
@@ -225,6 +301,9 @@ void startMainLoop()
     previousWheel = 0;
     gameState.redrawNeeded = true;
     gameState.nextClockRedraw = 0;
+    clearHistory();
+    clearHint();
+    closeHelp();
 }
 
 bool runPass()
@@ -233,10 +312,14 @@ bool runPass()
         return false;
     const std::string key = pollKey();
     const int code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
-    if (code == EscapeKey)
+    // With the help panel open, a key (Escape too) only closes it.
+    const bool closedHelp = code != 0 && closeHelp();
+    if (code == EscapeKey && !closedHelp)
         return false;
-    if (code != 0)
-        applyKey(code);
+    if (code != 0 && !closedHelp) {
+        clearHint();
+        applyKey(key);
+    }
     applyMouse();
     redrawIfDue();
     sleepMs(PassPause);

@@ -655,8 +655,8 @@ bool Search::overBudget()
     if (states_ >= limits_.maxStates) {
         stopped_ = true;
         stopReason_ = "state budget of " + std::to_string(limits_.maxStates) + " reached";
-    } else if ((states_ & 1023) == 0 &&
-               std::chrono::duration<double>(Clock::now() - begun_).count() > limits_.maxSeconds) {
+    } else if ((states_ & 63) == 0 &&
+               std::chrono::duration<double>(Clock::now() - begun_).count() >= limits_.maxSeconds) {
         stopped_ = true;
         stopReason_ = "time budget of " + std::to_string(static_cast<long long>(limits_.maxSeconds)) +
                       " s reached";

@@ -32,7 +32,7 @@ enum class SolveStatus {
 
 struct SolveLimits {
     std::uint64_t maxStates = 20'000'000; // positions searched, all phases together
-    double maxSeconds = 60;               // wall-clock seconds, all phases together
+    double maxSeconds = 60;               // wall-clock seconds, all phases together; 0 searches nothing
     // Positions the first, breadth-first phase may take before IDA* starts;
     // tests set it to 0 or to everything to compare the two searches.
     std::uint64_t breadthFirstStates = 5'000;

@@ -7,6 +7,8 @@
 #include "core/board.h"
 #include "gfx/graphics_layer.h"
 #include "view/game_window.h"
+#include "view/help_panel.h"
+#include "view/hint_frame.h"
 #include "view/status_bar.h"
 
 namespace {
@@ -83,10 +85,15 @@ void paintSelectionBox()
     const int s = gameState.selection.selectedColumn;
     if (s == 0)
         return;
-    drawLine(columnX(s) - 4, 25, columnX(s) + 95, screenHeight() - 35, SelectionColour, LineKindOutline);
+    drawColumnBox(s, SelectionColour);
 }
 
 } // namespace
+
+void drawColumnBox(int s, std::uint32_t colour)
+{
+    drawLine(columnX(s) - 4, 25, columnX(s) + 95, screenHeight() - 35, colour, LineKindOutline);
+}
 
 int columnX(int j)
 {
@@ -105,9 +112,11 @@ void renderFrame()
     if (board.columnCount > 0) {
         paintColumns();
         paintSelectionBox();
+        drawHintFrame();
     }
     drawStatusBar();
     if (gameState.editMode)
         drawEditorOverlay();
+    drawHelpPanel();
     unlockScreen();
 }

@@ -17,6 +17,7 @@ struct NoticeText {
     std::uint32_t fill;
     const char* title;
     int titleOffset; // left of the centre; 48 centres a 12-character title
+    const char* secondLine = nullptr;
 };
 
 NoticeText noticeText(NoticeForm form)
@@ -28,6 +29,10 @@ NoticeText noticeText(NoticeForm form)
         return {0xFF0000, "NICHT GESPEICHERT!", 72};
     case NoticeForm::Reloaded:
         return {0xFFFFFF, "   GELADEN!", 48};
+    case NoticeForm::DeadEnd:
+        return {0xFFA000, "SACKGASSE!", 40, "Taste u: Zug zurueck"};
+    case NoticeForm::NoHint:
+        return {0xFFFFFF, "KEIN HINWEIS", 48};
     case NoticeForm::Solved:
         break;
     }
@@ -41,14 +46,15 @@ void showNotice(NoticeForm form, std::uint32_t moveCount, std::uint32_t elapsedS
     const int halfW = static_cast<int>(ScreenWidth / 2);
     const int halfH = static_cast<int>(ScreenHeight / 2);
     const NoticeText text = noticeText(form);
-    const bool secondLine = form == NoticeForm::Solved;
-    const int b = secondLine ? 24 : 16;
+    const std::string secondLine =
+        form == NoticeForm::Solved ? std::to_string(moveCount) + " Schritte in " + formatElapsed(elapsedSeconds)
+                                   : std::string(text.secondLine ? text.secondLine : "");
+    const int b = secondLine.empty() ? 16 : 24;
 
     drawLine(halfW - 120, halfH - 16, halfW + 120, halfH + b, text.fill, LineKindFilled);
     drawText(halfW - text.titleOffset, halfH - 4, text.title, Black);
-    if (secondLine)
-        drawText(halfW - 108, halfH + 6,
-                 std::to_string(moveCount) + " Schritte in " + formatElapsed(elapsedSeconds), Black);
+    if (!secondLine.empty())
+        drawText(halfW - 108, halfH + 6, secondLine, Black);
     drawLine(halfW - 119, halfH - 15, halfW + 119, halfH + b - 1, Black, LineKindOutline);
     sleepMs(NoticePause);
 }

@@ -290,6 +290,56 @@ TEST_F(GameX11Test, StandardExampleSolvedSavedAndLeft)
     EXPECT_EQ(exit.err, "");
 }
 
+TEST_F(GameX11Test, StandardExampleSolvedByDigitKeysAlone)
+{
+    writeLevels(record(StandardExample) + record(SecondLevel));
+    startGame();
+    ASSERT_TRUE(xdotool("key 1 3 1 2 1 space 3 2"));
+    ASSERT_TRUE(waitFor([](const Frame& f) { return noticeShown(f, White, 224); })) << "no solved notice";
+    ASSERT_TRUE(waitFor([](const Frame& f) { return f.at(340, 190) == Background; })) << "the notice stays";
+    EXPECT_EQ(last_.at(295, 316), Background) << "level 2 has two columns";
+}
+
+TEST_F(GameX11Test, CtrlZTakesAMoveBackAndRMakesItAgain)
+{
+    writeLevels(record(StandardExample));
+    startGame();
+    const Frame first = last_;
+    move(1, 3);
+    const Frame moved = last_;
+    // Slot 1 of column 3, empty at the start.
+    ASSERT_FALSE(moved.sameRegion(first, 250, 302, 341, 329)) << "the move shows";
+
+    ASSERT_TRUE(xdotool("key ctrl+z"));
+    ASSERT_TRUE(waitFor([&](const Frame& f) { return f.sameRegion(first, 250, 302, 341, 329); }))
+        << "Ctrl+Z did not take the move back";
+    EXPECT_TRUE(last_.sameRegion(first, 50, 246, 141, 329)) << "column 1 has its piece again";
+
+    ASSERT_TRUE(xdotool("key r"));
+    ASSERT_TRUE(waitFor([&](const Frame& f) { return f.sameRegion(moved, 250, 302, 341, 329); }))
+        << "r did not make the move again";
+    EXPECT_TRUE(last_.sameRegion(moved, 50, 246, 141, 329));
+}
+
+TEST_F(GameX11Test, HShowsTheGreenFrame)
+{
+    constexpr std::uint32_t HintGreen = 0x00C000;
+    writeLevels(record(StandardExample));
+    startGame();
+    const Frame first = last_;
+    ASSERT_TRUE(xdotool("key h"));
+    // The first move of the Standard example's solution: column 1 to 3.
+    ASSERT_TRUE(waitFor([](const Frame& f) { return f.count(246, 25, 345, 25, HintGreen) == 100; }))
+        << "no green frame on column 3";
+    EXPECT_EQ(last_.count(246, 365, 345, 365, HintGreen), 100);
+    EXPECT_EQ(last_.count(46, 25, 145, 25, Red), 100) << "column 1 picked";
+
+    ASSERT_TRUE(xdotool("key 3"));
+    ASSERT_TRUE(waitFor([](const Frame& f) { return f.count(246, 25, 345, 25, HintGreen) == 0; }))
+        << "the next key takes the frame away";
+    EXPECT_FALSE(last_.sameRegion(first, 250, 302, 341, 329)) << "and 3 made the hinted move";
+}
+
 TEST_F(GameX11Test, SaveThatCannotBeWrittenShowsTheRedNotice)
 {
     fs::create_symlink("/dev/full", folder_ / "levels.dat");

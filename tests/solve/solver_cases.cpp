@@ -209,6 +209,18 @@ TEST(Solver, TimeBudgetReached)
     EXPECT_NE(r.reason.find("time budget"), std::string::npos) << r.reason;
 }
 
+// The game's hint under a deadline forced to zero: no position is searched,
+// so not even the smallest level gets a solution.
+TEST(Solver, ZeroDeadlineSearchesNothing)
+{
+    SolveLimits none;
+    none.maxSeconds = 0;
+    const SolveResult r = solveBoard(boardOf("31212022210000"), none);
+    EXPECT_EQ(r.status, SolveStatus::Unproven);
+    EXPECT_TRUE(r.moves.empty());
+    EXPECT_EQ(r.states, 0u);
+}
+
 // Columns that may trade places: same capacity and goal (Standard), same
 // targets (Extended).
 TEST(Solver, SamePositionOnlyAcrossInterchangeableColumns)

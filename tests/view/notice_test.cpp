@@ -32,6 +32,8 @@ const std::vector<NoticeCase>& noticeCases()
         {"solved_line_past_the_box", NoticeForm::Solved, 123456789, 3725, 0xFFFFFF, "GRATULATION!", 402,
          "123456789 Schritte in 01:02:05"},
         {"not_saved", NoticeForm::NotSaved, 0, 0, 0xFF0000, "NICHT GESPEICHERT!", 378, nullptr},
+        {"dead_end", NoticeForm::DeadEnd, 0, 0, 0xFFA000, "SACKGASSE!", 410, "Taste u: Zug zurueck"},
+        {"no_hint", NoticeForm::NoHint, 0, 0, 0xFFFFFF, "KEIN HINWEIS", 402, nullptr},
     };
     return cases;
 }

@@ -1,0 +1,99 @@
+// Move history: a list of packed moves and a mark between the moves made
+// (before it) and the moves undone (after it).
+#include "play/move_history.h"
+
+#include <vector>
+
+#include "core/board.h"
+#include "core/moves.h"
+
+namespace {
+
+// Four bits each: from, to, source slot, destination slot.
+using PackedMove = std::uint16_t;
+
+// When the list reaches KeptMoves * 2 the older half goes, so between
+// KeptMoves and twice as many moves can always be undone.
+constexpr std::size_t KeptMoves = 16384;
+
+std::vector<PackedMove> moves;
+std::size_t made = 0;
+
+PackedMove pack(std::uint8_t from, std::uint8_t to, int source, int destination)
+{
+    return static_cast<PackedMove>(from | to << 4 | source << 8 | destination << 12);
+}
+
+int field(PackedMove move, int index)
+{
+    return move >> (4 * index) & 15;
+}
+
+void keep(PackedMove move)
+{
+    moves.resize(made);
+    if (moves.size() >= 2 * KeptMoves)
+        moves.erase(moves.begin(), moves.begin() + KeptMoves);
+    moves.push_back(move);
+    made = moves.size();
+}
+
+} // namespace
+
+int playMove(std::uint8_t from, std::uint8_t to)
+{
+    const std::uint32_t countBefore = gameState.moveCount;
+    // Taken before the move; tryMove refuses out-of-range columns first.
+    const bool inRange = from >= 1 && to >= 1 && from <= board.columnCount && to <= board.columnCount;
+    const PackedMove move = inRange ? pack(from, to, sourceSlot(board, from), destinationSlot(board, to)) : 0;
+    const int result = tryMove(from, to);
+    if (gameState.moveCount != countBefore)
+        keep(move);
+    return result;
+}
+
+bool undoMove()
+{
+    if (made == 0)
+        return false;
+    const PackedMove move = moves[--made];
+    const int from = field(move, 0), to = field(move, 1);
+    ColourIndex& destination = board.piece[to][field(move, 3)];
+    board.piece[from][field(move, 2)] = destination;
+    destination = 0;
+    if (gameState.moveCount > 0)
+        --gameState.moveCount;
+    gameState.redrawNeeded = true;
+    return true;
+}
+
+int redoMove()
+{
+    if (made == moves.size())
+        return 0;
+    const PackedMove move = moves[made];
+    const std::uint32_t countBefore = gameState.moveCount;
+    const int result = tryMove(static_cast<std::uint8_t>(field(move, 0)), static_cast<std::uint8_t>(field(move, 1)));
+    if (gameState.moveCount != countBefore)
+        ++made;
+    gameState.redrawNeeded = true;
+    return result;
+}
+
+// A long game's list is given back with it.
+void clearHistory()
+{
+    moves.clear();
+    moves.shrink_to_fit();
+    made = 0;
+}
+
+std::size_t undoableMoves()
+{
+    return made;
+}
+
+std::size_t redoableMoves()
+{
+    return moves.size() - made;
+}

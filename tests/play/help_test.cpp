@@ -1,0 +1,195 @@
+// The help panel in the main loop: ? and F1 open it over the board with the
+// fewest moves of the level's start layout; the next key or button press
+// only closes it; the clock goes on beneath it.
+#include "play/loop_fixture.h"
+
+#include "play/help.h"
+#include "play/hints.h"
+#include "view/help_panel.h"
+
+namespace {
+
+constexpr const char* F1 = "\xff;";
+
+class HelpTest : public SolverLoopTest {
+protected:
+    // The Standard example's frame with the clock standing and no tiles.
+    static viewtest::Reference boardFrame(const std::string& moves = "Schritte:       0",
+                                          const std::string& time = "Zeit:< WARTE >")
+    {
+        viewtest::Reference ref;
+        ref.fill(0, 0, 899, 399, 0x7B4612);
+        ref.statusBar("LEVEL:   1", moves, time);
+        return ref;
+    }
+
+    // The panel: white from (130, 30) to (770, 346), a black frame one pixel
+    // inside, lines 12 pixels apart from (146, 46), the last one given.
+    static void panel(viewtest::Reference& ref, const std::string& lastLine)
+    {
+        ref.fill(130, 30, 770, 346, 0xFFFFFF);
+        int y = 46;
+        for (const char* line : helpPanelLines()) {
+            ref.text(146, y, line, 0x000000);
+            y += 12;
+        }
+        ref.text(146, y, lastLine, 0x000000);
+        ref.outline(131, 31, 769, 345, 0x000000);
+    }
+};
+
+// German in the font's ASCII, naming every mouse action and key.
+TEST(HelpPanelText, NamesEveryInputInAscii)
+{
+    std::string all;
+    for (const char* line : helpPanelLines())
+        all += std::string(line) + "\n";
+    for (const unsigned char c : all)
+        EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << int(c);
+    for (const char* input : {"Linksklick", "Rechtsklick", "Mausrad", "1 bis 8", "0, Leertaste", "u, Strg+Z",
+                              "r, Strg+Y", "  h ", "Bild auf/ab", "  l ", "  s ", "  e ", "?, F1", "Escape", "  n ",
+                              "  x ", "Saeule", "zurueck"})
+        EXPECT_NE(all.find(input), std::string::npos) << input;
+}
+
+TEST_F(HelpTest, QuestionMarkOpensThePanelWithTheFewestMoves)
+{
+    start({StandardExample});
+    replay(Script().key("?"));
+    EXPECT_TRUE(helpPanelShown());
+    viewtest::Reference ref = boardFrame();
+    panel(ref, "Beste Loesung: 3 Schritte");
+    EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
+    EXPECT_EQ(noticesShown(), 0);
+}
+
+TEST_F(HelpTest, FewestMovesOfTheExtendedExampleByF1)
+{
+    start({ExtendedExample});
+    replay(Script().idle().key(F1));
+    viewtest::Reference ref;
+    ref.fill(0, 0, 899, 399, 0x7B4612);
+    ref.statusBar("LEVEL:   1", "Schritte:       0", "Zeit:< WARTE >");
+    panel(ref, "Beste Loesung: 1 Schritte");
+    EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
+}
+
+// The line counts from the layout the level was entered with, and the board
+// on screen stays as it was played.
+TEST_F(HelpTest, FromTheStartLayoutNotThePosition)
+{
+    start({StandardExample});
+    replay(Script().move(1, 3).move(2, 1).key("?"));
+    EXPECT_EQ(formatLevelString(), "31211022200002");
+    viewtest::Reference ref = boardFrame("Schritte:       2", "Zeit: 00:00:00");
+    ref.outline(146, 25, 245, 365, 0xFF0000);
+    panel(ref, "Beste Loesung: 3 Schritte");
+    EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
+}
+
+// Each of these closes the panel, does nothing else and draws the plain frame.
+struct CloseCase {
+    const char* name;
+    Script script;
+};
+
+class HelpCloseTest : public HelpTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(HelpCloseTest, ClosesAndDoesNothingElse)
+{
+    start({StandardExample, ExtendedExample});
+    replay(Script().key("?"));
+    ASSERT_TRUE(helpPanelShown());
+    ASSERT_TRUE(replay(Script(GetParam().script)));
+    EXPECT_FALSE(helpPanelShown());
+    EXPECT_EQ(formatLevelString(), StandardExample);
+    EXPECT_EQ(gameState.selection.selectedColumn, 0);
+    EXPECT_EQ(gameState.currentLevel, 1u);
+    EXPECT_EQ(gameState.editMode, 0);
+    EXPECT_EQ(noticesShown(), 0);
+    EXPECT_TRUE(viewtest::sameFrame(captureScreen(), boardFrame().image()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HelpCloseTest,
+                         testing::Values(CloseCase{"Digit", Script().key("1")}, CloseCase{"Hint", Script().key("h")},
+                                         CloseCase{"Editor", Script().key("e")},
+                                         CloseCase{"Save", Script().key("s")},
+                                         CloseCase{"PageDown", Script().key("\xff" "Q")},
+                                         CloseCase{"QuestionMark", Script().key("?")},
+                                         CloseCase{"IgnoredKey", Script().key("q")},
+                                         CloseCase{"Escape", Script().key("\x1b")},
+                                         CloseCase{"LeftButton", Script().pick(1)},
+                                         CloseCase{"RightButton", Script().mouse(296, 316, 2)}),
+                         [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HelpTest, WheelIsDroppedWhileOpen)
+{
+    start({StandardExample, ExtendedExample});
+    Script s;
+    replay(s.key("?").roll(-1));
+    EXPECT_TRUE(helpPanelShown());
+    EXPECT_EQ(gameState.currentLevel, 1u);
+    replay(s.key("q").roll(-1));
+    EXPECT_EQ(gameState.currentLevel, 2u) << "closed, the wheel browses again";
+}
+
+TEST_F(HelpTest, ClockGoesOnBeneathThePanel)
+{
+    start({StandardExample});
+    replay(Script().move(1, 3).key("?").idle(200));
+    EXPECT_TRUE(helpPanelShown());
+    viewtest::Reference ref = boardFrame("Schritte:       1", "Zeit: 00:00:02");
+    ref.outline(46, 25, 145, 365, 0xFF0000);
+    panel(ref, "Beste Loesung: 3 Schritte");
+    EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
+}
+
+TEST_F(HelpTest, OpensInTheEditorToo)
+{
+    start({StandardExample});
+    replay(Script().key("e").key("?"));
+    EXPECT_TRUE(helpPanelShown());
+    replay(Script().key("x"));
+    EXPECT_FALSE(helpPanelShown());
+    EXPECT_EQ(board.mode, Standard) << "x only closed the panel";
+}
+
+struct LineCase {
+    const char* name;
+    SolveStatus status;
+    int moves;
+    const char* line;
+};
+
+class FewestMovesLineTest : public testing::TestWithParam<LineCase> {};
+
+TEST_P(FewestMovesLineTest, ReadsTheResult)
+{
+    const LineCase& c = GetParam();
+    SolveResult result;
+    result.status = c.status;
+    result.moves.assign(static_cast<std::size_t>(c.moves), LevelMove{1, 2});
+    EXPECT_EQ(fewestMovesLine(result), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FewestMovesLineTest,
+    testing::Values(LineCase{"Proven", SolveStatus::Optimal, 14, "Beste Loesung: 14 Schritte"},
+                    LineCase{"Unproven", SolveStatus::Unproven, 31, "Beste Loesung: hoechstens 31 Schritte"},
+                    LineCase{"NoneFound", SolveStatus::Unproven, 0, "Beste Loesung: unbekannt"},
+                    LineCase{"Unsolvable", SolveStatus::Unsolvable, 0, "Beste Loesung: unbekannt"}),
+    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HelpTest, UnderTheHintLimits)
+{
+    start({StandardExample});
+    SolveLimits none;
+    none.maxSeconds = 0;
+    setHintLimits(none);
+    replay(Script().key("?"));
+    viewtest::Reference ref = boardFrame();
+    panel(ref, "Beste Loesung: unbekannt");
+    EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
+}
+
+} // namespace

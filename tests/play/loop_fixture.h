@@ -1,0 +1,248 @@
+// The main loop replayed on the headless layer and the virtual clock, for
+// every test of play: a level file, a script of inputs (each applied before
+// one pass) and the state afterwards. Its names share the including file's
+// unnamed namespace, so table cases there print by their names.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/board.h"
+#include "core/level_string.h"
+#include "gfx/graphics_layer.h"
+#include "play/hints.h"
+#include "play/main_loop.h"
+#include "store/level_file.h"
+#include "view/board_view.h"
+#include "view/game_window.h"
+#include "view/notice.h"
+#include "view/view_fixture.h"
+
+namespace {
+
+constexpr const char* StandardExample = "31212022210000";
+constexpr const char* ExtendedExample = "0121300010300";
+constexpr double StartClock = 1000.0;
+constexpr long long PassMs = 10;
+
+// x and y of the middle of a column's hit area and of a hit-test row:
+// 1 the goal strip, s + 1 slot s; row 0 here is the band below the goal strip.
+inline int columnMiddle(int column) { return 100 * column - 4; }
+inline int rowMiddle(int row) { return row == 0 ? 362 : 372 - 28 * row; }
+
+// One input applied before a pass: a key, a new mouse reading, no reading
+// at all, or nothing new (the last reading stays).
+struct Input {
+    enum Kind { Key, Mouse, Absent, Idle } kind = Idle;
+    std::string key;
+    int x = 0, y = 0, wheel = 0, buttons = 0;
+};
+
+// Builds scripts in the player's terms; the mouse keeps its position and the
+// wheel its counter from one input to the next, as a real pointer does.
+class Script {
+public:
+    Script& key(std::string k)
+    {
+        inputs.push_back({Input::Key, std::move(k)});
+        return *this;
+    }
+    Script& mouse(int x, int y, int buttons)
+    {
+        x_ = x;
+        y_ = y;
+        return reading(buttons);
+    }
+    Script& buttons(int bits) { return reading(bits); }
+    Script& roll(int notches)
+    {
+        wheel_ += notches;
+        return reading(0);
+    }
+    Script& absent()
+    {
+        inputs.push_back({Input::Absent, ""});
+        return *this;
+    }
+    Script& idle(int passes = 1)
+    {
+        for (int i = 0; i < passes; ++i)
+            inputs.push_back({Input::Idle, ""});
+        return *this;
+    }
+    // A press and its release over a column's row: 1 left, 2 right.
+    Script& click(int column, int bits, int row = 2)
+    {
+        return mouse(columnMiddle(column), rowMiddle(row), bits).buttons(0);
+    }
+    Script& pick(int column, int row = 2) { return click(column, 1, row); }
+    Script& moveTo(int column) { return click(column, 2); }
+    Script& move(int from, int to) { return pick(from).moveTo(to); }
+
+    std::vector<Input> inputs;
+
+private:
+    Script& reading(int bits)
+    {
+        inputs.push_back({Input::Mouse, "", x_, y_, wheel_, bits});
+        return *this;
+    }
+    int x_ = 0, y_ = 0, wheel_ = 0;
+};
+
+// Table cases print as their names.
+template <typename Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+inline std::string record(const std::string& text)
+{
+    return text + std::string(LevelRecordSize - text.size(), ' ');
+}
+
+class MainLoopTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/farbstapel-loop-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+        resetGameData();
+        useVirtualClock(StartClock);
+        openHeadlessGameWindow();
+    }
+
+    void TearDown() override
+    {
+        closeScreen();
+        useWallClock();
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    // The level file as records, then the program's start-up.
+    void start(const std::vector<std::string>& levels)
+    {
+        std::string bytes;
+        for (const std::string& level : levels)
+            bytes += record(level);
+        writeFile(bytes);
+        startGame();
+    }
+
+    static void startGame()
+    {
+        countLevels();
+        gameState.currentLevel = 1;
+        loadLevel();
+        gameState.startLayout = formatLevelString();
+        startMainLoop();
+    }
+
+    static void writeFile(const std::string& bytes)
+    {
+        std::ofstream(LevelFileName, std::ios::binary) << bytes;
+    }
+
+    static std::string fileBytes()
+    {
+        std::ifstream in(LevelFileName, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    // Runs one pass per input and uses the inputs up, so a script can go on
+    // with its pointer and wheel; stops early when a pass reads Escape.
+    bool replay(Script& script)
+    {
+        const std::vector<Input> inputs = std::move(script.inputs);
+        script.inputs.clear();
+        for (const Input& input : inputs) {
+            apply(input);
+            ++passes_;
+            if (!runPass())
+                return false;
+        }
+        return true;
+    }
+    bool replay(Script&& script) { return replay(script); }
+
+    static void apply(const Input& input)
+    {
+        switch (input.kind) {
+        case Input::Key:
+            injectKey(input.key);
+            break;
+        case Input::Mouse:
+            injectMouse(input.x, input.y, input.wheel, input.buttons);
+            break;
+        case Input::Absent:
+            injectMouseAbsent();
+            break;
+        case Input::Idle:
+            break;
+        }
+    }
+
+    // Notices shown since start: each holds the virtual clock for 2000 ms,
+    // every pass for 10 ms.
+    long long noticesShown() const
+    {
+        const long long ms = std::llround((clockSeconds() - StartClock) * 1000) - passes_ * PassMs;
+        return ms % NoticePause == 0 ? ms / NoticePause : -1;
+    }
+
+    // A pixel that every frame paints over; it survives only passes that
+    // draw nothing.
+    static void paintMarker() { drawLine(10, 10, 10, 10, Marker, LineKindLine); }
+    static bool markerSurvived()
+    {
+        const Image frame = captureScreen();
+        return (frame.pixels[10 * frame.width + 10] & 0xFFFFFF) == Marker;
+    }
+
+    static constexpr std::uint32_t Marker = 0x123456;
+    std::filesystem::path dir_;
+    std::filesystem::path previous_;
+    long long passes_ = 0;
+};
+
+// For hints and help: the solver's own 60-second limits instead of 500 ms, so
+// answers do not hang on the machine's speed (a sanitizer build is slow);
+// glyphs first, as they are built on scratch screens.
+class SolverLoopTest : public MainLoopTest {
+protected:
+    void SetUp() override
+    {
+        viewtest::glyphs();
+        MainLoopTest::SetUp();
+        setHintLimits(SolveLimits{});
+    }
+    void TearDown() override
+    {
+        setHintLimits(gameLimits_);
+        MainLoopTest::TearDown();
+    }
+
+    const SolveLimits gameLimits_ = hintLimits();
+};
+
+} // namespace

@@ -1,0 +1,208 @@
+// Undo and redo in the main loop: u and Ctrl+Z take moves back, r and Ctrl+Y
+// make them again through the move rule, every board replacement or edit
+// clears the history, and ten thousand moves can all be taken back.
+#include "play/loop_fixture.h"
+
+#include "core/moves.h"
+#include "play/move_history.h"
+
+namespace {
+
+constexpr const char* CtrlZ = "\x1a";
+constexpr const char* CtrlY = "\x19";
+
+// The Standard example after 1-3, and after 1-3 2-1.
+constexpr const char* AfterOneMove = "31210022210002";
+constexpr const char* AfterTwoMoves = "31211022200002";
+
+struct UndoCase {
+    const char* name;
+    std::vector<std::string> levels;
+    Script script;
+    std::string board;
+    std::uint32_t moves;
+    std::size_t undoable;
+    std::size_t redoable;
+    long long notices = 0;
+};
+
+class UndoTest : public MainLoopTest, public testing::WithParamInterface<UndoCase> {};
+
+TEST_P(UndoTest, EndsInTheExpectedState)
+{
+    const UndoCase& c = GetParam();
+    start(c.levels);
+    ASSERT_TRUE(replay(Script(c.script)));
+    EXPECT_EQ(formatLevelString(), c.board);
+    EXPECT_EQ(gameState.moveCount, c.moves);
+    EXPECT_EQ(undoableMoves(), c.undoable);
+    EXPECT_EQ(redoableMoves(), c.redoable);
+    EXPECT_EQ(noticesShown(), c.notices);
+}
+
+const std::vector<std::string> twoLevels{StandardExample, ExtendedExample};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UndoTest,
+    testing::Values(
+        UndoCase{"UndoPutsTheBoardBack", twoLevels, Script().move(1, 3).key("u"), StandardExample, 0, 0, 1},
+        UndoCase{"UndoTwiceThenRedoOnce", twoLevels, Script().move(1, 3).move(2, 1).key("u").key("u").key("r"),
+                 AfterOneMove, 1, 1, 1},
+        UndoCase{"RedoAllGivesTheSamePosition", twoLevels,
+                 Script().move(1, 3).move(2, 1).key("u").key("u").key("r").key("r"), AfterTwoMoves, 2, 2, 0},
+        UndoCase{"CtrlZAndCtrlY", twoLevels, Script().move(1, 3).move(2, 1).key(CtrlZ).key(CtrlZ).key(CtrlY),
+                 AfterOneMove, 1, 1, 1},
+        UndoCase{"NothingToUndo", twoLevels, Script().key("u").key(CtrlZ), StandardExample, 0, 0, 0},
+        UndoCase{"NothingToRedo", twoLevels, Script().move(1, 3).key("r").key(CtrlY), AfterOneMove, 1, 1, 0},
+        UndoCase{"MoreUndoesThanMoves", twoLevels, Script().move(1, 3).key("u").key("u").key("r"), AfterOneMove,
+                 1, 1, 0},
+        UndoCase{"ANewMoveDropsTheRedoTail", twoLevels,
+                 Script().move(1, 3).move(2, 1).key("u").key("u").move(2, 3).key("r"), "31212022200001", 1, 1, 0},
+        UndoCase{"ARefusedMoveKeepsTheRedoTail", twoLevels, Script().move(1, 3).key("u").move(1, 1).key("r"),
+                 AfterOneMove, 1, 1, 0},
+        UndoCase{"MoveFromAnEmptyColumnIsUndoneToo", twoLevels, Script().move(3, 1).key("u"), StandardExample, 0,
+                 0, 1},
+        UndoCase{"ExtendedExampleUndoAndRedo", {ExtendedExample, StandardExample},
+                 Script().move(1, 2).key("u").key("r"), ExtendedExample, 1, 1, 0},
+        UndoCase{"ExtendedExampleSolvedAfterAnUndo", {ExtendedExample, StandardExample},
+                 Script().move(1, 2).key("u").move(2, 1), StandardExample, 0, 0, 0, 1},
+        UndoCase{"RightClicksInTheEditorAreUndone", twoLevels,
+                 Script().key("e").move(1, 3).move(2, 1).key("u"), AfterOneMove, 1, 1, 1},
+        // A hole stays a hole: the piece above it goes back to its own slot.
+        UndoCase{"HoleBelowTheSourceStays", {"20202012000"}, Script().move(1, 2).key("u"), "20202012000", 0, 0,
+                 1}),
+    [](const testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
+
+// Every replacement or edit of the board leaves nothing to undo or redo.
+struct ClearCase {
+    const char* name;
+    Script script; // moves, one undone, then the event
+    std::string board;
+};
+
+class HistoryClearTest : public MainLoopTest, public testing::WithParamInterface<ClearCase> {};
+
+TEST_P(HistoryClearTest, LeavesNothingToUndoOrRedo)
+{
+    const ClearCase& c = GetParam();
+    start(twoLevels);
+    ASSERT_TRUE(replay(Script(c.script)));
+    EXPECT_EQ(undoableMoves(), 0u);
+    EXPECT_EQ(redoableMoves(), 0u);
+    ASSERT_TRUE(replay(Script().key("u").key("r")));
+    EXPECT_EQ(formatLevelString(), c.board);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HistoryClearTest,
+    testing::Values(
+        ClearCase{"Reload", Script().move(1, 3).move(2, 1).key("u").key("l"), StandardExample},
+        ClearCase{"NextLevelAfterASolve", Script().move(1, 3).move(2, 1).move(3, 2), ExtendedExample},
+        ClearCase{"EditorOn", Script().move(1, 3).move(2, 1).key("u").key("e"), StandardExample},
+        ClearCase{"EditorOff", Script().key("e").move(1, 3).move(2, 1).key("u").key("e"), AfterOneMove},
+        ClearCase{"NewLevel", Script().key("e").move(1, 3).move(2, 1).key("u").key("n"), "1000"},
+        ClearCase{"BoardMode", Script().key("e").move(1, 3).move(2, 1).key("u").key("x"), "01320100002020100002"},
+        ClearCase{"EditorWheelStep", Script().key("e").move(1, 3).move(2, 1).key("u").roll(1), "31210022110002"}),
+    [](const testing::TestParamInfo<ClearCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainLoopTest, StartUpClearsTheHistory)
+{
+    start(twoLevels);
+    playMove(1, 3);
+    ASSERT_EQ(undoableMoves(), 1u);
+    startMainLoop();
+    EXPECT_EQ(undoableMoves(), 0u);
+}
+
+// Every move starts the clock and undo leaves it running, so browsing cannot
+// meet a history in play; the clock is stopped behind the loop's back here.
+TEST_F(MainLoopTest, WheelBrowsingClearsTheHistory)
+{
+    start(twoLevels);
+    replay(Script().move(1, 3).move(2, 1).key("u"));
+    gameState.startTime = 0;
+    replay(Script().roll(-1));
+    EXPECT_EQ(gameState.currentLevel, 2u);
+    EXPECT_EQ(undoableMoves(), 0u);
+    EXPECT_EQ(redoableMoves(), 0u);
+}
+
+TEST_F(MainLoopTest, UndoKeepsThePickAndTheClockAndRedraws)
+{
+    start(twoLevels);
+    replay(Script().move(1, 3).move(2, 1).pick(2));
+    const double started = gameState.startTime;
+    paintMarker();
+    replay(Script().key("u").key("u"));
+    EXPECT_FALSE(markerSurvived());
+    EXPECT_EQ(formatLevelString(), StandardExample);
+    EXPECT_EQ(gameState.selection.selectedColumn, 2);
+    EXPECT_EQ(gameState.startTime, started) << "the clock runs on from the first move";
+
+    replay(Script().roll(-1));
+    EXPECT_EQ(gameState.currentLevel, 1u) << "the wheel stays blocked while the clock runs";
+
+    paintMarker();
+    replay(Script().key("u"));
+    EXPECT_TRUE(markerSurvived()) << "nothing to undo draws nothing";
+    replay(Script().key("r").key("r"));
+    paintMarker();
+    replay(Script().key("r"));
+    EXPECT_TRUE(markerSurvived()) << "nothing to redo draws nothing";
+    EXPECT_EQ(formatLevelString(), AfterTwoMoves);
+    EXPECT_EQ(gameState.moveCount, 2u);
+}
+
+// A move that solves clears the history, so an undone move never solves when
+// redone from the same position; the goals are taken away behind the loop's
+// back so that the redone move does, and the solved sequence runs.
+TEST_F(MainLoopTest, RedoThatSolvesRunsTheSolvedSequence)
+{
+    start(twoLevels);
+    replay(Script().move(1, 3).move(2, 1).pick(3).moveTo(1).key("u"));
+    ASSERT_EQ(formatLevelString(), AfterTwoMoves);
+    board.piece[1][0] = 0;
+    board.piece[2][0] = 0;
+    replay(Script().key("r"));
+    EXPECT_EQ(noticesShown(), 1);
+    EXPECT_EQ(gameState.currentLevel, 2u);
+    EXPECT_EQ(formatLevelString(), ExtendedExample);
+    EXPECT_EQ(gameState.moveCount, 0u);
+    EXPECT_EQ(gameState.startTime, 0);
+    EXPECT_EQ(undoableMoves() + redoableMoves(), 0u);
+}
+
+// 1-3, then 2-1 and 1-2 in turn: ten thousand moves in all, every one of them
+// undone back to the level's start.
+TEST_F(MainLoopTest, TenThousandMovesAreAllUndone)
+{
+    start(twoLevels);
+    ASSERT_EQ(playMove(1, 3), -1);
+    for (int i = 1; i < 10'000; ++i)
+        ASSERT_EQ(playMove(i % 2 ? 2 : 1, i % 2 ? 1 : 2), -1);
+    ASSERT_EQ(gameState.moveCount, 10'000u);
+    for (int i = 0; i < 9'999; ++i)
+        ASSERT_TRUE(undoMove());
+    ASSERT_EQ(formatLevelString(), AfterOneMove);
+    replay(Script().key("u").key("u"));
+    EXPECT_EQ(formatLevelString(), StandardExample);
+    EXPECT_EQ(gameState.moveCount, 0u);
+    EXPECT_EQ(redoableMoves(), 10'000u);
+}
+
+TEST_F(MainLoopTest, LongGamesKeepAtLeastTenThousandMoves)
+{
+    start(twoLevels);
+    playMove(1, 3);
+    for (int i = 1; i < 100'000; ++i)
+        playMove(i % 2 ? 2 : 1, i % 2 ? 1 : 2);
+    std::size_t undone = 0;
+    while (undoMove())
+        ++undone;
+    EXPECT_GE(undone, 10'000u);
+    EXPECT_LT(undone, 100'000u) << "older moves are dropped";
+    EXPECT_EQ(gameState.moveCount, 100'000u - undone);
+    EXPECT_EQ(formatLevelString(), undone % 2 ? AfterOneMove : AfterTwoMoves);
+}
+
+} // namespace
