@@ -46,7 +46,3 @@ bool closeHelp()
     return true;
 }
 
-bool helpOpen()
-{
-    return helpPanelShown();
-}

@@ -16,4 +16,3 @@ void openHelp();
 // Closes the panel; false when it was not open.
 bool closeHelp();
 
-bool helpOpen();

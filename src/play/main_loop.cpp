@@ -151,30 +151,46 @@ struct KeyCommand {
 };
 
 // Exact codes only: upper case does nothing, and keys without a character
-// (255 first) go to the table below. Escape is taken before this table, as
-// it ends the loop.
-constexpr KeyCommand keyCommands[] = {
+// (255 first) go to the named table below. Escape is taken before these
+// tables, as it ends the loop.
+//
+// The game's own commands act whatever else is on screen.
+constexpr KeyCommand commandKeys[] = {
     {'e', keyEditor}, {'n', keyNewLevel}, {'s', keySave}, {'l', keyReload}, {'x', keyBoardMode},
+};
+
+// Play aids: a key that closes the help panel does nothing more.
+constexpr KeyCommand aidKeys[] = {
     {'u', keyUndo}, {CtrlZ, keyUndo}, {'r', keyRedo}, {CtrlY, keyRedo}, {'h', keyHint}, {'?', openHelp},
     {'1', keyColumn<1>}, {'2', keyColumn<2>}, {'3', keyColumn<3>}, {'4', keyColumn<4>},
     {'5', keyColumn<5>}, {'6', keyColumn<6>}, {'7', keyColumn<7>}, {'8', keyColumn<8>},
     {'0', dropPickKey}, {' ', dropPickKey},
 };
 
-// Keys without a character, by the second character after the 255.
-constexpr KeyCommand namedKeyCommands[] = {
+// Aids on keys without a character, by the second character after the 255.
+constexpr KeyCommand namedAidKeys[] = {
     {'I', keyPreviousLevel}, {'Q', keyNextLevel}, {';', openHelp},
 };
 
-void applyKey(const std::string& key)
+void runCommand(std::span<const KeyCommand> table, int code)
+{
+    for (const KeyCommand& command : table)
+        if (command.code == code)
+            command.act();
+}
+
+// closedHelp: this key closed the help panel, so only a command acts.
+void applyKey(const std::string& key, bool closedHelp)
 {
     const int code = static_cast<unsigned char>(key[0]);
-    const bool named = code == NamedKeyPrefix && key.size() > 1;
-    const int second = named ? static_cast<unsigned char>(key[1]) : 0;
-    using Table = std::span<const KeyCommand>;
-    for (const KeyCommand& command : named ? Table(namedKeyCommands) : Table(keyCommands))
-        if (command.code == (named ? second : code))
-            command.act();
+    clearHint();
+    runCommand(commandKeys, code);
+    if (closedHelp)
+        return;
+    if (code == NamedKeyPrefix)
+        runCommand(namedAidKeys, key.size() > 1 ? static_cast<unsigned char>(key[1]) : 0);
+    else
+        runCommand(aidKeys, code);
 }
 
 // --- mouse ------------------------------------------------------------------
@@ -257,6 +273,8 @@ void playWheelStep(bool rolledUp)
     gameState.startLayout = formatLevelString();
     clearHistory();
     clearHint();
+    // The panel's fewest moves belong to the level browsed away from.
+    closeHelp();
 }
 
 void applyMouse()
@@ -264,13 +282,13 @@ void applyMouse()
     int x = 0, y = 0, wheel = 0, buttons = 0;
     if (readMouse(x, y, wheel, buttons) != 0)
         return;
-    if (buttons != previousButtons && (buttons == LeftButton || buttons == RightButton) && !closeHelp()) {
+    if (buttons != previousButtons && (buttons == LeftButton || buttons == RightButton)) {
+        closeHelp();
         clearHint();
         pressButton(x, y, buttons);
     }
     previousButtons = buttons;
-    // The wheel's steps are dropped while the help panel covers the board.
-    if (wheel != previousWheel && !helpOpen()) {
+    if (wheel != previousWheel) {
         // Compared, not subtracted: the counters may lie far apart.
         const bool rolledUp = wheel > previousWheel;
         if (gameState.editMode) {
@@ -312,14 +330,12 @@ bool runPass()
         return false;
     const std::string key = pollKey();
     const int code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
-    // With the help panel open, a key (Escape too) only closes it.
+    // Any key closes the help panel; Escape still ends the game.
     const bool closedHelp = code != 0 && closeHelp();
-    if (code == EscapeKey && !closedHelp)
+    if (code == EscapeKey)
         return false;
-    if (code != 0 && !closedHelp) {
-        clearHint();
-        applyKey(key);
-    }
+    if (code != 0)
+        applyKey(key, closedHelp);
     applyMouse();
     redrawIfDue();
     sleepMs(PassPause);

@@ -87,7 +87,8 @@ TEST_F(HelpTest, FromTheStartLayoutNotThePosition)
     EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
 }
 
-// Each of these closes the panel, does nothing else and draws the plain frame.
+// Each of these play aids closes the panel, does nothing else and draws the
+// plain frame.
 struct CloseCase {
     const char* name;
     Script script;
@@ -112,25 +113,59 @@ TEST_P(HelpCloseTest, ClosesAndDoesNothingElse)
 
 INSTANTIATE_TEST_SUITE_P(Table, HelpCloseTest,
                          testing::Values(CloseCase{"Digit", Script().key("1")}, CloseCase{"Hint", Script().key("h")},
-                                         CloseCase{"Editor", Script().key("e")},
-                                         CloseCase{"Save", Script().key("s")},
+                                         CloseCase{"Undo", Script().key("u")},
                                          CloseCase{"PageDown", Script().key("\xff" "Q")},
                                          CloseCase{"QuestionMark", Script().key("?")},
-                                         CloseCase{"IgnoredKey", Script().key("q")},
-                                         CloseCase{"Escape", Script().key("\x1b")},
-                                         CloseCase{"LeftButton", Script().pick(1)},
-                                         CloseCase{"RightButton", Script().mouse(296, 316, 2)}),
+                                         CloseCase{"IgnoredKey", Script().key("q")}),
                          [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
-TEST_F(HelpTest, WheelIsDroppedWhileOpen)
+// The game's own keys, buttons and wheel close the panel and act as always.
+TEST_F(HelpTest, EscapeStillEndsTheGame)
+{
+    start({StandardExample});
+    replay(Script().key("?"));
+    EXPECT_FALSE(replay(Script().key("\x1b")));
+}
+
+TEST_F(HelpTest, CommandKeysActAsAlways)
+{
+    start({StandardExample});
+    replay(Script().key("?").key("e"));
+    EXPECT_FALSE(helpPanelShown());
+    EXPECT_EQ(gameState.editMode, 1);
+    replay(Script().key("?").key("x"));
+    EXPECT_FALSE(helpPanelShown());
+    EXPECT_EQ(board.mode, Extended);
+    replay(Script().key("?").key("s"));
+    EXPECT_FALSE(helpPanelShown());
+    EXPECT_EQ(noticesShown(), 1);
+}
+
+TEST_F(HelpTest, ButtonsActAsAlways)
+{
+    start({StandardExample});
+    replay(Script().key("?").pick(1));
+    EXPECT_FALSE(helpPanelShown());
+    EXPECT_EQ(gameState.selection.selectedColumn, 1);
+    replay(Script().key("?").moveTo(3));
+    EXPECT_FALSE(helpPanelShown());
+    EXPECT_EQ(formatLevelString(), "31210022210002");
+}
+
+TEST_F(HelpTest, WheelBrowsesAndClosesThePanel)
 {
     start({StandardExample, ExtendedExample});
-    Script s;
-    replay(s.key("?").roll(-1));
+    replay(Script().key("?").roll(-1));
+    EXPECT_FALSE(helpPanelShown());
+    EXPECT_EQ(gameState.currentLevel, 2u);
+}
+
+TEST_F(HelpTest, WheelHeldByTheClockLeavesThePanel)
+{
+    start({StandardExample, ExtendedExample});
+    replay(Script().move(1, 3).key("?").roll(-1));
     EXPECT_TRUE(helpPanelShown());
     EXPECT_EQ(gameState.currentLevel, 1u);
-    replay(s.key("q").roll(-1));
-    EXPECT_EQ(gameState.currentLevel, 2u) << "closed, the wheel browses again";
 }
 
 TEST_F(HelpTest, ClockGoesOnBeneathThePanel)
@@ -149,9 +184,8 @@ TEST_F(HelpTest, OpensInTheEditorToo)
     start({StandardExample});
     replay(Script().key("e").key("?"));
     EXPECT_TRUE(helpPanelShown());
-    replay(Script().key("x"));
+    replay(Script().key("u"));
     EXPECT_FALSE(helpPanelShown());
-    EXPECT_EQ(board.mode, Standard) << "x only closed the panel";
 }
 
 struct LineCase {
