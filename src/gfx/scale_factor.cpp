@@ -9,7 +9,7 @@
 namespace {
 
 // "1" to "4" exactly: no sign, no blanks, no fraction.
-int wholeFactor(std::string_view text)
+int wholeFactor(const std::string& text)
 {
     if (text.size() != 1 || text[0] < '1' || text[0] > '0' + MaxScale)
         return 0;
@@ -41,8 +41,8 @@ std::optional<std::string> variable(const char* name)
 
 std::string warning(std::string_view name, const std::string& value)
 {
-    return "farbstapel: ignoring " + std::string(name) + "=\"" + value + "\": it gives no whole scale factor from 1 to " +
-           std::to_string(MaxScale);
+    return "farbstapel: ignoring " + std::string(name) + "=\"" + value +
+           "\": it gives no whole scale factor from 1 to " + std::to_string(MaxScale);
 }
 
 } // namespace
@@ -60,8 +60,8 @@ ScaleChoice chooseScale(const ScaleSources& sources)
         const std::optional<std::string>& value;
         int (*factor)(const std::string&);
     } steps[] = {
-        {"FARBSTAPEL_SCALE", sources.farbstapelScale, [](const std::string& text) { return wholeFactor(text); }},
-        {"GDK_SCALE", sources.gdkScale, [](const std::string& text) { return wholeFactor(text); }},
+        {"FARBSTAPEL_SCALE", sources.farbstapelScale, wholeFactor},
+        {"GDK_SCALE", sources.gdkScale, wholeFactor},
         {"Xft.dpi", sources.xftDpi, dpiFactor},
     };
     for (const auto& step : steps) {

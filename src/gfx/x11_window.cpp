@@ -229,7 +229,8 @@ bool createSharedImage()
                                 static_cast<unsigned>(windowWidth()), static_cast<unsigned>(windowHeight()));
     if (!win.image)
         return false;
-    const std::size_t bytes = static_cast<std::size_t>(win.image->bytes_per_line) * static_cast<std::size_t>(windowHeight());
+    const std::size_t bytes =
+        static_cast<std::size_t>(win.image->bytes_per_line) * static_cast<std::size_t>(windowHeight());
     win.shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (win.shm.shmid < 0) {
         XDestroyImage(win.image);
@@ -264,7 +265,8 @@ bool createPlainImage()
                              static_cast<unsigned>(windowHeight()), 32, 0);
     if (!win.image)
         return false;
-    win.plainPixels.assign(static_cast<std::size_t>(win.image->bytes_per_line) * static_cast<std::size_t>(windowHeight()), 0);
+    win.plainPixels.assign(
+        static_cast<std::size_t>(win.image->bytes_per_line) * static_cast<std::size_t>(windowHeight()), 0);
     win.image->data = win.plainPixels.data();
     setNativeByteOrder(win.image);
     return true;

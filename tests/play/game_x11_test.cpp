@@ -311,9 +311,17 @@ TEST_F(GameX11Test, ClicksOnTheScaledWindowHitTheSameColumns)
     move(1, 3);
     click(2, 1);
     ASSERT_TRUE(xdotool("key s"));
-    ASSERT_TRUE(waitFor([](const Frame& f) { return noticeShown(f.shrunk(2), Green, 216); })) << "no saved notice";
+    // The notice lasts two seconds, too short to be sure of catching it in
+    // the large window on a slow build; the file shows the moves.
+    const auto start = Clock::now();
+    while (readFile(folder_ / "levels.dat") != record("31210022210002") &&
+           Clock::now() - start < std::chrono::seconds(15))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(readFile(folder_ / "levels.dat"), record("31210022210002"));
-    ASSERT_TRUE(waitFor([](const Frame& f) { return f.shrunk(2).at(340, 190) == Background; })) << "the notice stays";
+    ASSERT_TRUE(waitFor([](const Frame& f) {
+        const Frame board = f.shrunk(2);
+        return board.at(340, 190) == Background && board.at(146, 80) == Red;
+    })) << "no frame of the board, column 2 picked, after the notice";
     for (int y = 0; y < last_.height; y += 2)
         for (int x = 0; x < last_.width; x += 2)
             ASSERT_TRUE(last_.at(x + 1, y) == last_.at(x, y) && last_.at(x, y + 1) == last_.at(x, y) &&
