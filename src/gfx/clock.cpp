@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -29,6 +30,20 @@ void sleepMs(int ms)
         return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void sleepUntil(double seconds)
+{
+    if (virtualClock) {
+        long long micros = std::llround(seconds * 1e6);
+        if (static_cast<double>(micros) / 1e6 < seconds)
+            ++micros;
+        if (micros > virtualMicros)
+            virtualMicros = micros;
+        return;
+    }
+    for (double now = clockSeconds(); now < seconds; now = clockSeconds())
+        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>((seconds - now) * 1e6) + 1));
 }
 
 void useVirtualClock(double startSeconds)

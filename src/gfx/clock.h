@@ -1,7 +1,8 @@
 // Wall clock and timed pause.
 //
 // Tests and tools switch to a virtual clock: it starts at the given reading
-// and only sleepMs advances it, so a scripted game runs in microseconds.
+// and only sleepMs and sleepUntil advance it, so a scripted game runs in
+// microseconds.
 #pragma once
 
 // Seconds since 1970, to the microsecond (virtual: the current virtual time).
@@ -9,6 +10,10 @@ double clockSeconds();
 
 // A plain pause; on the virtual clock it advances the reading instead.
 void sleepMs(int ms);
+
+// Pauses until clockSeconds() reads at least seconds; on the virtual clock
+// it moves the reading to the first microsecond there (never back).
+void sleepUntil(double seconds);
 
 void useVirtualClock(double startSeconds);
 void useWallClock();

@@ -1,5 +1,5 @@
 // The layer's shared half: the surface with all drawing, the key queue and
-// the mouse reading, and the headless form. The X11 form (x11_window.cpp)
+// the mouse reading, the wait for input, and the headless form. The X11 form (x11_window.cpp)
 // shows the same surface and fills the same queues from its own thread, so
 // everything here locks the layer's mutex.
 #include "gfx/graphics_layer.h"
@@ -8,8 +8,11 @@
 #ifdef __x86_64__
 #include <immintrin.h>
 #endif
+#include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <map>
 #include <utility>
 
 #include "gfx/font8x8.h"
@@ -20,6 +23,8 @@ namespace {
 
 LayerState state;
 bool x11Open = false; // touched by the game thread only
+// The headless form's inputs yet to come, by clock reading; game thread only.
+std::multimap<double, std::function<void()>> scheduled;
 
 using Lock = std::lock_guard<std::mutex>;
 
@@ -36,6 +41,8 @@ void resetState(int width, int height, bool open)
     state.frameEnded = false;
     state.keys.clear();
     state.mouse = MouseState{};
+    state.inputCame = false;
+    state.pointerWanted = false;
 }
 
 void putPixel(Image& surface, long long x, long long y, std::uint32_t colour)
@@ -189,6 +196,57 @@ void drawOnSurface(Draw draw)
         wakeX11Window();
 }
 
+// Runs the scheduled inputs whose time has come, in order; one may schedule
+// another.
+void deliverDue()
+{
+    while (!scheduled.empty() && scheduled.begin()->first <= clockSeconds()) {
+        const std::function<void()> inject = std::move(scheduled.begin()->second);
+        scheduled.erase(scheduled.begin());
+        inject();
+    }
+}
+
+// True when waitForInput has nothing to wait for. The caller holds the mutex.
+bool inputWaiting()
+{
+    return !state.open || state.lost || state.inputCame || !state.keys.empty();
+}
+
+void waitHeadless(double deadline)
+{
+    deliverDue();
+    {
+        Lock lock(state.mutex);
+        if (inputWaiting())
+            return;
+    }
+    const double next = scheduled.empty() ? NoDeadline : scheduled.begin()->first;
+    if (next <= deadline) {
+        if (next == NoDeadline)
+            return; // nothing will ever come
+        sleepUntil(next);
+        deliverDue();
+    } else {
+        sleepUntil(std::nextafter(deadline, NoDeadline));
+    }
+}
+
+void waitX11(double deadline)
+{
+    std::unique_lock<std::mutex> lock(state.mutex);
+    while (!inputWaiting()) {
+        if (deadline == NoDeadline) {
+            state.inputSignal.wait(lock);
+            continue;
+        }
+        const double left = deadline - clockSeconds();
+        if (left < 0)
+            return;
+        state.inputSignal.wait_for(lock, std::chrono::microseconds(std::llround(left * 1e6) + 1));
+    }
+}
+
 } // namespace
 
 LayerState& layerState()
@@ -201,6 +259,13 @@ void queueKey(LayerState& layer, std::string key)
     if (layer.keys.size() >= KeyQueueLength)
         layer.keys.pop_front();
     layer.keys.push_back(std::move(key));
+    layer.inputSignal.notify_all();
+}
+
+void signalInput(LayerState& layer)
+{
+    layer.inputCame = true;
+    layer.inputSignal.notify_all();
 }
 
 bool openScreen(int width, int height, int)
@@ -238,6 +303,7 @@ void closeScreen()
     if (x11Open)
         closeX11Window();
     x11Open = false;
+    scheduled.clear();
     resetState(0, 0, false);
 }
 
@@ -309,6 +375,8 @@ void unlockScreen()
 
 std::string pollKey()
 {
+    if (!x11Open)
+        deliverDue();
     Lock lock(state.mutex);
     if (state.keys.empty())
         return {};
@@ -319,7 +387,12 @@ std::string pollKey()
 
 int readMouse(int& x, int& y, int& wheel, int& buttons)
 {
+    if (x11Open)
+        readPointerX11();
+    else
+        deliverDue();
     Lock lock(state.mutex);
+    state.inputCame = false;
     MouseState& mouse = state.mouse;
     if (!state.open || state.lost || !mouse.present) {
         x = y = wheel = buttons = -1;
@@ -344,13 +417,28 @@ void injectKey(std::string_view key)
 void injectMouse(int x, int y, int wheel, int buttons)
 {
     Lock lock(state.mutex);
-    state.mouse = MouseState{true, x, y, wheel, buttons, 0};
+    state.mouse = MouseState{true, x, y, wheel, buttons, 0, false};
+    signalInput(state);
 }
 
 void injectMouseAbsent()
 {
     Lock lock(state.mutex);
     state.mouse.present = false;
+    signalInput(state);
+}
+
+void injectAt(double seconds, std::function<void()> inject)
+{
+    scheduled.emplace(seconds, std::move(inject));
+}
+
+void waitForInput(double deadline)
+{
+    if (x11Open)
+        waitX11(deadline);
+    else
+        waitHeadless(deadline);
 }
 
 Image captureScreen()

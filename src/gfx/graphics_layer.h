@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,10 @@
 
 enum LineKind { LineKindLine = 0, LineKindOutline = 1, LineKindFilled = 2 };
 
-// Opens the X11 window, black at first and not resizable. False when no
+// Opens the X11 window, black at first and not resizable. On a HiDPI
+// screen the window shows the surface enlarged by a whole factor (see
+// scale_factor.h); the game still draws width x height pixels and reads the
+// mouse in them. False when no
 // display could be reached, it has no 24-bit true-colour visual or a side
 // is not 1..16384; displayName() then names the display tried (the text of
 // $DISPLAY, empty when it is not set). The surface is always 32-bit.
@@ -62,10 +67,26 @@ std::string pollKey();
 // before it. The wheel counts +1 per notch away from the user.
 int readMouse(int& x, int& y, int& wheel, int& buttons);
 
+constexpr double NoDeadline = std::numeric_limits<double>::infinity();
+
+// Rests the calling thread until input comes (a key, a button pressed or
+// released, a wheel notch, the focus or the pointer entering or leaving)
+// or clockSeconds() passes deadline, whichever is first; at once when such
+// input came since the last readMouse or a key waits. Pointer motion alone
+// does not end it. Returns at once without a window, or with it lost. The
+// headless form moves the clock on to the next input scheduled with
+// injectAt or past the deadline, and returns at once when there is neither.
+void waitForInput(double deadline);
+
 // Headless form only.
 void injectKey(std::string_view key);
 void injectMouse(int x, int y, int wheel, int buttons);
 void injectMouseAbsent();
+// Input that comes later: inject (calling the functions above) runs once
+// the clock reads seconds, in waitForInput or in the first pollKey or
+// readMouse after it; a resting loop wakes for it even if it brings nothing
+// new. Cleared by openHeadlessScreen and closeScreen.
+void injectAt(double seconds, std::function<void()> inject);
 
 // A copy of the surface as the game last drew it.
 Image captureScreen();

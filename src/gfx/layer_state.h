@@ -4,6 +4,7 @@
 // it and copies the surface out of it.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <mutex>
@@ -20,6 +21,9 @@ struct MouseState {
     int wheel = 0;
     int held = 0;    // button bits held now
     int latched = 0; // button bits pressed since the last reading
+    // Motion was hinted but x and y are older: the X11 form reads the
+    // pointer when the game asks for it.
+    bool stale = false;
 };
 
 struct LayerState {
@@ -32,10 +36,22 @@ struct LayerState {
     bool frameEnded = false; // unlockScreen since then: show it at once
     std::deque<std::string> keys;
     MouseState mouse;
+    // A button, the wheel, the focus or the pointer crossing the window's
+    // edge changed since the last readMouse; pointer motion alone does not
+    // count. With a key queued or the window lost it wakes waitForInput.
+    bool inputCame = false;
+    std::condition_variable inputSignal;
+    // The X11 form's answer to a pointer query the game thread waits for.
+    bool pointerWanted = false;
+    std::condition_variable pointerRead;
 };
 
 LayerState& layerState();
 
-// Appends a key, dropping the oldest when the queue is full. The caller
-// holds the mutex.
+// Appends a key, dropping the oldest when the queue is full, and wakes a
+// waiting game thread. The caller holds the mutex.
 void queueKey(LayerState& state, std::string key);
+
+// Marks input as come and wakes a waiting game thread. The caller holds the
+// mutex.
+void signalInput(LayerState& state);

@@ -19,11 +19,20 @@
 // The surface goes to the server through MIT-SHM when the display is local
 // and the extension attaches, else through plain XPutImage. A shared
 // segment is never written while the server may still read it: each push
-// waits for the completion event of the last one.
+// waits for the completion event of the last one. On a HiDPI screen the
+// window is the surface's size times a whole scale factor; each push
+// enlarges the surface into the image, and pointer positions are divided
+// back to surface pixels.
+//
+// Pointer motion is taken as hints: the server sends one motion event and
+// no more until the position is asked for, which happens only when the
+// game reads the mouse. So a pointer sweeping over a resting game costs
+// the thread one event, and the game thread none.
 #include "gfx/x11_window.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/keysym.h>
@@ -33,13 +42,16 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -47,10 +59,15 @@
 
 #include "gfx/graphics_layer_testing.h"
 #include "gfx/layer_state.h"
+#include "gfx/pixel_scaling.h"
+#include "gfx/scale_factor.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds RefreshInterval{30};
+// How long readMouse waits for the thread to read the pointer: a server
+// that does not answer leaves the last position.
+constexpr std::chrono::milliseconds PointerReadLimit{100};
 constexpr char KeyPrefix = '\xff';
 constexpr char CloseKey = 'k';
 
@@ -74,13 +91,16 @@ constexpr SpecialKey specialKeys[] = {
 
 std::atomic<bool> plainPutImageForced{false};
 std::atomic<bool> sharedMemoryActive{false};
+std::atomic<int> windowScaleInUse{0};
 
 // The X connection and everything of the window; used by the refresh
 // thread only, apart from the fields the game thread sets before starting
 // it and reads after joining it.
 struct WindowState {
-    int width = 0;
+    int width = 0; // of the surface
     int height = 0;
+    int scale = 1; // the window is width * scale by height * scale
+    ScaleSources scaleSources;
     int wakeFd = -1;
     std::atomic<bool> stopping{false};
     std::thread thread;
@@ -104,6 +124,8 @@ struct WindowState {
     bool exposed = false;
     bool lost = false; // the connection broke or the window was destroyed
     bool inside = false;
+    int pointerX = -1; // the last known position, in window pixels
+    int pointerY = -1;
     // Typed keys reach the window while the pointer is inside it: the focus
     // is on it, or on an ancestor (the root, a frame) or the pointer root,
     // which hand keys to the window under the pointer.
@@ -111,6 +133,16 @@ struct WindowState {
 };
 
 WindowState win;
+
+int windowWidth()
+{
+    return win.width * win.scale;
+}
+
+int windowHeight()
+{
+    return win.height * win.scale;
+}
 
 // --- Errors ---------------------------------------------------------------
 
@@ -194,10 +226,11 @@ void setNativeByteOrder(XImage* image)
 bool createSharedImage()
 {
     win.image = XShmCreateImage(win.display, win.visual, 24, ZPixmap, nullptr, &win.shm,
-                                static_cast<unsigned>(win.width), static_cast<unsigned>(win.height));
+                                static_cast<unsigned>(windowWidth()), static_cast<unsigned>(windowHeight()));
     if (!win.image)
         return false;
-    const std::size_t bytes = static_cast<std::size_t>(win.image->bytes_per_line) * static_cast<std::size_t>(win.height);
+    const std::size_t bytes =
+        static_cast<std::size_t>(win.image->bytes_per_line) * static_cast<std::size_t>(windowHeight());
     win.shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (win.shm.shmid < 0) {
         XDestroyImage(win.image);
@@ -228,11 +261,12 @@ bool createSharedImage()
 
 bool createPlainImage()
 {
-    win.image = XCreateImage(win.display, win.visual, 24, ZPixmap, 0, nullptr, static_cast<unsigned>(win.width),
-                             static_cast<unsigned>(win.height), 32, 0);
+    win.image = XCreateImage(win.display, win.visual, 24, ZPixmap, 0, nullptr, static_cast<unsigned>(windowWidth()),
+                             static_cast<unsigned>(windowHeight()), 32, 0);
     if (!win.image)
         return false;
-    win.plainPixels.assign(static_cast<std::size_t>(win.image->bytes_per_line) * static_cast<std::size_t>(win.height), 0);
+    win.plainPixels.assign(
+        static_cast<std::size_t>(win.image->bytes_per_line) * static_cast<std::size_t>(windowHeight()), 0);
     win.image->data = win.plainPixels.data();
     setNativeByteOrder(win.image);
     return true;
@@ -296,8 +330,8 @@ void setProperties()
 
     XSizeHints* size = XAllocSizeHints();
     size->flags = PSize | PMinSize | PMaxSize;
-    size->width = size->min_width = size->max_width = win.width;
-    size->height = size->min_height = size->max_height = win.height;
+    size->width = size->min_width = size->max_width = windowWidth();
+    size->height = size->min_height = size->max_height = windowHeight();
 
     XWMHints* hints = XAllocWMHints();
     hints->flags = InputHint | StateHint;
@@ -339,9 +373,10 @@ bool createWindow()
     attributes.border_pixel = 0;
     attributes.colormap = win.colormap;
     attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                            EnterWindowMask | LeaveWindowMask | FocusChangeMask | StructureNotifyMask;
-    win.window = XCreateWindow(win.display, root, 0, 0, static_cast<unsigned>(win.width),
-                               static_cast<unsigned>(win.height), 0, 24, InputOutput, win.visual,
+                            PointerMotionHintMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |
+                            StructureNotifyMask;
+    win.window = XCreateWindow(win.display, root, 0, 0, static_cast<unsigned>(windowWidth()),
+                               static_cast<unsigned>(windowHeight()), 0, 24, InputOutput, win.visual,
                                CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes);
     setProperties();
     win.gc = XCreateGC(win.display, win.window, 0, nullptr);
@@ -399,12 +434,25 @@ int buttonBit(unsigned button)
     }
 }
 
-// Called with the layer's mutex held.
+// x and y in window pixels; the reading keeps surface pixels. Called with
+// the layer's mutex held.
 void setPointer(MouseState& mouse, int x, int y)
 {
-    mouse.x = x;
-    mouse.y = y;
-    mouse.present = win.inside && win.focused && x >= 0 && y >= 0 && x < win.width && y < win.height;
+    win.pointerX = x;
+    win.pointerY = y;
+    mouse.present = win.inside && win.focused && x >= 0 && y >= 0 && x < windowWidth() && y < windowHeight();
+    mouse.x = mouse.present ? x / win.scale : x;
+    mouse.y = mouse.present ? y / win.scale : y;
+}
+
+// A fresh position from the server; it also lets the next motion hint come.
+void queryPointer(::Window& root, int& x, int& y, bool& sameScreen)
+{
+    ::Window child = 0;
+    int rootX = 0, rootY = 0;
+    unsigned mask = 0;
+    x = y = -1;
+    sameScreen = XQueryPointer(win.display, win.window, &root, &child, &rootX, &rootY, &x, &y, &mask);
 }
 
 // The pointer and the focus as they are when the window first shows; the
@@ -415,14 +463,36 @@ void readPointerAndFocus(LayerState& layer)
     int revert = 0;
     XGetInputFocus(win.display, &focus, &revert);
     ::Window root = 0;
-    ::Window child = 0;
-    int rootX = 0, rootY = 0, x = -1, y = -1;
-    unsigned mask = 0;
-    const bool sameScreen = XQueryPointer(win.display, win.window, &root, &child, &rootX, &rootY, &x, &y, &mask);
-    win.inside = sameScreen && x >= 0 && y >= 0 && x < win.width && y < win.height;
+    int x = -1, y = -1;
+    bool sameScreen = false;
+    queryPointer(root, x, y, sameScreen);
+    win.inside = sameScreen && x >= 0 && y >= 0 && x < windowWidth() && y < windowHeight();
     win.focused = focus == win.window || focus == PointerRoot || focus == root;
     std::lock_guard<std::mutex> lock(layer.mutex);
     setPointer(layer.mouse, x, y);
+    layer.mouse.stale = false;
+    signalInput(layer);
+}
+
+// Reads the pointer when the game thread asked for it in readMouse.
+void answerPointerQuery()
+{
+    LayerState& layer = layerState();
+    {
+        std::lock_guard<std::mutex> lock(layer.mutex);
+        if (!layer.pointerWanted)
+            return;
+    }
+    ::Window root = 0;
+    int x = -1, y = -1;
+    bool sameScreen = false;
+    queryPointer(root, x, y, sameScreen);
+    std::lock_guard<std::mutex> lock(layer.mutex);
+    if (sameScreen)
+        setPointer(layer.mouse, x, y);
+    layer.mouse.stale = false;
+    layer.pointerWanted = false;
+    layer.pointerRead.notify_all();
 }
 
 void handleEvent(XEvent& event)
@@ -474,14 +544,21 @@ void handleEvent(XEvent& event)
             --mouse.wheel;
         mouse.held |= buttonBit(event.xbutton.button);
         mouse.latched |= buttonBit(event.xbutton.button);
+        // A button event carries the position and lets the next hint come.
         setPointer(mouse, event.xbutton.x, event.xbutton.y);
+        mouse.stale = false;
+        signalInput(layer);
         break;
     case ButtonRelease:
         mouse.held &= ~buttonBit(event.xbutton.button);
         setPointer(mouse, event.xbutton.x, event.xbutton.y);
+        mouse.stale = false;
+        signalInput(layer);
         break;
     case MotionNotify:
+        // Where the motion began; readMouse asks where it went.
         setPointer(mouse, event.xmotion.x, event.xmotion.y);
+        mouse.stale = true;
         break;
     case EnterNotify:
     case LeaveNotify:
@@ -491,17 +568,21 @@ void handleEvent(XEvent& event)
         // word, which also covers a focus on the pointer root.
         win.focused = event.xcrossing.focus;
         setPointer(mouse, event.xcrossing.x, event.xcrossing.y);
+        mouse.stale = true;
+        signalInput(layer);
         break;
     case FocusIn:
         win.focused = true;
-        setPointer(mouse, mouse.x, mouse.y);
+        setPointer(mouse, win.pointerX, win.pointerY);
+        signalInput(layer);
         break;
     case FocusOut:
         // To an ancestor, keys still come here while the pointer is inside;
         // not so while another client grabs the keyboard.
         win.focused = event.xfocus.mode != NotifyGrab &&
                       (event.xfocus.detail == NotifyAncestor || event.xfocus.detail == NotifyInferior);
-        setPointer(mouse, mouse.x, mouse.y);
+        setPointer(mouse, win.pointerX, win.pointerY);
+        signalInput(layer);
         break;
     default:
         if (win.useShm && event.type == win.shmCompletion)
@@ -529,17 +610,14 @@ int refreshSurface()
         const auto due = win.lastPush + RefreshInterval;
         if (!layer.frameEnded && now < due)
             return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due - now).count());
-        const std::size_t rowBytes = static_cast<std::size_t>(win.width) * 4;
-        for (int y = 0; y < win.height; ++y)
-            std::memcpy(win.image->data + static_cast<std::ptrdiff_t>(y) * win.image->bytes_per_line,
-                        layer.surface.pixels.data() + static_cast<std::ptrdiff_t>(y) * win.width, rowBytes);
+        scaleSurface(layer.surface, win.scale, win.image->data, static_cast<std::size_t>(win.image->bytes_per_line));
         layer.changed = false;
         layer.frameEnded = false;
     }
     win.exposed = false;
     win.lastPush = now;
-    const unsigned width = static_cast<unsigned>(win.width);
-    const unsigned height = static_cast<unsigned>(win.height);
+    const unsigned width = static_cast<unsigned>(windowWidth());
+    const unsigned height = static_cast<unsigned>(windowHeight());
     if (win.useShm) {
         XShmPutImage(win.display, win.window, win.gc, win.image, 0, 0, 0, 0, width, height, True);
         win.putPending = true;
@@ -565,6 +643,8 @@ void refreshLoop()
             XNextEvent(win.display, &event);
             handleEvent(event);
         }
+        if (!win.lost)
+            answerPointerQuery();
         const int timeout = refreshSurface();
         XFlush(win.display);
         // Events read during the flush wait in Xlib's queue, not on the socket.
@@ -574,6 +654,37 @@ void refreshLoop()
         if (fds[1].revents & POLLIN)
             drainWakeups();
     }
+}
+
+// The Xft.dpi resource of the display, when it has one.
+std::optional<std::string> xftDpi()
+{
+    const char* resources = XResourceManagerString(win.display);
+    if (!resources)
+        return std::nullopt;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    std::optional<std::string> dpi;
+    char* type = nullptr;
+    XrmValue value{};
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
+        dpi = std::string(value.addr);
+    XrmDestroyDatabase(database);
+    return dpi;
+}
+
+void chooseWindowScale()
+{
+    win.scaleSources.xftDpi = xftDpi();
+    const ScaleChoice choice = chooseScale(win.scaleSources);
+    for (const std::string& line : choice.warnings)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    const int screen = DefaultScreen(win.display);
+    win.scale = std::min(fitScale(choice.scale, win.width, win.height, DisplayWidth(win.display, screen),
+                                  DisplayHeight(win.display, screen)),
+                         MaxWindowSide / std::max(win.width, win.height));
+    win.scale = std::max(win.scale, 1);
+    windowScaleInUse = win.scale;
 }
 
 void runWindow(std::promise<bool> opened)
@@ -587,6 +698,7 @@ void runWindow(std::promise<bool> opened)
     }
     ownDisplay = win.display;
     XSetIOErrorExitHandler(win.display, connectionBroken, nullptr);
+    chooseWindowScale();
     if (!createWindow()) {
         destroyWindow();
         opened.set_value(false);
@@ -595,9 +707,12 @@ void runWindow(std::promise<bool> opened)
     opened.set_value(true);
     refreshLoop();
     if (win.lost) {
-        std::lock_guard<std::mutex> lock(layerState().mutex);
-        layerState().lost = true;
-        layerState().mouse.present = false;
+        LayerState& layer = layerState();
+        std::lock_guard<std::mutex> lock(layer.mutex);
+        layer.lost = true;
+        layer.mouse.present = false;
+        layer.inputSignal.notify_all();
+        layer.pointerRead.notify_all();
     }
     destroyWindow();
 }
@@ -608,12 +723,15 @@ bool openX11Window(int width, int height)
 {
     win.width = width;
     win.height = height;
+    win.scale = 1;
+    win.scaleSources = scaleVariables();
     win.stopping = false;
     win.putPending = false;
     win.lastPush = {};
     win.exposed = false;
     win.lost = false;
     win.inside = false;
+    win.pointerX = win.pointerY = -1;
     win.focused = false;
     win.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (win.wakeFd < 0)
@@ -636,6 +754,20 @@ void closeX11Window()
     win.thread.join();
     close(win.wakeFd);
     win.wakeFd = -1;
+    windowScaleInUse = 0;
+}
+
+void readPointerX11()
+{
+    LayerState& layer = layerState();
+    std::unique_lock<std::mutex> lock(layer.mutex);
+    if (!layer.mouse.stale || layer.lost)
+        return;
+    layer.pointerWanted = true;
+    lock.unlock();
+    wakeX11Window();
+    lock.lock();
+    layer.pointerRead.wait_for(lock, PointerReadLimit, [&] { return !layer.pointerWanted || layer.lost; });
 }
 
 void wakeX11Window()
@@ -658,4 +790,9 @@ void forcePlainPutImage(bool plain)
 bool sharedMemoryInUse()
 {
     return sharedMemoryActive;
+}
+
+int windowScale()
+{
+    return windowScaleInUse;
 }

@@ -18,5 +18,10 @@ void closeX11Window();
 // Tells the refresh thread that a frame ended, so it shows it right away.
 void wakeX11Window();
 
+// Brings the mouse reading up to date when pointer motion has left it
+// stale: the refresh thread asks the server. Called by the game thread
+// without the layer's lock.
+void readPointerX11();
+
 // The display openX11Window tries.
 std::string x11DisplayName();

@@ -1,7 +1,9 @@
 // The main loop: one pass reads a key and a mouse sample, applies at most one
 // key command, one button press and one wheel step, and redraws when asked
-// or when the running clock needs a fresh reading. The rule of play is
-// tryMove in core; this file only maps input to it and to the editor.
+// or when the running clock needs a fresh reading. A pass that did none of
+// this rests in the layer until input comes or the next clock frame is
+// due; any other pass pauses 10 ms. The rule of play is tryMove in core;
+// this file only maps input to it and to the editor.
 #include "play/main_loop.h"
 
 #include <cmath>
@@ -37,6 +39,7 @@ constexpr double ClockRedraw = 0.5; // s
 // Mouse state of the last valid reading.
 int previousButtons = 0;
 int previousWheel = 0;
+bool loopRests = true;
 
 void requestRedraw()
 {
@@ -277,11 +280,13 @@ void playWheelStep(bool rolledUp)
     closeHelp();
 }
 
-void applyMouse()
+// True when the buttons or the wheel changed.
+bool applyMouse()
 {
     int x = 0, y = 0, wheel = 0, buttons = 0;
     if (readMouse(x, y, wheel, buttons) != 0)
-        return;
+        return false;
+    const bool changed = buttons != previousButtons || wheel != previousWheel;
     if (buttons != previousButtons && (buttons == LeftButton || buttons == RightButton)) {
         closeHelp();
         clearHint();
@@ -299,16 +304,29 @@ void applyMouse()
         }
     }
     previousWheel = wheel;
+    return changed;
 }
 
-void redrawIfDue()
+// True when it drew a frame.
+bool redrawIfDue()
 {
     const bool clockTick = gameState.startTime > 0 && clockSeconds() > gameState.nextClockRedraw;
     if (!gameState.redrawNeeded && !clockTick)
-        return;
+        return false;
     renderFrame();
     gameState.redrawNeeded = false;
     gameState.nextClockRedraw = clockSeconds() + ClockRedraw;
+    return true;
+}
+
+// After a pass that took nothing and drew nothing, nothing can change
+// before the next input or, while the clock runs, its next frame.
+void endPass(bool idle)
+{
+    if (idle && loopRests)
+        waitForInput(gameState.startTime > 0 ? gameState.nextClockRedraw : NoDeadline);
+    else
+        sleepMs(PassPause);
 }
 
 } // namespace
@@ -336,10 +354,15 @@ bool runPass()
         return false;
     if (code != 0)
         applyKey(key, closedHelp);
-    applyMouse();
-    redrawIfDue();
-    sleepMs(PassPause);
+    const bool mouseChanged = applyMouse();
+    const bool drew = redrawIfDue();
+    endPass(code == 0 && !mouseChanged && !drew);
     return true;
+}
+
+void setLoopRests(bool rests)
+{
+    loopRests = rests;
 }
 
 void runMainLoop()

@@ -21,3 +21,7 @@ void startMainLoop();
 
 // One pass of the loop; false when Escape was read.
 bool runPass();
+
+// The loop rests between inputs (the default); false makes every pass
+// pause 10 ms instead, the plain polling loop that tests compare it with.
+void setLoopRests(bool rests);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -462,6 +463,71 @@ TEST_F(GraphicsLayerTest, MouseReadingsAndAbsence)
     injectMouseAbsent();
     EXPECT_NE(readMouse(x, y, wheel, buttons), 0);
     EXPECT_EQ((std::vector<int>{x, y, wheel, buttons}), (std::vector<int>{-1, -1, -1, -1}));
+}
+
+// The headless wait on the virtual clock: at once for input already there,
+// else straight to the next scheduled input or just past the deadline.
+class HeadlessWaitTest : public GraphicsLayerTest {
+protected:
+    void SetUp() override
+    {
+        GraphicsLayerTest::SetUp();
+        useVirtualClock(100.0);
+    }
+    void TearDown() override { useWallClock(); }
+    static long long micros() { return std::llround(clockSeconds() * 1e6); }
+    static void read()
+    {
+        int x = 0, y = 0, wheel = 0, buttons = 0;
+        readMouse(x, y, wheel, buttons);
+    }
+};
+
+TEST_F(HeadlessWaitTest, InputAlreadyThereEndsItAtOnce)
+{
+    injectKey("a");
+    waitForInput(NoDeadline);
+    EXPECT_EQ(micros(), 100000000) << "a key waits";
+    EXPECT_EQ(pollKey(), "a");
+    injectMouse(1, 2, 0, 0);
+    waitForInput(105.0);
+    EXPECT_EQ(micros(), 100000000) << "a reading not yet taken";
+    read();
+    waitForInput(NoDeadline);
+    EXPECT_EQ(micros(), 100000000) << "nothing to come and no deadline";
+}
+
+TEST_F(HeadlessWaitTest, GoesToTheFirstScheduledInputOrPastTheDeadline)
+{
+    std::vector<int> ran;
+    injectAt(100.75, [&] { ran.push_back(2); injectKey("b"); });
+    injectAt(100.25, [&] { ran.push_back(1); });
+    waitForInput(101.0);
+    EXPECT_EQ(micros(), 100250000);
+    EXPECT_EQ(ran, std::vector<int>{1}) << "an input that brings nothing still ends the wait";
+    waitForInput(100.5);
+    EXPECT_EQ(micros(), 100500001) << "the deadline comes first: just past it";
+    EXPECT_EQ(pollKey(), "");
+    waitForInput(NoDeadline);
+    EXPECT_EQ(micros(), 100750000);
+    EXPECT_EQ(pollKey(), "b");
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+}
+
+TEST_F(HeadlessWaitTest, ScheduledInputIsTakenByTheFirstReadAfterItsTime)
+{
+    injectAt(100.01, [] { injectKey("c"); });
+    injectAt(100.01, [] { injectMouse(3, 4, 1, 2); });
+    EXPECT_EQ(pollKey(), "") << "not yet";
+    sleepMs(10);
+    EXPECT_EQ(pollKey(), "c");
+    int x = 0, y = 0, wheel = 0, buttons = 0;
+    EXPECT_EQ(readMouse(x, y, wheel, buttons), 0);
+    EXPECT_EQ(x * 1000 + y * 100 + wheel * 10 + buttons, 3412);
+    injectAt(200.0, [] { injectKey("d"); });
+    openHeadlessScreen(Width, Height);
+    waitForInput(NoDeadline);
+    EXPECT_EQ(micros(), 100010000) << "a fresh screen has nothing scheduled";
 }
 
 TEST(GraphicsLayerClosedTest, NothingWithoutAScreen)

@@ -1,16 +1,13 @@
 // The X11 form of the layer against a real X server: the window and its
 // hints, frames read back from the window through both the MIT-SHM and the
-// plain path, and keys and mouse driven by xdotool. This process opens its
+// plain path at every scale factor, keys and mouse driven by xdotool, and
+// the wait for input. This process opens its
 // own connection to look at the window and to send it the close request.
 #include <gtest/gtest.h>
 // After gtest: Xlib defines None, Bool and Status as macros.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,8 +22,7 @@
 
 #include "gfx/graphics_layer.h"
 #include "gfx/graphics_layer_testing.h"
-
-extern char** environ;
+#include "gfx/private_x_server.h"
 
 namespace {
 
@@ -79,6 +75,8 @@ protected:
 
     void SetUp() override
     {
+        unsetenv("FARBSTAPEL_SCALE");
+        unsetenv("GDK_SCALE");
         homeDisplay = XDisplayName(nullptr);
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr) << "these tests need an X server in DISPLAY";
@@ -91,6 +89,8 @@ protected:
         if (display)
             XCloseDisplay(display);
         setenv("DISPLAY", homeDisplay.c_str(), 1);
+        unsetenv("FARBSTAPEL_SCALE");
+        unsetenv("GDK_SCALE");
     }
 
     // Closes the layer's window and moves this process's connection, and
@@ -148,22 +148,32 @@ protected:
         }));
     }
 
-    std::vector<std::uint32_t> windowPixels()
+    std::vector<std::uint32_t> windowPixels(int scale = 1)
     {
-        XImage* image = XGetImage(display, window, 0, 0, Width, Height, AllPlanes, ZPixmap);
+        const int width = Width * scale;
+        const int height = Height * scale;
+        XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
         std::vector<std::uint32_t> pixels;
         if (!image)
             return pixels;
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < Width; ++x)
+        pixels.reserve(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
                 pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
         XDestroyImage(image);
         return pixels;
     }
 
-    bool windowShows(const std::vector<std::uint32_t>& expected)
+    bool windowShows(const std::vector<std::uint32_t>& expected, int scale = 1)
     {
-        return eventually([&] { return windowPixels() == expected; });
+        return eventually([&] { return windowPixels(scale) == expected; });
+    }
+
+    XWindowAttributes attributes()
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        return attributes;
     }
 
     void focus(Window w)
@@ -336,53 +346,6 @@ TEST_P(X11FrameTest, FramesReachTheWindowWhole)
 INSTANTIATE_TEST_SUITE_P(Paths, X11FrameTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "PlainPutImage" : "SharedMemory"; });
 
-// An X server of our own. In an IPC namespace of its own it has MIT-SHM but
-// cannot see our segments, so attaching fails as on a remote display.
-class PrivateServer {
-public:
-    explicit PrivateServer(bool ownIpcNamespace)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::vector<const char*> argv = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
-        if (ownIpcNamespace)
-            argv.insert(argv.begin(), {"unshare", "--ipc"});
-        argv.push_back(nullptr);
-        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv.data()), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        // Xvfb writes the display number it chose once it accepts clients.
-        std::string number;
-        pollfd ready{fds[0], POLLIN, 0};
-        char c = 0;
-        while (pid_ > 0 && poll(&ready, 1, 5000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (!number.empty())
-            name_ = ":" + number;
-    }
-    ~PrivateServer() { stop(); }
-    void stop()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-    }
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
-
 TEST_F(X11Test, FailedSharedMemoryAttachFallsBackToPlainPutImage)
 {
     PrivateServer server(true);
@@ -541,6 +504,200 @@ TEST_F(X11Test, NoReadingWhileAnotherClientGrabsTheKeyboard)
         XSync(display, False);
         EXPECT_TRUE(eventually([&] { return mouse() == Reading{0, 60, 70, 0, 0}; })) << mouse();
     }
+}
+
+// --- scaling ------------------------------------------------------------------------
+
+// The surface as a window at that scale shows it: each pixel a square.
+std::vector<std::uint32_t> scaledPixels(const Image& surface, int scale)
+{
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < surface.height * scale; ++y)
+        for (int x = 0; x < surface.width * scale; ++x)
+            pixels.push_back(surface.pixels[static_cast<std::size_t>((y / scale) * surface.width + x / scale)]);
+    return pixels;
+}
+
+void drawTestFrame()
+{
+    lockScreen();
+    drawLine(0, 0, Width - 1, Height - 1, 0x336699, LineKindFilled);
+    drawLine(0, 0, Width - 1, Height - 1, 0xFFFFFF, LineKindLine);
+    drawLine(1, 1, 898, 398, 0xFF0000, LineKindOutline);
+    drawText(300, 20, "LEVEL: 12  Schritte: 3", 0xFFFF00);
+    drawLine(899, 399, 899, 399, 0x00FF00, LineKindLine);
+    unlockScreen();
+}
+
+class X11ScaleTest : public X11Test, public ::testing::WithParamInterface<bool> {};
+
+// On a screen just large enough for the largest factor.
+TEST_P(X11ScaleTest, EveryFactorShowsEachSurfacePixelAsASquare)
+{
+    const bool plain = GetParam();
+    PrivateServer server(false, "3600x1600x24");
+    ASSERT_FALSE(server.name().empty()) << "cannot start Xvfb";
+    moveTo(server.name());
+    ASSERT_NE(display, nullptr);
+    for (int scale = 1; scale <= 4; ++scale) {
+        SCOPED_TRACE(scale);
+        setenv("FARBSTAPEL_SCALE", std::to_string(scale).c_str(), 1);
+        open(plain);
+        EXPECT_EQ(sharedMemoryInUse(), !plain);
+        EXPECT_EQ(windowScale(), scale);
+        EXPECT_EQ(attributes().width, Width * scale);
+        EXPECT_EQ(attributes().height, Height * scale);
+        XSizeHints hints{};
+        long supplied = 0;
+        ASSERT_TRUE(XGetWMNormalHints(display, window, &hints, &supplied));
+        EXPECT_EQ(hints.min_width, Width * scale);
+        EXPECT_EQ(hints.max_width, Width * scale);
+        EXPECT_EQ(hints.min_height, Height * scale);
+        EXPECT_EQ(hints.max_height, Height * scale);
+
+        drawTestFrame();
+        EXPECT_EQ(captureScreen().width, Width) << "the game still draws 900 x 400";
+        EXPECT_TRUE(windowShows(scaledPixels(captureScreen(), scale), scale));
+        closeScreen();
+    }
+    moveTo("");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, X11ScaleTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "PlainPutImage" : "SharedMemory"; });
+
+// Readings come in surface pixels: every window pixel of a square gives
+// the surface pixel it shows, and buttons act there.
+TEST_F(X11Test, MouseReadingsAtScaleTwoAreSurfacePixels)
+{
+    PrivateServer server(false, "2000x1000x24");
+    ASSERT_FALSE(server.name().empty()) << "cannot start Xvfb";
+    moveTo(server.name());
+    setenv("FARBSTAPEL_SCALE", "2", 1);
+    open();
+    ASSERT_EQ(windowScale(), 2);
+    focus(window);
+    const struct {
+        int windowX, windowY;
+        Reading expected;
+    } points[] = {
+        {0, 0, {0, 0, 0, 0, 0}},         {1, 1, {0, 0, 0, 0, 0}},         {193, 633, {0, 96, 316, 0, 0}},
+        {192, 632, {0, 96, 316, 0, 0}},  {1799, 799, {0, 899, 399, 0, 0}}, {91, 19, {0, 45, 9, 0, 0}},
+        {92, 20, {0, 46, 10, 0, 0}},
+    };
+    for (const auto& point : points) {
+        SCOPED_TRACE(std::to_string(point.windowX) + "," + std::to_string(point.windowY));
+        run("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(point.windowX) + " " +
+            std::to_string(point.windowY));
+        EXPECT_TRUE(eventually([&] { return mouse() == point.expected; })) << mouse();
+    }
+    run("xdotool mousemove --window " + std::to_string(window) + " 393 633 click 3");
+    EXPECT_TRUE(eventually([&] { return mouse() == Reading{0, 196, 316, 0, 2}; })) << mouse();
+    moveTo("");
+}
+
+// Sets the X resources of the display this process is on.
+void setResources(const std::string& text)
+{
+    run("printf '%s\\n' '" + text + "' | xrdb -nocpp -load");
+}
+
+TEST_F(X11Test, XftDpiGivesTheScaleWhenNoVariableIsSet)
+{
+    PrivateServer server(false, "2000x1000x24");
+    ASSERT_FALSE(server.name().empty()) << "cannot start Xvfb";
+    moveTo(server.name());
+    setResources("Xft.dpi: 192");
+    testing::internal::CaptureStderr();
+    open();
+    EXPECT_EQ(windowScale(), 2);
+    EXPECT_EQ(attributes().width, 1800);
+    EXPECT_EQ(attributes().height, 800);
+    closeScreen();
+
+    setenv("GDK_SCALE", "1", 1);
+    open();
+    EXPECT_EQ(windowScale(), 1) << "a variable comes before the resource";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    moveTo("");
+}
+
+// Each invalid value is named in one line on standard error, and the next
+// source, here GDK_SCALE, gives the factor.
+TEST_F(X11Test, AnInvalidScaleIsNamedAndTheNextSourceUsed)
+{
+    PrivateServer server(false, "2000x1000x24");
+    ASSERT_FALSE(server.name().empty()) << "cannot start Xvfb";
+    moveTo(server.name());
+    setenv("GDK_SCALE", "2", 1);
+    for (const char* value : {"0", "5", "-1", "2x", ""}) {
+        SCOPED_TRACE(std::string("\"") + value + "\"");
+        setenv("FARBSTAPEL_SCALE", value, 1);
+        testing::internal::CaptureStderr();
+        open();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(windowScale(), 2);
+        EXPECT_EQ(err, std::string("farbstapel: ignoring FARBSTAPEL_SCALE=\"") + value +
+                           "\": it gives no whole scale factor from 1 to 4\n");
+        closeScreen();
+    }
+    moveTo("");
+}
+
+// The largest factor that fits: 4 on a screen that holds 2 but not 3, and
+// on the usual 1280 x 1024 screen 1.
+TEST_F(X11Test, AFactorTooBigForTheScreenIsLowered)
+{
+    setenv("FARBSTAPEL_SCALE", "4", 1);
+    {
+        PrivateServer server(false, "2699x1199x24");
+        ASSERT_FALSE(server.name().empty()) << "cannot start Xvfb";
+        moveTo(server.name());
+        testing::internal::CaptureStderr();
+        open();
+        EXPECT_EQ(windowScale(), 2);
+        EXPECT_EQ(attributes().width, 1800);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        moveTo("");
+    }
+    open();
+    EXPECT_EQ(windowScale(), 1);
+    EXPECT_EQ(attributes().width, Width);
+}
+
+// --- the wait for input ----------------------------------------------------------------
+
+// The pointer moving over the window does not end a wait; a button or a key
+// ends it at once, and readMouse then has the pointer where it went.
+TEST_F(X11Test, MotionDoesNotEndAWaitButAPressOrKeyDoes)
+{
+    open();
+    pointAt(100, 100);
+    const std::string w = std::to_string(window);
+    std::thread mover([&] {
+        run("xdotool mousemove --window " + w + " 150 120 sleep 0.05 mousemove --window " + w +
+            " 200 150 sleep 0.05 mousemove --window " + w + " 250 170");
+    });
+    const double deadline = clockSeconds() + 0.5;
+    waitForInput(deadline);
+    EXPECT_GT(clockSeconds(), deadline) << "motion alone ended the wait";
+    mover.join();
+    EXPECT_TRUE(eventually([&] { return mouse() == Reading{0, 250, 170, 0, 0}; })) << mouse();
+
+    for (const char* input : {"click 1", "key a"}) {
+        SCOPED_TRACE(input);
+        mouse();
+        pollKey();
+        std::thread presser([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            run(std::string("xdotool ") + input);
+        });
+        const double far = clockSeconds() + 20;
+        waitForInput(far);
+        EXPECT_LT(clockSeconds(), far) << "the input did not end the wait";
+        presser.join();
+    }
+    EXPECT_EQ(pollKey(), "a");
 }
 
 // A window gone behind the layer's back, by a broken connection (the

@@ -1,7 +1,8 @@
 // The real game on the X server: the built farbstapel runs in a fresh folder
 // with the shipped tiles, xdotool plays it with mouse and keys, and the
 // window's pixels (read by farbstapel-probe) and the level file show what it
-// did. Also the start without a reachable display.
+// did. Also the start without a reachable display, and the window scaled
+// on a screen of its own.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -23,6 +24,8 @@
 #include <vector>
 
 #include "store/process.h"
+
+#include "gfx/private_x_server.h"
 
 namespace {
 
@@ -79,6 +82,15 @@ struct Frame {
                 n += at(x, y) == colour;
         return n;
     }
+    // The top left pixel of each scale x scale square.
+    Frame shrunk(int scale) const
+    {
+        Frame small{width / scale, height / scale, {}};
+        for (int y = 0; y < small.height; ++y)
+            for (int x = 0; x < small.width; ++x)
+                small.rgb += rgb.substr((static_cast<std::size_t>(y * scale) * width + x * scale) * 3, 3);
+        return small;
+    }
     bool sameRegion(const Frame& other, int x1, int y1, int x2, int y2) const
     {
         for (int y = y1; y <= y2; ++y)
@@ -113,6 +125,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(getenv("DISPLAY"), nullptr) << "this test needs an X server in DISPLAY";
+        homeDisplay_ = getenv("DISPLAY");
         std::string pattern = (fs::temp_directory_path() / "farbstapel-game-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
@@ -132,6 +145,7 @@ protected:
             waitpid(pid_, nullptr, 0);
         }
         fs::remove_all(folder_);
+        setenv("DISPLAY", homeDisplay_.c_str(), 1);
     }
 
     void writeLevels(const std::string& bytes) { std::ofstream(folder_ / "levels.dat", std::ios::binary) << bytes; }
@@ -146,7 +160,8 @@ protected:
         ASSERT_FALSE(id.empty()) << "no window for the game";
         window_ = id.substr(0, id.find('\n'));
         ASSERT_TRUE(xdotool("windowfocus --sync " + window_));
-        ASSERT_TRUE(waitFor([](const Frame& f) { return f.at(5, 388) == White; })) << "no first frame";
+        ASSERT_TRUE(waitFor([this](const Frame& f) { return f.at(5 * scale_, 388 * scale_) == White; }))
+            << "no first frame";
     }
 
     // The game with its standard error in a file; display: the DISPLAY to
@@ -167,6 +182,8 @@ protected:
                 unsetenv("DISPLAY");
             else if (display)
                 setenv("DISPLAY", display->c_str(), 1);
+            unsetenv("GDK_SCALE");
+            setenv("FARBSTAPEL_SCALE", std::to_string(scale_).c_str(), 1);
             const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (chdir(folder_.c_str()) != 0 || fd < 0 || dup2(fd, STDERR_FILENO) < 0)
                 _exit(126);
@@ -221,7 +238,8 @@ protected:
     {
         const auto start = Clock::now();
         while (Clock::now() - start < std::chrono::duration<double>(seconds)) {
-            if (std::optional<Frame> frame = grab(); frame && frame->width == 900 && frame->height == 400) {
+            if (std::optional<Frame> frame = grab();
+                frame && frame->width == 900 * scale_ && frame->height == 400 * scale_) {
                 last_ = *frame;
                 if (test(last_))
                     return true;
@@ -235,8 +253,8 @@ protected:
     void click(int column, int button)
     {
         const Frame before = last_;
-        ASSERT_TRUE(xdotool("mousemove --window " + window_ + " " + std::to_string(100 * column - 4) + " 316 click " +
-                            std::to_string(button)));
+        ASSERT_TRUE(xdotool("mousemove --window " + window_ + " " + std::to_string((100 * column - 4) * scale_) + " " +
+                            std::to_string(316 * scale_) + " click " + std::to_string(button)));
         ASSERT_TRUE(waitFor([&](const Frame& f) { return f.rgb != before.rgb; }))
             << "button " << button << " on column " << column << " changed nothing";
     }
@@ -255,6 +273,8 @@ protected:
     }
 
     fs::path folder_;
+    std::string homeDisplay_;
+    int scale_ = 1; // the game's FARBSTAPEL_SCALE
     pid_t pid_ = 0;
     std::string window_;
     Frame last_;
@@ -338,6 +358,39 @@ TEST_F(GameX11Test, HShowsTheGreenFrame)
     ASSERT_TRUE(waitFor([](const Frame& f) { return f.count(246, 25, 345, 25, HintGreen) == 0; }))
         << "the next key takes the frame away";
     EXPECT_FALSE(last_.sameRegion(first, 250, 302, 341, 329)) << "and 3 made the hinted move";
+}
+
+// On a screen that holds the window twice as large, clicks at the enlarged
+// columns make the same moves, and every surface pixel shows as a square.
+TEST_F(GameX11Test, ClicksOnTheScaledWindowHitTheSameColumns)
+{
+    PrivateServer server(false, "2000x1000x24");
+    ASSERT_FALSE(server.name().empty()) << "cannot start Xvfb";
+    setenv("DISPLAY", server.name().c_str(), 1);
+    scale_ = 2;
+    writeLevels(record(StandardExample));
+    startGame();
+    move(1, 3);
+    click(2, 1);
+    ASSERT_TRUE(xdotool("key s"));
+    // The notice lasts two seconds, too short to be sure of catching it in
+    // the large window on a slow build; the file shows the moves.
+    const auto start = Clock::now();
+    while (readFile(folder_ / "levels.dat") != record("31210022210002") &&
+           Clock::now() - start < std::chrono::seconds(15))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(readFile(folder_ / "levels.dat"), record("31210022210002"));
+    ASSERT_TRUE(waitFor([](const Frame& f) {
+        const Frame board = f.shrunk(2);
+        return board.at(340, 190) == Background && board.at(146, 80) == Red;
+    })) << "no frame of the board, column 2 picked, after the notice";
+    for (int y = 0; y < last_.height; y += 2)
+        for (int x = 0; x < last_.width; x += 2)
+            ASSERT_TRUE(last_.at(x + 1, y) == last_.at(x, y) && last_.at(x, y + 1) == last_.at(x, y) &&
+                        last_.at(x + 1, y + 1) == last_.at(x, y))
+                << x << "," << y;
+    ASSERT_TRUE(xdotool("key Escape"));
+    EXPECT_EQ(waitForExit(15).status, 0);
 }
 
 TEST_F(GameX11Test, SaveThatCannotBeWrittenShowsTheRedNotice)

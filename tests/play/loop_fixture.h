@@ -1,7 +1,9 @@
 // The main loop replayed on the headless layer and the virtual clock, for
 // every test of play: a level file, a script of inputs (each applied before
 // one pass) and the state afterwards. Its names share the including file's
-// unnamed namespace, so table cases there print by their names.
+// unnamed namespace, so table cases there print by their names. A fixture
+// runs the loop that rests between inputs, each input coming when the plain
+// polling loop would take it, or that polling loop itself.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "core/board.h"
@@ -117,8 +120,17 @@ inline std::string record(const std::string& text)
     return text + std::string(LevelRecordSize - text.size(), ' ');
 }
 
+enum class Loop { Resting, Polling };
+
+inline std::string loopName(Loop loop)
+{
+    return loop == Loop::Resting ? "Resting" : "Polling";
+}
+
 class MainLoopTest : public testing::Test {
 protected:
+    explicit MainLoopTest(Loop loop = Loop::Resting) : loop_(loop) {}
+
     void SetUp() override
     {
         char pattern[] = "/tmp/farbstapel-loop-XXXXXX";
@@ -129,10 +141,12 @@ protected:
         resetGameData();
         useVirtualClock(StartClock);
         openHeadlessGameWindow();
+        setLoopRests(loop_ == Loop::Resting);
     }
 
     void TearDown() override
     {
+        setLoopRests(true);
         closeScreen();
         useWallClock();
         std::filesystem::current_path(previous_);
@@ -175,6 +189,11 @@ protected:
     {
         const std::vector<Input> inputs = std::move(script.inputs);
         script.inputs.clear();
+        return loop_ == Loop::Resting ? replayResting(inputs) : replayPolling(inputs);
+    }
+
+    bool replayPolling(const std::vector<Input>& inputs)
+    {
         for (const Input& input : inputs) {
             apply(input);
             ++passes_;
@@ -183,6 +202,34 @@ protected:
         }
         return true;
     }
+
+    // Each input comes when the polling loop would take it: 10 ms after the
+    // pass before, or later by the notices that pass showed. Until then the
+    // resting loop rests, waking for the input's time (scheduled as input
+    // that brings nothing) and for clock frames, which it draws in passes
+    // of their own.
+    bool replayResting(const std::vector<Input>& inputs)
+    {
+        long long due = micros();
+        for (const Input& input : inputs) {
+            while (micros() < due)
+                if (!runPass())
+                    return false;
+            apply(input);
+            ++passes_;
+            const long long start = micros();
+            injectAt(static_cast<double>(due + PassMs * 1000) / 1e6, [] {});
+            if (!runPass())
+                return false;
+            due += PassMs * 1000 + std::max(0LL, micros() - start - PassMs * 1000);
+        }
+        while (micros() < due)
+            if (!runPass())
+                return false;
+        return true;
+    }
+
+    static long long micros() { return std::llround(clockSeconds() * 1e6); }
     bool replay(Script&& script) { return replay(script); }
 
     static void apply(const Input& input)
@@ -220,10 +267,33 @@ protected:
     }
 
     static constexpr std::uint32_t Marker = 0x123456;
+    Loop loop_;
     std::filesystem::path dir_;
     std::filesystem::path previous_;
     long long passes_ = 0;
 };
+
+// The cases without a table, once per loop.
+class LoopTest : public MainLoopTest, public testing::WithParamInterface<Loop> {
+protected:
+    LoopTest() : MainLoopTest(GetParam()) {}
+};
+
+// Table cases, each once per loop.
+template <typename Case>
+class LoopTable : public MainLoopTest, public testing::WithParamInterface<std::tuple<Loop, Case>> {
+protected:
+    LoopTable() : MainLoopTest(std::get<0>(LoopTable::GetParam())) {}
+    static const Case& param() { return std::get<1>(LoopTable::GetParam()); }
+};
+
+const auto bothLoops = testing::Values(Loop::Resting, Loop::Polling);
+
+template <typename Case>
+std::string tableName(const testing::TestParamInfo<std::tuple<Loop, Case>>& info)
+{
+    return loopName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+}
 
 // For hints and help: the solver's own 60-second limits instead of 500 ms, so
 // answers do not hang on the machine's speed (a sanitizer build is slow);

@@ -2,6 +2,9 @@
 // is a level file, a script of inputs (each applied before one pass) and the
 // state expected afterwards: the board as a level string, the counters, the
 // level number, the clock, how many notices held the loop, and the file.
+// Every case runs twice: through the loop that rests between inputs, with
+// each input coming when the polling loop would take it, and through the
+// plain polling loop.
 #include "play/loop_fixture.h"
 
 namespace {
@@ -19,11 +22,11 @@ struct GameCase {
     long long notices;
 };
 
-class GameReplayTest : public MainLoopTest, public testing::WithParamInterface<GameCase> {};
+class GameReplayTest : public LoopTable<GameCase> {};
 
 TEST_P(GameReplayTest, EndsInTheExpectedState)
 {
-    const GameCase& c = GetParam();
+    const GameCase& c = param();
     start(c.levels);
     ASSERT_TRUE(replay(Script(c.script)));
     EXPECT_EQ(formatLevelString(), c.board);
@@ -37,7 +40,7 @@ const std::vector<std::string> threeLevels{StandardExample, ExtendedExample, "20
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GameReplayTest,
-    testing::Values(
+    testing::Combine(bothLoops, testing::Values(
         GameCase{"StandardExampleSolvedInThreeMoves", threeLevels, Script().move(1, 3).move(2, 1).move(3, 2),
                  ExtendedExample, 0, 2, false, 1},
         GameCase{"TwoMovesAreNotASolution", threeLevels, Script().move(1, 3).move(2, 1), "31211022200002", 2, 1,
@@ -56,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         GameCase{"MoveFromAnEmptyColumnCountsAndStartsTheClock", threeLevels, Script().move(3, 1),
                  StandardExample, 1, 1, true, 0},
         GameCase{"EmptyFileShowsEightEmptyColumnsAndAnyMoveSolves", {}, Script().move(1, 2),
-                 "8" + std::string(24, '0'), 0, 1, false, 1}),
-    [](const testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
+                 "8" + std::string(24, '0'), 0, 1, false, 1})),
+    tableName<GameCase>);
 
 // --- mouse: button bits and hit test -------------------------------------------
 
@@ -68,11 +71,11 @@ struct ButtonCase {
     std::uint32_t moves;
 };
 
-class ButtonTest : public MainLoopTest, public testing::WithParamInterface<ButtonCase> {};
+class ButtonTest : public LoopTable<ButtonCase> {};
 
 TEST_P(ButtonTest, OnlyChangesToExactlyOneButtonAct)
 {
-    const ButtonCase& c = GetParam();
+    const ButtonCase& c = param();
     start({StandardExample});
     ASSERT_TRUE(replay(Script(c.script)));
     EXPECT_EQ(gameState.selection.selectedColumn, c.selectedColumn);
@@ -83,7 +86,7 @@ const int x1 = columnMiddle(1), x2 = columnMiddle(2), x3 = columnMiddle(3), slot
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ButtonTest,
-    testing::Values(
+    testing::Combine(bothLoops, testing::Values(
         ButtonCase{"BothAtOnceDoNothing", Script().mouse(x1, slot1, 3).buttons(0), 0, 0},
         ButtonCase{"LeftReleasedWhileRightHeldIsARightPress",
                    Script().pick(1).mouse(x3, slot1, 3).buttons(2).buttons(0), 1, 1},
@@ -95,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"ReleaseDoesNothing", Script().mouse(x1, slot1, 1).mouse(x2, slot1, 0), 1, 0},
         ButtonCase{"ButtonHeldWhenReadingsResumeCounts", Script().mouse(x2, slot1, 0).absent().buttons(1), 2, 0},
         ButtonCase{"NoReadingKeepsThePreviousButtons",
-                   Script().mouse(x1, slot1, 1).absent().mouse(x2, slot1, 1), 1, 0}),
-    [](const testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
+                   Script().mouse(x1, slot1, 1).absent().mouse(x2, slot1, 1), 1, 0})),
+    tableName<ButtonCase>);
 
 struct HitCase {
     const char* name;
@@ -105,11 +108,11 @@ struct HitCase {
     std::uint8_t column, row;
 };
 
-class HitTest : public MainLoopTest, public testing::WithParamInterface<HitCase> {};
+class HitTest : public LoopTable<HitCase> {};
 
 TEST_P(HitTest, LeftPressPicksColumnAndRow)
 {
-    const HitCase& c = GetParam();
+    const HitCase& c = param();
     start({c.level});
     gameState.selection = {3, 3, 1};
     ASSERT_TRUE(replay(Script().mouse(c.x, c.y, 1)));
@@ -121,7 +124,7 @@ TEST_P(HitTest, LeftPressPicksColumnAndRow)
 // The Standard example: columns of capacity 3, 3 and 1; the window is 400 high.
 INSTANTIATE_TEST_SUITE_P(
     Table, HitTest,
-    testing::Values(HitCase{"X45IsLeftOfTheColumns", StandardExample, 45, 316, 0, 0},
+    testing::Combine(bothLoops, testing::Values(HitCase{"X45IsLeftOfTheColumns", StandardExample, 45, 316, 0, 0},
                     HitCase{"X46IsColumn1", StandardExample, 46, 316, 1, 2},
                     HitCase{"X145IsColumn1", StandardExample, 145, 316, 1, 2},
                     HitCase{"X146IsColumn2", StandardExample, 146, 316, 2, 2},
@@ -138,10 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
                     HitCase{"AboveTheTopSlotIsRow0", StandardExample, 96, 246, 1, 0},
                     HitCase{"AboveTheOnlySlotIsRow0", StandardExample, 296, 302, 3, 0},
                     HitCase{"ExtendedHasNoGoalRow", ExtendedExample, 96, 340, 1, 0},
-                    HitCase{"ExtendedSlot2", ExtendedExample, 96, 290, 1, 3}),
-    [](const testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
+                    HitCase{"ExtendedSlot2", ExtendedExample, 96, 290, 1, 3})),
+    tableName<HitCase>);
 
-TEST_F(MainLoopTest, ExtendedSecondPressOnTheSlotPicksItsTarget)
+TEST_P(LoopTest, ExtendedSecondPressOnTheSlotPicksItsTarget)
 {
     start({ExtendedExample});
     const auto pickedLayer = [] { return int(gameState.selection.targetLayerPicked); };
@@ -166,7 +169,7 @@ TEST_F(MainLoopTest, ExtendedSecondPressOnTheSlotPicksItsTarget)
     EXPECT_EQ(pickedLayer(), 0);
 }
 
-TEST_F(MainLoopTest, RightPressSetsTheRowButKeepsTheSource)
+TEST_P(LoopTest, RightPressSetsTheRowButKeepsTheSource)
 {
     start({StandardExample});
     replay(Script().pick(1, 3).click(3, 2, 2));
@@ -185,11 +188,11 @@ struct WheelCase {
     long long notices = 0;
 };
 
-class PlayWheelTest : public MainLoopTest, public testing::WithParamInterface<WheelCase> {};
+class PlayWheelTest : public LoopTable<WheelCase> {};
 
 TEST_P(PlayWheelTest, BrowsesOneLevelPerPass)
 {
-    const WheelCase& c = GetParam();
+    const WheelCase& c = param();
     start(c.levels);
     ASSERT_TRUE(replay(Script(c.script)));
     EXPECT_EQ(gameState.currentLevel, c.level);
@@ -198,7 +201,7 @@ TEST_P(PlayWheelTest, BrowsesOneLevelPerPass)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PlayWheelTest,
-    testing::Values(WheelCase{"DownGoesToTheNextLevel", threeLevels, Script().roll(-1), 2},
+    testing::Combine(bothLoops, testing::Values(WheelCase{"DownGoesToTheNextLevel", threeLevels, Script().roll(-1), 2},
                     WheelCase{"UpFromTheFirstGoesToTheLast", threeLevels, Script().roll(1), 3},
                     WheelCase{"DownFromTheLastGoesToTheFirst", threeLevels, Script().roll(1).roll(-1), 1},
                     WheelCase{"SeveralNotchesMakeOneStep", threeLevels, Script().roll(-3), 2},
@@ -210,10 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
                     WheelCase{"DroppedChangeIsNotAppliedLater", threeLevels,
                               Script().move(1, 3).roll(-1).key("l").idle(2), 1, 1},
                     WheelCase{"NoReadingKeepsThePreviousWheel", threeLevels,
-                              Script().roll(-3).absent().buttons(0), 2}),
-    [](const testing::TestParamInfo<WheelCase>& info) { return std::string(info.param.name); });
+                              Script().roll(-3).absent().buttons(0), 2})),
+    tableName<WheelCase>);
 
-TEST_F(MainLoopTest, BrowsingLoadsTheLevelAndTakesItsLayout)
+TEST_P(LoopTest, BrowsingLoadsTheLevelAndTakesItsLayout)
 {
     start(threeLevels);
     gameState.selection.selectedColumn = 2;
@@ -225,7 +228,7 @@ TEST_F(MainLoopTest, BrowsingLoadsTheLevelAndTakesItsLayout)
 
 // --- keys ----------------------------------------------------------------------
 
-TEST_F(MainLoopTest, SaveThenReloadBringsThePositionBack)
+TEST_P(LoopTest, SaveThenReloadBringsThePositionBack)
 {
     start({StandardExample, ExtendedExample});
     replay(Script().move(1, 3).key("s"));
@@ -242,7 +245,7 @@ TEST_F(MainLoopTest, SaveThenReloadBringsThePositionBack)
     EXPECT_EQ(noticesShown(), 2);
 }
 
-TEST_F(MainLoopTest, SaveOnAFullDeviceWritesNothingAndStillHoldsTheLoop)
+TEST_P(LoopTest, SaveOnAFullDeviceWritesNothingAndStillHoldsTheLoop)
 {
     std::filesystem::create_symlink("/dev/full", LevelFileName);
     startGame();
@@ -251,7 +254,7 @@ TEST_F(MainLoopTest, SaveOnAFullDeviceWritesNothingAndStillHoldsTheLoop)
     EXPECT_EQ(formatLevelString(), "8" + std::string(24, '0'));
 }
 
-TEST_F(MainLoopTest, IgnoredKeysDoNothingAndDrawNothing)
+TEST_P(LoopTest, IgnoredKeysDoNothingAndDrawNothing)
 {
     start({StandardExample});
     replay(Script().idle());
@@ -265,7 +268,7 @@ TEST_F(MainLoopTest, IgnoredKeysDoNothingAndDrawNothing)
     EXPECT_EQ(fileBytes(), record(StandardExample));
 }
 
-TEST_F(MainLoopTest, EscapeEndsThePassAtOnce)
+TEST_P(LoopTest, EscapeEndsThePassAtOnce)
 {
     start({StandardExample, ExtendedExample});
     replay(Script().idle());
@@ -281,7 +284,7 @@ TEST_F(MainLoopTest, EscapeEndsThePassAtOnce)
     EXPECT_EQ(gameState.moveCount, 0u) << "the loop has ended";
 }
 
-TEST_F(MainLoopTest, EditorKeysAndTheirRedraws)
+TEST_P(LoopTest, EditorKeysAndTheirRedraws)
 {
     start({StandardExample, ExtendedExample});
     replay(Script().idle());
@@ -327,7 +330,7 @@ TEST_F(MainLoopTest, EditorKeysAndTheirRedraws)
 
 // --- the editor inside the loop -------------------------------------------------
 
-TEST_F(MainLoopTest, EditorWheelFollowsThePickAndRedrawsEachStep)
+TEST_P(LoopTest, EditorWheelFollowsThePickAndRedrawsEachStep)
 {
     start({StandardExample});
     replay(Script().key("e"));
@@ -359,7 +362,7 @@ TEST_F(MainLoopTest, EditorWheelFollowsThePickAndRedrawsEachStep)
     EXPECT_EQ(formatLevelString(), "283120022310");
 }
 
-TEST_F(MainLoopTest, EditorWheelWorksWhileTheClockRuns)
+TEST_P(LoopTest, EditorWheelWorksWhileTheClockRuns)
 {
     start({StandardExample});
     replay(Script().key("e").move(1, 3).roll(-1));
@@ -368,7 +371,7 @@ TEST_F(MainLoopTest, EditorWheelWorksWhileTheClockRuns)
     EXPECT_EQ(board.piece[1][1], 2) << "the source column stays picked with the pressed row";
 }
 
-TEST_F(MainLoopTest, SolvedInTheEditorLoadsTheNextLevelWithTheEditorOn)
+TEST_P(LoopTest, SolvedInTheEditorLoadsTheNextLevelWithTheEditorOn)
 {
     start({ExtendedExample, StandardExample});
     replay(Script().key("e").move(2, 1));
@@ -384,7 +387,7 @@ TEST_F(MainLoopTest, SolvedInTheEditorLoadsTheNextLevelWithTheEditorOn)
 // The notice is drawn over the fresh frame of the solved board and then hidden
 // by the next level's frame in the same pass, so it is caught on the wall
 // clock by a watcher while the loop holds for it.
-TEST_F(MainLoopTest, SolvedNoticeShowsMovesAndClockOverTheSolvedFrame)
+TEST_P(LoopTest, SolvedNoticeShowsMovesAndClockOverTheSolvedFrame)
 {
     viewtest::glyphs(); // built on scratch screens, so before the game's window
     openHeadlessGameWindow();
@@ -431,7 +434,7 @@ TEST_F(MainLoopTest, SolvedNoticeShowsMovesAndClockOverTheSolvedFrame)
 
 // --- redraw timing ---------------------------------------------------------------
 
-TEST_F(MainLoopTest, PassWithoutChangesDrawsNothing)
+TEST_P(LoopTest, PassWithoutChangesDrawsNothing)
 {
     start({StandardExample});
     paintMarker();
@@ -443,7 +446,7 @@ TEST_F(MainLoopTest, PassWithoutChangesDrawsNothing)
     EXPECT_TRUE(markerSurvived());
 }
 
-TEST_F(MainLoopTest, RunningClockRedrawsAfterHalfASecond)
+TEST_P(LoopTest, RunningClockRedrawsAfterHalfASecond)
 {
     start({StandardExample});
     replay(Script().move(1, 3));
@@ -462,7 +465,7 @@ TEST_F(MainLoopTest, RunningClockRedrawsAfterHalfASecond)
 
 // The half second runs from a reading taken after the frame, so a notice held
 // earlier in the pass does not bring the next tick forward.
-TEST_F(MainLoopTest, ClockTickCountsFromTheFrameAfterANotice)
+TEST_P(LoopTest, ClockTickCountsFromTheFrameAfterANotice)
 {
     start({StandardExample});
     replay(Script().move(1, 3).key("s"));
@@ -472,5 +475,126 @@ TEST_F(MainLoopTest, ClockTickCountsFromTheFrameAfterANotice)
     replay(Script().idle(2));
     EXPECT_FALSE(markerSurvived()) << "0.51 s after it";
 }
+
+// --- resting and polling -----------------------------------------------------------
+
+// What the game shows and keeps after an input's pass.
+struct Snapshot {
+    std::string board;
+    std::uint32_t moves, level;
+    double startTime;
+    std::uint8_t selectedColumn;
+    std::vector<std::uint32_t> frame;
+    std::string file;
+    bool operator==(const Snapshot&) const = default;
+};
+
+class LoopComparisonTest : public MainLoopTest {
+protected:
+    // The script under one loop from a fresh start, a snapshot per input.
+    std::vector<Snapshot> run(Loop loop, const std::vector<std::string>& levels, const Script& script)
+    {
+        TearDown();
+        loop_ = loop;
+        SetUp();
+        passes_ = 0;
+        start(levels);
+        std::vector<Snapshot> snapshots;
+        for (const Input& input : script.inputs) {
+            Script one;
+            one.inputs = {input};
+            if (!replay(one))
+                break;
+            snapshots.push_back({formatLevelString(), gameState.moveCount, gameState.currentLevel,
+                                 gameState.startTime, gameState.selection.selectedColumn, captureScreen().pixels,
+                                 fileBytes()});
+        }
+        EXPECT_EQ(snapshots.size(), script.inputs.size()) << loopName(loop);
+        return snapshots;
+    }
+};
+
+TEST_F(LoopComparisonTest, RestingAndPollingGiveTheSameStatesAndFramesAfterEveryInput)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> levels;
+        Script script;
+    } scripts[] = {
+        {"solved and on to the next level", threeLevels,
+         Script().idle(3).move(1, 3).idle(5).move(2, 1).move(3, 2).roll(-1).key("s").idle(2).key("l")},
+        {"buttons held, released and absent", threeLevels,
+         Script().mouse(96, 316, 1).idle(4).mouse(296, 316, 3).buttons(2).absent().buttons(0).move(1, 2)},
+        {"editor", {StandardExample}, Script().key("e").roll(-1).pick(1, 1).roll(1).key("x").key("n").key("s")},
+        {"wheel and ignored keys", threeLevels, Script().roll(1).idle(2).key("q").key("L").roll(-2).absent()},
+    };
+    for (const auto& s : scripts) {
+        SCOPED_TRACE(s.name);
+        const std::vector<Snapshot> polling = run(Loop::Polling, s.levels, s.script);
+        const std::vector<Snapshot> resting = run(Loop::Resting, s.levels, s.script);
+        ASSERT_EQ(resting.size(), polling.size());
+        for (std::size_t i = 0; i < polling.size(); ++i)
+            EXPECT_TRUE(resting[i] == polling[i]) << "after input " << i;
+    }
+}
+
+// The resting loop on its own: the clock goes straight to what comes next.
+class RestingLoopTest : public MainLoopTest {};
+
+TEST_F(RestingLoopTest, AnIdlePassWaitsForTheNextInputWithTheClockStanding)
+{
+    start({StandardExample, ExtendedExample});
+    ASSERT_TRUE(replay(Script().idle()));
+    const long long before = micros();
+    injectAt(clockSeconds() + 7.25, [] { injectMouse(96, 316, -1, 0); });
+    ASSERT_TRUE(runPass());
+    EXPECT_EQ(micros(), before + 7250000) << "one pass rests 7.25 s, to the wheel notch";
+    EXPECT_EQ(gameState.currentLevel, 1u);
+    ASSERT_TRUE(runPass());
+    EXPECT_EQ(gameState.currentLevel, 2u) << "the next pass takes it";
+    EXPECT_EQ(micros(), before + 7250000 + PassMs * 1000) << "and pauses as a pass that acted does";
+
+    // Nothing will ever come: the wait gives up at once rather than hang.
+    ASSERT_TRUE(runPass());
+    EXPECT_EQ(micros(), before + 7250000 + PassMs * 1000);
+}
+
+TEST_F(RestingLoopTest, AnIdlePassWaitsForTheNextClockFrameWhileTheClockRuns)
+{
+    start({StandardExample});
+    ASSERT_TRUE(replay(Script().move(1, 3)));
+    ASSERT_GT(gameState.startTime, 0);
+    const double tick = gameState.nextClockRedraw;
+    paintMarker();
+    ASSERT_TRUE(runPass());
+    EXPECT_GT(clockSeconds(), tick);
+    EXPECT_EQ(micros(), std::llround(tick * 1e6) + 1) << "just past the half second, no later";
+    EXPECT_TRUE(markerSurvived());
+    ASSERT_TRUE(runPass());
+    EXPECT_FALSE(markerSurvived()) << "the next pass draws the clock frame";
+    EXPECT_DOUBLE_EQ(gameState.nextClockRedraw, tick + 0.5 + 1e-6);
+
+    // A key before the next tick ends the rest at its time.
+    const double keyTime = clockSeconds() + 0.2;
+    injectAt(keyTime, [] { injectKey("q"); });
+    ASSERT_TRUE(runPass());
+    EXPECT_EQ(micros(), std::llround(keyTime * 1e6));
+}
+
+TEST_F(RestingLoopTest, QueuedKeysAreTakenOnePerPassEachWithItsPause)
+{
+    start({StandardExample});
+    ASSERT_TRUE(replay(Script().idle()));
+    for (const char* key : {"q", "w", "r"})
+        injectKey(key);
+    const long long before = micros();
+    for (int pass = 1; pass <= 3; ++pass) {
+        ASSERT_TRUE(runPass());
+        EXPECT_EQ(micros(), before + pass * PassMs * 1000) << "pass " << pass;
+    }
+    EXPECT_EQ(pollKey(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, LoopTest, bothLoops, [](const auto& info) { return loopName(info.param); });
 
 } // namespace

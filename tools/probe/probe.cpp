@@ -12,15 +12,30 @@
 //   pace MS                pause MS milliseconds over and over, nothing
 //                          else: the idle floor of a loop that polls at
 //                          that pace, for comparison
-//   latency WINDOW N LINE_A LINE_B
-//                          hand N xdotool command lines, LINE_A and LINE_B
-//                          by turns (a click, a key), to one long-lived
-//                          xdotool process; print "median_ms min_ms max_ms
-//                          samples timeouts", each sample the time from
-//                          handing a line over to the first changed frame
+//   latency WINDOW N INPUT_A INPUT_B
+//                          send N inputs through XTest, INPUT_A and INPUT_B
+//                          by turns, 150 ms apart plus a random 0 to 20 ms,
+//                          so that no sample keeps one phase of a polling
+//                          loop; print "median_ms min_ms max_ms samples
+//                          timeouts", each sample the time from the input
+//                          going to the server to the first drawing into
+//                          the window (a Damage event) after which its
+//                          pixels differ from before the input
+//   input PID INPUT...     send the inputs to the window of process PID,
+//                          100 ms apart
+//   sweep SECONDS HZ X1 Y1 X2 Y2
+//                          move the pointer back and forth between two
+//                          points of the screen, HZ steps a second
+//
+// An INPUT is "key:NAME" (an X keysym name, e.g. e), "click:X:Y:B" (move to
+// window pixel X,Y, then press and release button B; the sample is timed
+// from the press), "press:X:Y:B" or "release:B".
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,7 +44,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -229,40 +246,163 @@ int grab(Display* display, Window window, const char* fileName)
     return std::fclose(out) == 0 ? 0 : 1;
 }
 
-int latency(Display* display, Window window, int count, const char* lineA, const char* lineB)
+struct Input {
+    enum Kind { Key, Click, Press, Release } kind = Key;
+    KeyCode key = 0;
+    int x = 0, y = 0;
+    unsigned button = 0;
+};
+
+bool parseInput(Display* display, const std::string& text, Input& input)
 {
-    FILE* xdotool = popen("xdotool -", "w");
-    if (!xdotool)
+    std::vector<std::string> parts;
+    std::stringstream stream(text);
+    for (std::string part; std::getline(stream, part, ':');)
+        parts.push_back(part);
+    if (parts.size() == 2 && parts[0] == "key") {
+        input.kind = Input::Key;
+        input.key = XKeysymToKeycode(display, XStringToKeysym(parts[1].c_str()));
+        return input.key != 0;
+    }
+    if (parts.size() == 2 && parts[0] == "release") {
+        input.kind = Input::Release;
+        input.button = static_cast<unsigned>(std::atoi(parts[1].c_str()));
+        return input.button > 0;
+    }
+    if (parts.size() == 4 && (parts[0] == "click" || parts[0] == "press")) {
+        input.kind = parts[0] == "click" ? Input::Click : Input::Press;
+        input.x = std::atoi(parts[1].c_str());
+        input.y = std::atoi(parts[2].c_str());
+        input.button = static_cast<unsigned>(std::atoi(parts[3].c_str()));
+        return input.button > 0;
+    }
+    return false;
+}
+
+// Moves the pointer first, where the input has a position, and returns the
+// moment the input proper went to the server.
+Clock::time_point send(Display* display, Window window, const Input& input)
+{
+    if (input.kind == Input::Click || input.kind == Input::Press) {
+        int rootX = 0, rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), input.x, input.y, &rootX, &rootY, &child);
+        XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+        XSync(display, False);
+    }
+    const auto t0 = Clock::now();
+    switch (input.kind) {
+    case Input::Key:
+        XTestFakeKeyEvent(display, input.key, True, CurrentTime);
+        XTestFakeKeyEvent(display, input.key, False, CurrentTime);
+        break;
+    case Input::Click:
+        XTestFakeButtonEvent(display, input.button, True, CurrentTime);
+        XTestFakeButtonEvent(display, input.button, False, CurrentTime);
+        break;
+    case Input::Press:
+        XTestFakeButtonEvent(display, input.button, True, CurrentTime);
+        break;
+    case Input::Release:
+        XTestFakeButtonEvent(display, input.button, False, CurrentTime);
+        break;
+    }
+    XFlush(display);
+    return t0;
+}
+
+int latency(Display* display, Window window, int count, const char* textA, const char* textB)
+{
+    Input inputs[2];
+    if (!parseInput(display, textA, inputs[0]) || !parseInput(display, textB, inputs[1])) {
+        std::fprintf(stderr, "probe: bad input\n");
         return 2;
+    }
+    int damageEvents = 0, damageErrors = 0;
+    if (!XDamageQueryExtension(display, &damageEvents, &damageErrors)) {
+        std::fprintf(stderr, "probe: the server has no Damage extension\n");
+        return 2;
+    }
+    // Reading the window's pixels over and over would keep the server busy
+    // and slow the very drawing measured; the server says when it draws.
+    const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+    const int fd = ConnectionNumber(display);
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> jitter(0, 20000);
     std::vector<double> samples;
     int timeouts = 0;
     for (int i = 0; i < count; ++i) {
         const Frame before = capture(display, window);
-        const auto t0 = Clock::now();
-        std::fprintf(xdotool, "%s\n", i % 2 == 0 ? lineA : lineB);
-        std::fflush(xdotool);
-        bool changed = false;
-        while (msSince(t0) < 2000) {
-            const Frame now = capture(display, window);
-            if (!now.rgb.empty() && now.rgb != before.rgb) {
-                changed = true;
-                break;
-            }
-            pause(200);
+        XDamageSubtract(display, damage, None, None);
+        XSync(display, False);
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
         }
-        if (changed)
-            samples.push_back(msSince(t0));
+        const auto t0 = send(display, window, inputs[i % 2]);
+        double sample = -1;
+        while (sample < 0 && msSince(t0) < 2000) {
+            if (XPending(display) == 0) {
+                pollfd ready{fd, POLLIN, 0};
+                poll(&ready, 1, 10);
+                continue;
+            }
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != damageEvents + XDamageNotify)
+                continue;
+            const double ms = msSince(t0);
+            XDamageSubtract(display, damage, None, None);
+            const Frame now = capture(display, window);
+            if (!now.rgb.empty() && now.rgb != before.rgb)
+                sample = ms;
+        }
+        if (sample >= 0)
+            samples.push_back(sample);
         else
             ++timeouts;
-        pause(250000); // let the frame settle and keep the inputs apart
+        pause(150000 + jitter(random)); // let the frame settle, at no fixed phase
     }
-    pclose(xdotool);
+    XDamageDestroy(display, damage);
     if (samples.empty())
         return 1;
     std::sort(samples.begin(), samples.end());
     const std::size_t n = samples.size();
     const double median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
     std::printf("%.2f %.2f %.2f %zu %d\n", median, samples.front(), samples.back(), n, timeouts);
+    return 0;
+}
+
+int input(Display* display, long pid, char** texts, int count)
+{
+    const Window window = waitForWindow(display, pid, {}, 5000);
+    if (window == 0)
+        return 1;
+    for (int i = 0; i < count; ++i) {
+        Input parsed;
+        if (!parseInput(display, texts[i], parsed))
+            return 2;
+        send(display, window, parsed);
+        pause(100000);
+    }
+    XSync(display, False);
+    return 0;
+}
+
+int sweep(Display* display, double seconds, int hz, int x1, int y1, int x2, int y2)
+{
+    const auto start = Clock::now();
+    const auto step = std::chrono::microseconds(1000000 / std::max(hz, 1));
+    auto next = start;
+    for (long i = 0; msSince(start) < seconds * 1000; ++i) {
+        // Forty steps from one point to the other, then back.
+        const double t = static_cast<double>(i % 80 < 40 ? i % 80 : 80 - i % 80) / 40;
+        XTestFakeMotionEvent(display, -1, x1 + static_cast<int>((x2 - x1) * t), y1 + static_cast<int>((y2 - y1) * t),
+                             CurrentTime);
+        XFlush(display);
+        next += step;
+        std::this_thread::sleep_until(next);
+    }
     return 0;
 }
 
@@ -275,7 +415,8 @@ int latency(Display* display, Window window, int count, const char* lineA, const
 int usage()
 {
     std::fprintf(stderr, "usage: farbstapel-probe start CMD ARGS... | window PID TIMEOUT_MS | grab WINDOW FILE |"
-                         " pace MS | latency WINDOW N LINE_A LINE_B\n");
+                         " pace MS | latency WINDOW N INPUT_A INPUT_B | input PID INPUT... |"
+                         " sweep SECONDS HZ X1 Y1 X2 Y2\n");
     return 2;
 }
 
@@ -303,6 +444,11 @@ int main(int argc, char** argv)
         status = grab(display, std::strtoul(argv[2], nullptr, 0), argv[3]);
     else if (command == "latency" && argc == 6)
         status = latency(display, std::strtoul(argv[2], nullptr, 0), std::atoi(argv[3]), argv[4], argv[5]);
+    else if (command == "input" && argc >= 4)
+        status = input(display, std::atol(argv[2]), argv + 3, argc - 3);
+    else if (command == "sweep" && argc == 8)
+        status = sweep(display, std::atof(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                       std::atoi(argv[6]), std::atoi(argv[7]));
     else
         status = usage();
     XCloseDisplay(display);

@@ -1,0 +1,107 @@
+// The window's scale factor from its sources, and the pixel replication
+// that shows the surface at it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gfx/image.h"
+#include "gfx/pixel_scaling.h"
+#include "gfx/scale_factor.h"
+
+namespace {
+
+struct ChoiceCase {
+    const char* name;
+    ScaleSources sources;
+    int scale;
+    std::vector<std::string> warned; // the sources named, in order
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ScaleChoiceTest : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ScaleChoiceTest, FirstValidSourceWinsAndEachInvalidOneIsNamed)
+{
+    const ChoiceCase& c = GetParam();
+    const ScaleChoice choice = chooseScale(c.sources);
+    EXPECT_EQ(choice.scale, c.scale);
+    ASSERT_EQ(choice.warnings.size(), c.warned.size());
+    for (std::size_t i = 0; i < c.warned.size(); ++i) {
+        EXPECT_EQ(choice.warnings[i].find('\n'), std::string::npos) << "one line";
+        EXPECT_EQ(choice.warnings[i].rfind("farbstapel: ignoring " + c.warned[i] + "=", 0), 0u) << choice.warnings[i];
+    }
+}
+
+const std::nullopt_t unset = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScaleChoiceTest,
+    testing::Values(
+        ChoiceCase{"NothingSetGivesOne", {unset, unset, unset}, 1, {}},
+        ChoiceCase{"OwnVariableFirst", {"3", "2", "192"}, 3, {}},
+        ChoiceCase{"GdkScaleSecond", {unset, "2", "384"}, 2, {}},
+        ChoiceCase{"XftDpiThird", {unset, unset, "192"}, 2, {}},
+        ChoiceCase{"DpiIsRoundedToTheNearestFactor", {unset, unset, "143.9"}, 1, {}},
+        ChoiceCase{"DpiHalfWayRoundsUp", {unset, unset, "144"}, 2, {}},
+        ChoiceCase{"DpiOf96IsOne", {unset, unset, "96"}, 1, {}},
+        ChoiceCase{"FourIsTheLargest", {"4", unset, unset}, 4, {}},
+        ChoiceCase{"Zero", {"0", "2", unset}, 2, {"FARBSTAPEL_SCALE"}},
+        ChoiceCase{"Five", {"5", unset, "192"}, 2, {"FARBSTAPEL_SCALE"}},
+        ChoiceCase{"Negative", {"-1", "3", unset}, 3, {"FARBSTAPEL_SCALE"}},
+        ChoiceCase{"TrailingText", {"2x", unset, unset}, 1, {"FARBSTAPEL_SCALE"}},
+        ChoiceCase{"Empty", {"", "", unset}, 1, {"FARBSTAPEL_SCALE", "GDK_SCALE"}},
+        ChoiceCase{"Fraction", {"1.5", unset, unset}, 1, {"FARBSTAPEL_SCALE"}},
+        ChoiceCase{"Blank", {" 2", unset, unset}, 1, {"FARBSTAPEL_SCALE"}},
+        ChoiceCase{"BothVariablesBad", {"9", "0", "288"}, 3, {"FARBSTAPEL_SCALE", "GDK_SCALE"}},
+        ChoiceCase{"DpiTooHigh", {unset, unset, "480"}, 1, {"Xft.dpi"}},
+        ChoiceCase{"DpiTooLow", {unset, unset, "40"}, 1, {"Xft.dpi"}},
+        ChoiceCase{"DpiNotANumber", {unset, unset, "high"}, 1, {"Xft.dpi"}},
+        ChoiceCase{"DpiNotFinite", {unset, unset, "inf"}, 1, {"Xft.dpi"}}),
+    [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+TEST(FitScale, LowersTheFactorUntilTheWindowFits)
+{
+    EXPECT_EQ(fitScale(4, 900, 400, 3840, 2160), 4);
+    EXPECT_EQ(fitScale(4, 900, 400, 3599, 2160), 3) << "one pixel too narrow";
+    EXPECT_EQ(fitScale(3, 900, 400, 3840, 1199), 2) << "one pixel too low";
+    EXPECT_EQ(fitScale(2, 900, 400, 1800, 800), 2) << "exactly the screen";
+    EXPECT_EQ(fitScale(2, 900, 400, 1280, 1024), 1);
+    EXPECT_EQ(fitScale(3, 900, 400, 640, 480), 1) << "never below 1";
+}
+
+// Sides that leave a remainder after the eight-pixel steps.
+class PixelScalingTest : public testing::TestWithParam<int> {};
+
+TEST_P(PixelScalingTest, EachPixelBecomesASquareOfItsCopies)
+{
+    const int scale = GetParam();
+    for (const int width : {1, 7, 8, 13, 900}) {
+        SCOPED_TRACE(width);
+        Image surface = createImage(width, 3, 0);
+        for (std::size_t i = 0; i < surface.pixels.size(); ++i)
+            surface.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
+        // Rows with slack at the end, as an XImage may have; the slack stays.
+        const std::size_t stride = static_cast<std::size_t>(width * scale) + 5;
+        std::vector<std::uint32_t> out(stride * static_cast<std::size_t>(3 * scale), 0xDEADBEEF);
+        scaleSurface(surface, scale, reinterpret_cast<char*>(out.data()), stride * 4);
+        for (int y = 0; y < 3 * scale; ++y) {
+            for (int x = 0; x < width * scale; ++x)
+                ASSERT_EQ(out[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)],
+                          surface.pixels[static_cast<std::size_t>((y / scale) * width + x / scale)])
+                    << x << "," << y;
+            for (std::size_t x = static_cast<std::size_t>(width * scale); x < stride; ++x)
+                ASSERT_EQ(out[static_cast<std::size_t>(y) * stride + x], 0xDEADBEEF);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, PixelScalingTest, testing::Values(1, 2, 3, 4));
+
+} // namespace
