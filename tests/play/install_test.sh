@@ -134,24 +134,26 @@ launcher_case "a partial record" "$case_dir/partial" "$case_dir/partial"
 { records "$shipped_count"; own 2110211; } >"$case_dir/longer"
 launcher_case "more records than shipped" "$case_dir/longer" "$case_dir/longer"
 
-# A folder the player cannot write to: the file stays as it was and the game
-# still starts. Root writes anyway, so then the player is nobody.
-as_player=()
-if [ "$(id -u)" -eq 0 ]; then
-  chmod 755 "$scratch"
-  chown -R 65534:65534 "$folder"
-  as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
-fi
+# A folder the player cannot write to, holding a level file they can: the
+# file stays as it was and the game still starts. Root writes anyway, so then
+# the folder is mounted read-only in a mount namespace of the launcher's own,
+# and the file (through a second link to it) writable over it.
 cp "$case_dir/forty" "$levels"
-chmod 555 "$folder"
-run 0 "${as_player[@]}" "$launcher" export 1
+read_only=()
+if [ "$(id -u)" -eq 0 ]; then
+  ln "$levels" "$case_dir/levels-link"
+  read_only=(unshare -m sh -c 'mount --bind -o ro "$0" "$0" && mount --bind "$1" "$0/levels.dat" && shift && exec "$@"'
+    "$folder" "$case_dir/levels-link")
+else
+  chmod 555 "$folder"
+fi
+run 0 "${read_only[@]}" "$launcher" export 1
 cmp -s "$case_dir/forty" "$levels" || fail "a read-only folder: the player's file changed"
 [ "$out" = "Level-1: $(records 1 | sed 's/ *$//')" ] || fail "a read-only folder: export 1 printed '$out'"
-run 1 "${as_player[@]}" env -u DISPLAY "$launcher"
+run 1 "${read_only[@]}" env -u DISPLAY "$launcher"
 [ "$(cat "$scratch/stderr")" = "farbstapel: cannot open the game window: DISPLAY is not set" ] ||
   fail "a read-only folder: the game said '$(cat "$scratch/stderr")'"
 chmod 755 "$folder"
-[ "$(id -u)" -ne 0 ] || chown -R 0:0 "$folder"
 
 # Without XDG_DATA_HOME, or with a relative one, the folder is under HOME.
 unset XDG_DATA_HOME
