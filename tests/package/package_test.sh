@@ -65,11 +65,13 @@ build_package() {
     grep -qx "\./$path" "$scratch/contents" || fail "the package holds no /$path"
   done
 
-  # dpkg-shlibdeps names the X libraries the game links.
+  # dpkg-shlibdeps names the X libraries the game links, and no image
+  # library: the icon is built in.
   depends=$(dpkg-deb -f "$deb" Depends)
   for library in libc6 libx11-6 libxext6; do
     [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] || fail "Depends lacks $library: $depends"
   done
+  [[ $depends != *libpng* ]] || fail "the game links libpng: $depends"
 
   # One version: the package, the manual page, the metainfo and the changelog.
   dpkg-deb -x "$deb" "$scratch/root"

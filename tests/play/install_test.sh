@@ -99,11 +99,12 @@ fi
 # of the test's own past the real ones, so that it holds more than 42
 # whatever data/ ships.
 levels="$folder/levels.dat"
-for n in 1 2 3 4 5; do
-  [ $(($(stat -c %s "$shared/levels.dat") / 255)) -lt 45 ] || break
-  printf '%-255s' "2100${n}0200${n}" >>"$shared/levels.dat"
-done
 shipped_count=$(($(stat -c %s "$shared/levels.dat") / 255))
+truncate -s $((shipped_count * 255)) "$shared/levels.dat"
+while [ "$shipped_count" -lt 45 ]; do
+  shipped_count=$((shipped_count + 1))
+  printf '%-255s' "2100$((shipped_count % 9))0200$((shipped_count / 9))" >>"$shared/levels.dat"
+done
 records() { head -c $(($1 * 255)) "$shared/levels.dat"; }
 own() { printf '%-255s' "$1"; }
 
