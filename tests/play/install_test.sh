@@ -135,6 +135,15 @@ launcher_case "a partial record" "$case_dir/partial" "$case_dir/partial"
 { records "$shipped_count"; own 2110211; } >"$case_dir/longer"
 launcher_case "more records than shipped" "$case_dir/longer" "$case_dir/longer"
 
+# A symbolic link is the player's own arrangement: it stays a link, and the
+# file it points to stays as it was.
+rm -f "$levels"
+cp "$case_dir/forty" "$case_dir/linked"
+ln -s "$case_dir/linked" "$levels"
+run 0 "$launcher" export 1
+[ -L "$levels" ] && cmp -s "$case_dir/forty" "$case_dir/linked" || fail "a linked level file was changed"
+rm -f "$levels"
+
 # A folder the player cannot write to, holding a level file they can: the
 # file stays as it was and the game still starts. Root writes anyway, so then
 # the folder is mounted read-only in a mount namespace of the launcher's own,
