@@ -26,8 +26,9 @@ bool openScreen(int width, int height, int bitsPerPixel);
 std::string displayName();
 
 // Pictures of the window's icon for the window manager and the task bar
-// (_NET_WM_ICON), taken by the next openScreen: any sizes, 0xAARRGGBB with
-// straight alpha. Call it before openScreen; an empty list sets no icon.
+// (_NET_WM_ICON), taken by the next openScreen: a few small sizes (16 to 64
+// pixels is usual), 0xAARRGGBB with straight alpha. Call it before
+// openScreen; an empty list sets no icon.
 void setWindowIcons(std::vector<Image> icons);
 
 // True once the X11 window is gone behind the layer's back (the server

@@ -75,9 +75,9 @@ constexpr SpecialKey specialKeys[] = {
 };
 
 std::atomic<bool> plainPutImageForced{false};
+std::atomic<bool> sharedMemoryActive{false};
 // Set by the game thread before the refresh thread starts, read by that thread.
 std::vector<Image> windowIcons;
-std::atomic<bool> sharedMemoryActive{false};
 
 // The X connection and everything of the window; used by the refresh
 // thread only, apart from the fields the game thread sets before starting
