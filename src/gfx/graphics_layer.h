@@ -30,6 +30,12 @@ enum LineKind { LineKindLine = 0, LineKindOutline = 1, LineKindFilled = 2 };
 bool openScreen(int width, int height, int bitsPerPixel);
 std::string displayName();
 
+// Pictures of the window's icon for the window manager and the task bar
+// (_NET_WM_ICON), taken by the next openScreen: a few small sizes (16 to 64
+// pixels is usual), 0xAARRGGBB with straight alpha. Call it before
+// openScreen; an empty list sets no icon.
+void setWindowIcons(std::vector<Image> icons);
+
 // True once the X11 window is gone behind the layer's back (the server
 // ended, another client killed the connection or destroyed the window):
 // readings are -1, no keys come and drawing reaches only the surface, so

@@ -55,8 +55,10 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "gfx/graphics_layer.h"
 #include "gfx/graphics_layer_testing.h"
 #include "gfx/layer_state.h"
 #include "gfx/pixel_scaling.h"
@@ -92,6 +94,8 @@ constexpr SpecialKey specialKeys[] = {
 std::atomic<bool> plainPutImageForced{false};
 std::atomic<bool> sharedMemoryActive{false};
 std::atomic<int> windowScaleInUse{0};
+// Set by the game thread before the refresh thread starts, read by that thread.
+std::vector<Image> windowIcons;
 
 // The X connection and everything of the window; used by the refresh
 // thread only, apart from the fields the game thread sets before starting
@@ -358,6 +362,23 @@ void setProperties()
     XSetWMProtocols(win.display, win.window, &win.wmDeleteWindow, 1);
 }
 
+// _NET_WM_ICON: each picture as its width, its height and its pixels, one
+// CARDINAL each; Xlib takes format-32 data as longs.
+void setIconProperty()
+{
+    if (windowIcons.empty())
+        return;
+    std::vector<long> words;
+    for (const Image& icon : windowIcons) {
+        words.push_back(icon.width);
+        words.push_back(icon.height);
+        words.insert(words.end(), icon.pixels.begin(), icon.pixels.end());
+    }
+    XChangeProperty(win.display, win.window, XInternAtom(win.display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(words.data()),
+                    static_cast<int>(words.size()));
+}
+
 bool createWindow()
 {
     XVisualInfo info{};
@@ -379,6 +400,7 @@ bool createWindow()
                                static_cast<unsigned>(windowHeight()), 0, 24, InputOutput, win.visual,
                                CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes);
     setProperties();
+    setIconProperty();
     win.gc = XCreateGC(win.display, win.window, 0, nullptr);
     createImage();
     if (!win.image)
@@ -780,6 +802,11 @@ void wakeX11Window()
 std::string x11DisplayName()
 {
     return win.displayName;
+}
+
+void setWindowIcons(std::vector<Image> icons)
+{
+    windowIcons = std::move(icons);
 }
 
 void forcePlainPutImage(bool plain)

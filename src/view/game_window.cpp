@@ -1,10 +1,13 @@
-// The game window and the tile set, loaded in the order of their files.
+// The game window with its icon, and the tile set, loaded in the order of
+// their files.
 #include "view/game_window.h"
 
 #include <string>
+#include <vector>
 
 #include "gfx/bitmap.h"
 #include "gfx/graphics_layer.h"
+#include "view/window_icon.h"
 
 std::uint32_t ScreenWidth = 0;
 std::uint32_t ScreenHeight = 0;
@@ -16,6 +19,15 @@ void loadTile(int number, const std::string& fileName)
 {
     tileSet[number] = createImage(TileWidth, TileHeight, TileFill);
     loadBitmap(fileName, tileSet[number]);
+}
+
+std::vector<Image> windowIconImages()
+{
+    std::vector<Image> icons;
+    for (const IconPicture& picture : windowIconPictures)
+        icons.push_back({picture.width, picture.height,
+                         {picture.argb, picture.argb + static_cast<std::ptrdiff_t>(picture.width) * picture.height}});
+    return icons;
 }
 
 void setScreenSize()
@@ -41,6 +53,7 @@ void loadTileSet()
 bool openGameWindow()
 {
     setScreenSize();
+    setWindowIcons(windowIconImages());
     if (!openScreen(static_cast<int>(ScreenWidth), static_cast<int>(ScreenHeight), 32))
         return false;
     loadTileSet();

@@ -86,6 +86,7 @@ protected:
     {
         closeScreen();
         forcePlainPutImage(false);
+        setWindowIcons({});
         if (display)
             XCloseDisplay(display);
         setenv("DISPLAY", homeDisplay.c_str(), 1);
@@ -276,6 +277,38 @@ TEST_F(X11Test, WindowHasFixedSizeNameClassAndProtocols)
     XFree(protocols);
 
     EXPECT_EQ(displayName(), XDisplayName(nullptr));
+}
+
+// _NET_WM_ICON holds each picture as width, height and its pixels, alpha
+// byte included; a window opened after an empty list has none.
+TEST_F(X11Test, WindowCarriesTheIconsGiven)
+{
+    setWindowIcons({{2, 1, {0xFF102030, 0x00000000}}, {1, 3, {0x80FFFFFF, 0x01020304, 0xFFFFFFFF}}});
+    open();
+    const Atom iconAtom = XInternAtom(display, "_NET_WM_ICON", False);
+    auto iconWords = [&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<std::uint32_t> words;
+        // Xlib hands format-32 data back as longs, sign-extended.
+        if (XGetWindowProperty(display, window, iconAtom, 0, 1024, False, XA_CARDINAL, &type, &format, &count,
+                               &after, &data) == Success &&
+            data && type == XA_CARDINAL && format == 32)
+            for (unsigned long i = 0; i < count; ++i)
+                words.push_back(static_cast<std::uint32_t>(reinterpret_cast<long*>(data)[i]));
+        if (data)
+            XFree(data);
+        return words;
+    };
+    const std::vector<std::uint32_t> expected = {2, 1, 0xFF102030, 0, 1, 3, 0x80FFFFFF, 0x01020304, 0xFFFFFFFF};
+    EXPECT_EQ(iconWords(), expected);
+
+    setWindowIcons({});
+    closeScreen();
+    open();
+    EXPECT_TRUE(iconWords().empty());
 }
 
 TEST_F(X11Test, NoDisplayGivesFalseAndNamesTheDisplayTried)

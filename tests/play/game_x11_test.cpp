@@ -1,8 +1,8 @@
 // The real game on the X server: the built farbstapel runs in a fresh folder
 // with the shipped tiles, xdotool plays it with mouse and keys, and the
 // window's pixels (read by farbstapel-probe) and the level file show what it
-// did. Also the start without a reachable display, and the window scaled
-// on a screen of its own.
+// did. Also the window's icon, the start without a reachable display, and
+// the window scaled on a screen of its own.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -26,6 +26,8 @@
 #include "store/process.h"
 
 #include "gfx/private_x_server.h"
+
+#include "view/window_icon.h"
 
 namespace {
 
@@ -389,6 +391,33 @@ TEST_F(GameX11Test, ClicksOnTheScaledWindowHitTheSameColumns)
             ASSERT_TRUE(last_.at(x + 1, y) == last_.at(x, y) && last_.at(x, y + 1) == last_.at(x, y) &&
                         last_.at(x + 1, y + 1) == last_.at(x, y))
                 << x << "," << y;
+    ASSERT_TRUE(xdotool("key Escape"));
+    EXPECT_EQ(waitForExit(15).status, 0);
+}
+
+// The window manager gets the built-in icon at 16, 32 and 64 pixels, pixel
+// for pixel.
+TEST_F(GameX11Test, WindowCarriesTheBuiltInIcon)
+{
+    writeLevels(record(StandardExample));
+    startGame();
+    const fs::path file = folder_ / "icon.bin";
+    const std::string sizes =
+        output(std::string(FARBSTAPEL_PROBE) + " icon " + window_ + " " + shellQuote(file.string()));
+    EXPECT_EQ(sizes, "16x16 32x32 64x64\n");
+
+    std::string expected;
+    auto put = [&](std::uint32_t word) {
+        for (int shift = 0; shift < 32; shift += 8)
+            expected += static_cast<char>(word >> shift);
+    };
+    for (const IconPicture& picture : windowIconPictures) {
+        put(static_cast<std::uint32_t>(picture.width));
+        put(static_cast<std::uint32_t>(picture.height));
+        for (int i = 0; i < picture.width * picture.height; ++i)
+            put(picture.argb[i]);
+    }
+    EXPECT_TRUE(readFile(file) == expected) << "the window's icon differs from the built-in pictures";
     ASSERT_TRUE(xdotool("key Escape"));
     EXPECT_EQ(waitForExit(15).status, 0);
 }

@@ -2,14 +2,10 @@
 #include "levels/render.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <memory>
-#include <vector>
-
 #include "gfx/graphics_layer.h"
+#include "png/png_writer.h"
 #include "view/board_view.h"
 #include "view/game_window.h"
 
@@ -78,47 +74,9 @@ bool paintLevel(const Board& level, std::uint32_t number, const std::string& fol
     return true;
 }
 
-bool writePng(const Image& image, const std::string& path, std::string& error)
-{
-    error = "cannot write " + path;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    std::vector<png_byte> row(static_cast<std::size_t>(image.width) * 3);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint32_t p = image.pixels[static_cast<std::size_t>(y) * image.width + x];
-            row[3 * x] = static_cast<png_byte>(p >> 16);
-            row[3 * x + 1] = static_cast<png_byte>(p >> 8);
-            row[3 * x + 2] = static_cast<png_byte>(p);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fclose(file.release()) != 0)
-        return false;
-    error.clear();
-    return true;
-}
-
 bool renderLevelPng(const Board& level, std::uint32_t number, const std::string& tiles, const std::string& path,
                     std::string& error)
 {
     Image frame;
-    return paintLevel(level, number, tileFolder(tiles), frame, error) && writePng(frame, path, error);
+    return paintLevel(level, number, tileFolder(tiles), frame, error) && writePng(frame, PngForm::Rgb, path, error);
 }

@@ -18,8 +18,5 @@ std::string tileFolder(const std::string& requested);
 bool paintLevel(const Board& level, std::uint32_t number, const std::string& folder, Image& frame,
                 std::string& error);
 
-// 8-bit RGB PNG of a 0xAARRGGBB image (alpha dropped, as the window shows it).
-bool writePng(const Image& image, const std::string& path, std::string& error);
-
 bool renderLevelPng(const Board& level, std::uint32_t number, const std::string& tiles, const std::string& path,
                     std::string& error);

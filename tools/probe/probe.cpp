@@ -9,6 +9,9 @@
 //                          is not one plain colour
 //   window PID TIMEOUT_MS  print the id of the window of process PID
 //   grab WINDOW FILE       write the window's pixels as a binary PPM
+//   icon WINDOW [FILE]     print the sizes of the pictures in the window's
+//                          _NET_WM_ICON ("16x16 32x32"); FILE gets the
+//                          property's words as 32-bit little-endian values
 //   pace MS                pause MS milliseconds over and over, nothing
 //                          else: the idle floor of a loop that polls at
 //                          that pace, for comparison
@@ -246,6 +249,56 @@ int grab(Display* display, Window window, const char* fileName)
     return std::fclose(out) == 0 ? 0 : 1;
 }
 
+// The whole _NET_WM_ICON property: width, height and pixels per picture.
+std::vector<std::uint32_t> iconWords(Display* display, Window window)
+{
+    std::vector<std::uint32_t> words;
+    const Atom iconAtom = XInternAtom(display, "_NET_WM_ICON", True);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (iconAtom != None &&
+        XGetWindowProperty(display, window, iconAtom, 0, 1 << 24, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 32)
+        for (unsigned long i = 0; i < count; ++i)
+            words.push_back(static_cast<std::uint32_t>(reinterpret_cast<const long*>(data)[i]));
+    if (data)
+        XFree(data);
+    return words;
+}
+
+int icon(Display* display, Window window, const char* fileName)
+{
+    const std::vector<std::uint32_t> words = iconWords(display, window);
+    std::string sizes;
+    for (std::size_t i = 0; i + 2 <= words.size();) {
+        const std::uint64_t pixels = std::uint64_t(words[i]) * words[i + 1];
+        if (pixels > words.size() - i - 2) {
+            std::fprintf(stderr, "probe: _NET_WM_ICON ends inside a picture\n");
+            return 1;
+        }
+        sizes += (sizes.empty() ? "" : " ") + std::to_string(words[i]) + "x" + std::to_string(words[i + 1]);
+        i += 2 + pixels;
+    }
+    if (fileName) {
+        FILE* out = std::fopen(fileName, "wb");
+        if (!out)
+            return 1;
+        for (std::uint32_t word : words) {
+            const unsigned char bytes[4] = {static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
+                                            static_cast<unsigned char>(word >> 16),
+                                            static_cast<unsigned char>(word >> 24)};
+            std::fwrite(bytes, 1, 4, out);
+        }
+        if (std::fclose(out) != 0)
+            return 1;
+    }
+    std::printf("%s\n", sizes.c_str());
+    return words.empty() ? 1 : 0;
+}
+
 struct Input {
     enum Kind { Key, Click, Press, Release } kind = Key;
     KeyCode key = 0;
@@ -415,8 +468,8 @@ int sweep(Display* display, double seconds, int hz, int x1, int y1, int x2, int 
 int usage()
 {
     std::fprintf(stderr, "usage: farbstapel-probe start CMD ARGS... | window PID TIMEOUT_MS | grab WINDOW FILE |"
-                         " pace MS | latency WINDOW N INPUT_A INPUT_B | input PID INPUT... |"
-                         " sweep SECONDS HZ X1 Y1 X2 Y2\n");
+                         " icon WINDOW [FILE] | pace MS | latency WINDOW N INPUT_A INPUT_B |"
+                         " input PID INPUT... | sweep SECONDS HZ X1 Y1 X2 Y2\n");
     return 2;
 }
 
@@ -442,6 +495,8 @@ int main(int argc, char** argv)
         status = window(display, std::atol(argv[2]), std::atof(argv[3]));
     else if (command == "grab" && argc == 4)
         status = grab(display, std::strtoul(argv[2], nullptr, 0), argv[3]);
+    else if (command == "icon" && (argc == 3 || argc == 4))
+        status = icon(display, std::strtoul(argv[2], nullptr, 0), argc == 4 ? argv[3] : nullptr);
     else if (command == "latency" && argc == 6)
         status = latency(display, std::strtoul(argv[2], nullptr, 0), std::atoi(argv[3]), argv[4], argv[5]);
     else if (command == "input" && argc >= 4)

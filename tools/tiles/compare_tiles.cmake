@@ -1,6 +1,7 @@
-# Runs the tile generator into a scratch folder and fails unless it writes
-# exactly the 27 tiles and each one matches the shipped file byte for byte.
-# Arguments: GENERATOR, SHIPPED (the data folder), SCRATCH.
+# Runs the art generator into a scratch tree and fails unless it writes
+# exactly the 27 tiles, the icon PNGs and the window icon source, and each
+# one matches the file shipped at the same place byte for byte.
+# Arguments: GENERATOR, SHIPPED (the source tree), SCRATCH.
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
 execute_process(COMMAND ${GENERATOR} ${SCRATCH} RESULT_VARIABLE status)
@@ -8,26 +9,30 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "farbstapel-tiles failed: ${status}")
 endif()
 
-set(names b1 b2 b3)
+set(expected data/b1.bmp data/b2.bmp data/b3.bmp src/view/window_icon_pixels.cpp)
 foreach(colour RANGE 1 8)
-  list(APPEND names ${colour} a${colour} c${colour})
+  list(APPEND expected data/${colour}.bmp data/a${colour}.bmp data/c${colour}.bmp)
 endforeach()
+foreach(size 16 24 32 48 64 128 256)
+  list(APPEND expected data/icons/farbstapel-${size}.png)
+endforeach()
+list(SORT expected)
 
-file(GLOB written RELATIVE ${SCRATCH} ${SCRATCH}/*)
-list(LENGTH written writtenCount)
-if(NOT writtenCount EQUAL 27)
-  message(FATAL_ERROR "expected 27 tiles, the generator wrote ${writtenCount}: ${written}")
+file(GLOB_RECURSE written LIST_DIRECTORIES false RELATIVE ${SCRATCH} ${SCRATCH}/*)
+list(SORT written)
+if(NOT written STREQUAL expected)
+  message(FATAL_ERROR "the generator wrote ${written}\nexpected ${expected}")
 endif()
 
 set(differing "")
-foreach(name ${names})
+foreach(name ${expected})
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
-    ${SCRATCH}/${name}.bmp ${SHIPPED}/${name}.bmp RESULT_VARIABLE same)
+    ${SCRATCH}/${name} ${SHIPPED}/${name} RESULT_VARIABLE same)
   if(NOT same EQUAL 0)
-    list(APPEND differing ${name}.bmp)
+    list(APPEND differing ${name})
   endif()
 endforeach()
 if(differing)
-  message(FATAL_ERROR "shipped tiles differ from the generator's output: ${differing}\n"
+  message(FATAL_ERROR "shipped files differ from the generator's output: ${differing}\n"
     "Regenerate them with: farbstapel-tiles ${SHIPPED}")
 endif()
