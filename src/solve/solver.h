@@ -36,6 +36,10 @@ struct SolveLimits {
     // Positions the first, breadth-first phase may take before IDA* starts;
     // tests set it to 0 or to everything to compare the two searches.
     std::uint64_t breadthFirstStates = 5'000;
+    // When the first phases find no solution, a greedy best-first search
+    // may take up to this many seconds to find one before the proof starts,
+    // so that a deadline rarely passes with no move to show; 0: no such phase.
+    double firstSolutionSeconds = 0;
 };
 
 struct SolveResult {
