@@ -488,6 +488,13 @@ public:
         return -1;
     }
 
+    void prefetch(std::uint64_t hash) const
+    {
+        const auto* first = reinterpret_cast<const char*>(bucket(hash));
+        for (int byte = 0; byte < 4 * stride_ * 8; byte += 64)
+            __builtin_prefetch(first + byte);
+    }
+
     void store(const Key& key, std::uint64_t hash, int bound)
     {
         bound = std::min(bound, 255);
@@ -798,6 +805,20 @@ int Search::depthFirst(int depth, int g, int threshold)
     kids.clear();
     int next = Infinite;
     bool solved = false;
+    // Each child waits for its table entry while the next one is made, so
+    // that the memory read overlaps with work; the order stays the same.
+    Child waiting;
+    Board waitingBoard;
+    bool pending = false;
+    auto settle = [&] {
+        const int known = table_->find(waiting.key, waiting.hash);
+        waiting.bound = known >= 0 ? known : boundOf(shape_, waitingBoard, threshold - g - 1);
+        const int f = g + 1 + waiting.bound;
+        if (f > threshold)
+            next = std::min(next, f);
+        else
+            kids.push_back(waiting);
+    };
     forEachMove(shape_, path_[depth], depth == 0 && rootSolved_, [&](LevelMove m, const Board& child, const Codes& codes) {
         if (judgeBoard(child) == 1) {
             pathMoves_[depth] = m;
@@ -805,22 +826,20 @@ int Search::depthFirst(int depth, int g, int threshold)
             solved = true;
             return false;
         }
-        Child k;
-        k.key = canonicalKey(shape_, codes);
-        k.hash = hashKey(k.key, shape_.words);
-        const int known = table_->find(k.key, k.hash);
-        k.bound = known >= 0 ? known : boundOf(shape_, child, threshold - g - 1);
-        const int f = g + 1 + k.bound;
-        if (f > threshold) {
-            next = std::min(next, f);
-            return true;
-        }
-        k.move = m;
-        kids.push_back(k);
+        if (pending)
+            settle();
+        waiting.move = m;
+        waiting.key = canonicalKey(shape_, codes);
+        waiting.hash = hashKey(waiting.key, shape_.words);
+        table_->prefetch(waiting.hash);
+        waitingBoard = child;
+        pending = true;
         return true;
     });
     if (solved)
         return Found;
+    if (pending)
+        settle();
     std::stable_sort(kids.begin(), kids.end(), [](const Child& a, const Child& b) { return a.bound < b.bound; });
     for (std::size_t i = 0; i < kids.size(); ++i) {
         // Deeper calls reuse children_, so take what is needed first.
