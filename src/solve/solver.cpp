@@ -59,6 +59,12 @@ struct Shape {
     int cls[MaxColumns + 1] = {};   // first column of its class of interchangeable columns
     std::uint16_t allowed[ColourSlots] = {}; // Standard: columns (bit c) where a colour may end
     int highestTarget[MaxColumns + 1] = {};  // Extended: 0 for a column without targets
+    // The pairs (c, e), c < e, of interchangeable columns, in the order the
+    // key's sort compares them; and where each column's code goes in a key.
+    std::uint8_t twinPairs[MaxColumns * (MaxColumns - 1) / 2][2] = {};
+    int twinPairCount = 0;
+    std::uint8_t keyWord[MaxColumns + 1] = {};
+    std::uint8_t keyShift[MaxColumns + 1] = {};
     int words = 1;
 };
 
@@ -92,6 +98,15 @@ Shape shapeOf(const Board& b)
             }
     }
     sh.words = std::max(1, (bits + 63) / 64);
+    for (int c = 1, pos = 0; c <= sh.n; pos += 4 * sh.cap[c], ++c) {
+        sh.keyWord[c] = static_cast<std::uint8_t>(pos / 64);
+        sh.keyShift[c] = static_cast<std::uint8_t>(pos % 64);
+        for (int e = c + 1; e <= sh.n; ++e)
+            if (sh.cls[e] == sh.cls[c]) {
+                sh.twinPairs[sh.twinPairCount][0] = static_cast<std::uint8_t>(c);
+                sh.twinPairs[sh.twinPairCount++][1] = static_cast<std::uint8_t>(e);
+            }
+    }
     for (int c = 1; c <= sh.n; ++c)
         for (int s = 1; s <= sh.cap[c]; ++s)
             if (b.target[c][s] != 0)
@@ -135,20 +150,19 @@ void decodeInto(const Shape& sh, const Codes& codes, Board& b)
 // Interchangeable columns sorted by content, then packed 4 bits a slot.
 Key canonicalKey(const Shape& sh, Codes codes)
 {
-    for (int c = 1; c <= sh.n; ++c)
-        for (int e = c + 1; e <= sh.n; ++e)
-            if (sh.cls[e] == sh.cls[c] && codes[e] < codes[c])
-                std::swap(codes[c], codes[e]);
+    for (int i = 0; i < sh.twinPairCount; ++i) {
+        const int c = sh.twinPairs[i][0];
+        const int e = sh.twinPairs[i][1];
+        if (codes[e] < codes[c])
+            std::swap(codes[c], codes[e]);
+    }
     Key key{};
-    int pos = 0;
     for (int c = 1; c <= sh.n; ++c) {
-        const int width = 4 * sh.cap[c];
-        const int word = pos / 64;
-        const int shift = pos % 64;
+        const int word = sh.keyWord[c];
+        const int shift = sh.keyShift[c];
         key[word] |= codes[c] << shift;
-        if (shift + width > 64)
+        if (shift + 4 * sh.cap[c] > 64)
             key[word + 1] |= codes[c] >> (64 - shift);
-        pos += width;
     }
     return key;
 }
