@@ -1,5 +1,6 @@
 // Level solver: breadth-first and weighted best-first search with a closed
-// set, then IDA* with a transposition table of proven lower bounds.
+// set, for hints a greedy dive for a first solution, then IDA* with a
+// transposition table of proven lower bounds.
 //
 // Every move is made by moveTopPiece and every position judged by
 // judgeBoard, exactly as the game plays. The search only adds what it needs

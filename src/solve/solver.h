@@ -7,9 +7,11 @@
 // is known, which also proves a level unsolvable. Larger ones go to IDA*
 // with an admissible bound and a transposition table of proven lower bounds;
 // a weighted best-first search supplies an upper bound and, when the budget
-// runs out, the best solution known. When no solution is known halfway
-// through the budget, the rest goes to breadth-first search again, which can
-// still prove a mid-sized level unsolvable.
+// runs out, the best solution known. A caller that needs some solution soon
+// (the hint) may give a first-solution phase time before IDA* starts. When
+// no solution is known halfway through the budget, the rest goes to
+// breadth-first search again, which can still prove a mid-sized level
+// unsolvable.
 #pragma once
 
 #include <cstdint>
