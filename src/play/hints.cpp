@@ -9,10 +9,14 @@
 namespace {
 
 constexpr double HintSeconds = 0.5;
+// Most of it, at most, to find some move when the quick phases find none:
+// a move now helps more than a proof later.
+constexpr double FirstSolutionSeconds = 0.35;
 
 SolveLimits limits = [] {
     SolveLimits l;
     l.maxSeconds = HintSeconds;
+    l.firstSolutionSeconds = FirstSolutionSeconds;
     return l;
 }();
 

@@ -1,5 +1,6 @@
 // Level solver: breadth-first and weighted best-first search with a closed
-// set, then IDA* with a transposition table of proven lower bounds.
+// set, for hints a greedy dive for a first solution, then IDA* with a
+// transposition table of proven lower bounds.
 //
 // Every move is made by moveTopPiece and every position judged by
 // judgeBoard, exactly as the game plays. The search only adds what it needs
@@ -43,6 +44,7 @@ constexpr int MaxDepth = 250;       // bounds are stored in a byte
 constexpr std::uint64_t WeightedStates = 5'000;
 constexpr std::uint64_t LastBreadthFirstStates = 2'000'000; // about 250 MB of positions
 constexpr int BestFirstWeight = 3;
+constexpr int SecondTryWeight = 5;   // for a first solution where the dive finds none
 
 using Key = std::array<std::uint64_t, MaxKeyWords>;
 using Codes = std::array<std::uint64_t, MaxColumns + 1>; // index 1..n
@@ -57,6 +59,13 @@ struct Shape {
     int cap[MaxColumns + 1] = {};
     int cls[MaxColumns + 1] = {};   // first column of its class of interchangeable columns
     std::uint16_t allowed[ColourSlots] = {}; // Standard: columns (bit c) where a colour may end
+    int highestTarget[MaxColumns + 1] = {};  // Extended: 0 for a column without targets
+    // The pairs (c, e), c < e, of interchangeable columns, in the order the
+    // key's sort compares them; and where each column's code goes in a key.
+    std::uint8_t twinPairs[MaxColumns * (MaxColumns - 1) / 2][2] = {};
+    int twinPairCount = 0;
+    std::uint8_t keyWord[MaxColumns + 1] = {};
+    std::uint8_t keyShift[MaxColumns + 1] = {};
     int words = 1;
 };
 
@@ -90,6 +99,19 @@ Shape shapeOf(const Board& b)
             }
     }
     sh.words = std::max(1, (bits + 63) / 64);
+    for (int c = 1, pos = 0; c <= sh.n; pos += 4 * sh.cap[c], ++c) {
+        sh.keyWord[c] = static_cast<std::uint8_t>(pos / 64);
+        sh.keyShift[c] = static_cast<std::uint8_t>(pos % 64);
+        for (int e = c + 1; e <= sh.n; ++e)
+            if (sh.cls[e] == sh.cls[c]) {
+                sh.twinPairs[sh.twinPairCount][0] = static_cast<std::uint8_t>(c);
+                sh.twinPairs[sh.twinPairCount++][1] = static_cast<std::uint8_t>(e);
+            }
+    }
+    for (int c = 1; c <= sh.n; ++c)
+        for (int s = 1; s <= sh.cap[c]; ++s)
+            if (b.target[c][s] != 0)
+                sh.highestTarget[c] = s;
     if (sh.mode == Standard) {
         bool isGoal[ColourSlots] = {};
         for (int c = 1; c <= sh.n; ++c)
@@ -129,20 +151,19 @@ void decodeInto(const Shape& sh, const Codes& codes, Board& b)
 // Interchangeable columns sorted by content, then packed 4 bits a slot.
 Key canonicalKey(const Shape& sh, Codes codes)
 {
-    for (int c = 1; c <= sh.n; ++c)
-        for (int e = c + 1; e <= sh.n; ++e)
-            if (sh.cls[e] == sh.cls[c] && codes[e] < codes[c])
-                std::swap(codes[c], codes[e]);
+    for (int i = 0; i < sh.twinPairCount; ++i) {
+        const int c = sh.twinPairs[i][0];
+        const int e = sh.twinPairs[i][1];
+        if (codes[e] < codes[c])
+            std::swap(codes[c], codes[e]);
+    }
     Key key{};
-    int pos = 0;
     for (int c = 1; c <= sh.n; ++c) {
-        const int width = 4 * sh.cap[c];
-        const int word = pos / 64;
-        const int shift = pos % 64;
+        const int word = sh.keyWord[c];
+        const int shift = sh.keyShift[c];
         key[word] |= codes[c] << shift;
-        if (shift + width > 64)
+        if (shift + 4 * sh.cap[c] > 64)
             key[word + 1] |= codes[c] >> (64 - shift);
-        pos += width;
     }
     return key;
 }
@@ -324,22 +345,25 @@ int orderCost(DirtyColumn* dirty, int k, unsigned open, int limit)
         row[0] = static_cast<std::uint8_t>(none);
         for (int sub = 1; sub <= full; ++sub)
             row[sub] = static_cast<std::uint8_t>(row[sub & (sub - 1)] - single[std::countr_zero(static_cast<unsigned>(sub))]);
-        for (int m = 0; m < multi; ++m)
-            for (int sub = 0; sub <= full; ++sub)
-                if ((multiWithin[m] & static_cast<unsigned>(sub)) == 0)
-                    row[sub] = static_cast<std::uint8_t>(row[sub] + multiCount[m]);
+        // Only the subsets that miss every destination of the group.
+        for (int m = 0; m < multi; ++m) {
+            const unsigned missing = static_cast<unsigned>(full) & ~multiWithin[m];
+            for (unsigned sub = missing;; sub = (sub - 1) & missing) {
+                row[sub] = static_cast<std::uint8_t>(row[sub] + multiCount[m]);
+                if (sub == 0)
+                    break;
+            }
+        }
     }
     std::array<int, 1 << MaxColumns> best;
     best[0] = 0;
     std::fill(best.begin() + 1, best.begin() + full + 1, Infinite);
     for (int sub = 0; sub < full; ++sub)
-        for (int i = 0; i < k; ++i) {
-            const int bit = 1 << i;
-            if (sub & bit)
-                continue;
+        for (unsigned rest = static_cast<unsigned>(full & ~sub); rest != 0; rest &= rest - 1) {
+            const int i = std::countr_zero(rest);
             const int v = best[sub] + strandedBy[i][sub];
-            if (v < best[sub | bit])
-                best[sub | bit] = v;
+            if (v < best[sub | (1 << i)])
+                best[sub | (1 << i)] = v;
         }
     return total + best[full];
 }
@@ -404,11 +428,7 @@ int extendedBound(const Shape& sh, const Board& b, int limit)
         } else {
             clean |= 1u << c;
         }
-        int highest = 0;
-        for (int s = sh.cap[c]; s >= 1 && highest == 0; --s)
-            if (b.target[c][s] != 0)
-                highest = s;
-        for (int s = kept + 1; s <= highest; ++s) {
+        for (int s = kept + 1; s <= sh.highestTarget[c]; ++s) {
             const int want = b.target[c][s] & 15;
             if (want == 0)
                 ++wildArrivals;
@@ -428,6 +448,11 @@ int extendedBound(const Shape& sh, const Board& b, int limit)
     if (unshared > limit)
         return unshared;
 
+    // The columns whose arrivals take colour p, or any colour.
+    unsigned takes[ColourSlots] = {};
+    for (int e = 1; e <= sh.n; ++e)
+        for (unsigned colours = needs[e]; colours != 0; colours &= colours - 1)
+            takes[std::countr_zero(colours)] |= 1u << e;
     DirtyColumn dirty[MaxColumns];
     int k = 0;
     for (int c = 1; c <= sh.n; ++c) {
@@ -439,11 +464,7 @@ int extendedBound(const Shape& sh, const Board& b, int limit)
             const int p = b.piece[c][s] & 15;
             if (p == 0)
                 continue;
-            std::uint16_t m = 0;
-            for (int e = 1; e <= sh.n; ++e)
-                if (e != c && (needs[e] & ((1u << p) | 1u)) != 0)
-                    m |= static_cast<std::uint16_t>(1u << e);
-            d.add(m);
+            d.add(static_cast<std::uint16_t>((takes[p] | takes[0]) & ~(1u << c)));
         }
     }
     const int ordered = arr + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - arr);
@@ -480,6 +501,13 @@ public:
             if ((e[words_] & Used) && keysEqual(e, key, words_))
                 return static_cast<int>(e[words_] & 0xFF);
         return -1;
+    }
+
+    void prefetch(std::uint64_t hash) const
+    {
+        const auto* first = reinterpret_cast<const char*>(bucket(hash));
+        for (int byte = 0; byte < 4 * stride_ * 8; byte += 64)
+            __builtin_prefetch(first + byte);
     }
 
     void store(const Key& key, std::uint64_t hash, int bound)
@@ -584,21 +612,30 @@ bool hasTwinBefore(const Shape& sh, const Codes& codes, int c, int except)
     return false;
 }
 
-// Calls visit(from, to, child) for every move worth trying from b.
+// Calls visit(move, child, child's codes) for every move worth trying from
+// b; a move changes two columns, so only their codes are made anew.
 template <typename Visit>
 bool forEachMove(const Shape& sh, const Board& b, bool allowEmptySource, Visit&& visit)
 {
     const Codes codes = codesOf(sh, b);
+    Codes childCodes = codes;
     for (int from = 1; from <= sh.n; ++from) {
         if ((!allowEmptySource && columnEmpty(sh, b, from)) || hasTwinBefore(sh, codes, from, 0))
             continue;
         for (int to = 1; to <= sh.n; ++to) {
-            if (to == from || hasTwinBefore(sh, codes, to, from))
+            // A full destination refuses the move; no need to copy the board.
+            if (to == from || b.piece[to][sh.cap[to]] != 0 || hasTwinBefore(sh, codes, to, from))
                 continue;
             Board child = b;
             if (!moveTopPiece(child, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)))
                 continue;
-            if (!visit(LevelMove{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)}, child))
+            childCodes[from] = columnCode(sh, child, from);
+            childCodes[to] = columnCode(sh, child, to);
+            const bool more =
+                visit(LevelMove{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)}, child, childCodes);
+            childCodes[from] = codes[from];
+            childCodes[to] = codes[to];
+            if (!more)
                 return false;
         }
     }
@@ -618,7 +655,8 @@ private:
     enum class Outcome { Solved, Exhausted, Stopped };
 
     bool overBudget();
-    Outcome bestFirst(int weight, std::uint64_t budget);
+    Outcome bestFirst(int weight, std::uint64_t budget, Clock::time_point until = Clock::time_point::max());
+    bool dive(const Board& b, bool root, KeySet& seen, std::vector<LevelMove>& path, Clock::time_point until);
     int depthFirst(int depth, int g, int threshold);
 
     Shape shape_;
@@ -634,6 +672,7 @@ private:
     int lowerBound_ = 1;
     std::uint64_t depthFirstEnd_ = std::numeric_limits<std::uint64_t>::max();
     bool depthFirstEnded_ = false;
+    bool diveEnded_ = false;
 
     // IDA*
     struct Child {
@@ -664,7 +703,7 @@ bool Search::overBudget()
     return stopped_;
 }
 
-Search::Outcome Search::bestFirst(int weight, std::uint64_t budget)
+Search::Outcome Search::bestFirst(int weight, std::uint64_t budget, Clock::time_point until)
 {
     struct Node {
         Codes codes;
@@ -699,19 +738,18 @@ Search::Outcome Search::bestFirst(int weight, std::uint64_t budget)
         const std::uint32_t index = open.top().index;
         if (weight == 0)
             lowerBound_ = std::max(lowerBound_, nodes[index].g + 1);
-        if (states_ >= limit || overBudget())
+        if (states_ >= limit || overBudget() || ((states_ & 63) == 0 && Clock::now() >= until))
             return Outcome::Stopped;
         open.pop();
         ++states_;
         decodeInto(shape_, nodes[index].codes, b);
         const int g = nodes[index].g;
         std::vector<LevelMove> solution;
-        forEachMove(shape_, b, index == 0 && rootSolved_, [&](LevelMove m, const Board& child) {
+        forEachMove(shape_, b, index == 0 && rootSolved_, [&](LevelMove m, const Board& child, const Codes& codes) {
             if (judgeBoard(child) == 1) {
                 solution = pathTo(index, m);
                 return false;
             }
-            const Codes codes = codesOf(shape_, child);
             if (!seen.insert(canonicalKey(shape_, codes)))
                 return true;
             const auto next = static_cast<std::uint32_t>(nodes.size());
@@ -730,6 +768,47 @@ Search::Outcome Search::bestFirst(int weight, std::uint64_t budget)
     return Outcome::Exhausted;
 }
 
+// Depth first, the child of smallest bound first, never into a position
+// met before: no shortest solution, but mostly some solution soon, where
+// best-first search spreads out over the many positions of equal bound.
+bool Search::dive(const Board& b, bool root, KeySet& seen, std::vector<LevelMove>& path, Clock::time_point until)
+{
+    if (overBudget() || ((states_ & 63) == 0 && Clock::now() >= until))
+        diveEnded_ = true;
+    if (diveEnded_ || path.size() >= MaxDepth)
+        return false;
+    ++states_;
+    struct Option {
+        int bound;
+        LevelMove move;
+        Board child;
+    };
+    std::vector<Option> options;
+    bool solved = false;
+    forEachMove(shape_, b, root && rootSolved_, [&](LevelMove m, const Board& child, const Codes& codes) {
+        if (judgeBoard(child) == 1) {
+            path.push_back(m);
+            solved = true;
+            return false;
+        }
+        if (seen.insert(canonicalKey(shape_, codes)))
+            options.push_back(Option{boundOf(shape_, child), m, child});
+        return true;
+    });
+    if (solved)
+        return true;
+    std::stable_sort(options.begin(), options.end(), [](const Option& x, const Option& y) { return x.bound < y.bound; });
+    for (const Option& o : options) {
+        path.push_back(o.move);
+        if (dive(o.child, false, seen, path, until))
+            return true;
+        path.pop_back();
+        if (diveEnded_)
+            return false;
+    }
+    return false;
+}
+
 int Search::depthFirst(int depth, int g, int threshold)
 {
     if (states_ >= depthFirstEnd_)
@@ -741,29 +820,41 @@ int Search::depthFirst(int depth, int g, int threshold)
     kids.clear();
     int next = Infinite;
     bool solved = false;
-    forEachMove(shape_, path_[depth], depth == 0 && rootSolved_, [&](LevelMove m, const Board& child) {
+    // Each child waits for its table entry while the next one is made, so
+    // that the memory read overlaps with work; the order stays the same.
+    Child waiting;
+    Board waitingBoard;
+    bool pending = false;
+    auto settle = [&] {
+        const int known = table_->find(waiting.key, waiting.hash);
+        waiting.bound = known >= 0 ? known : boundOf(shape_, waitingBoard, threshold - g - 1);
+        const int f = g + 1 + waiting.bound;
+        if (f > threshold)
+            next = std::min(next, f);
+        else
+            kids.push_back(waiting);
+    };
+    forEachMove(shape_, path_[depth], depth == 0 && rootSolved_, [&](LevelMove m, const Board& child, const Codes& codes) {
         if (judgeBoard(child) == 1) {
             pathMoves_[depth] = m;
             best_.assign(pathMoves_.begin(), pathMoves_.begin() + depth + 1);
             solved = true;
             return false;
         }
-        Child k;
-        k.key = canonicalKey(shape_, codesOf(shape_, child));
-        k.hash = hashKey(k.key, shape_.words);
-        const int known = table_->find(k.key, k.hash);
-        k.bound = known >= 0 ? known : boundOf(shape_, child, threshold - g - 1);
-        const int f = g + 1 + k.bound;
-        if (f > threshold) {
-            next = std::min(next, f);
-            return true;
-        }
-        k.move = m;
-        kids.push_back(k);
+        if (pending)
+            settle();
+        waiting.move = m;
+        waiting.key = canonicalKey(shape_, codes);
+        waiting.hash = hashKey(waiting.key, shape_.words);
+        table_->prefetch(waiting.hash);
+        waitingBoard = child;
+        pending = true;
         return true;
     });
     if (solved)
         return Found;
+    if (pending)
+        settle();
     std::stable_sort(kids.begin(), kids.end(), [](const Child& a, const Child& b) { return a.bound < b.bound; });
     for (std::size_t i = 0; i < kids.size(); ++i) {
         // Deeper calls reuse children_, so take what is needed first.
@@ -820,9 +911,22 @@ SolveResult Search::run()
         if (first.status != SolveStatus::Unproven || stopped_)
             return first;
         bestFirst(BestFirstWeight, WeightedStates);
+        if (best_.empty() && limits_.firstSolutionSeconds > 0) {
+            // Half of the time to a dive, which mostly finds one at once;
+            // the other half, if needed, to a best-first search that leans
+            // harder on the bound than the phase before.
+            const auto half = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(limits_.firstSolutionSeconds / 2));
+            KeySet seen(shape_.words);
+            seen.insert(canonicalKey(shape_, codesOf(shape_, start_)));
+            std::vector<LevelMove> path;
+            if (dive(start_, true, seen, path, Clock::now() + half))
+                best_ = std::move(path);
+            else
+                bestFirst(SecondTryWeight, limits_.maxStates - states_, Clock::now() + half);
+        }
     }
 
-    table_ = std::make_unique<BoundTable>(shape_.words, limits_.maxStates);
     path_.assign(MaxDepth + 2, start_);
     pathMoves_.assign(MaxDepth + 1, {});
     children_.resize(MaxDepth + 1);
@@ -839,6 +943,9 @@ SolveResult Search::run()
             return finish(SolveStatus::Unproven, stopReason_);
         if (threshold >= MaxDepth)
             return finish(SolveStatus::Unproven, "more than " + std::to_string(MaxDepth) + " moves");
+        // Made only now: a search stopped before this point needs no table.
+        if (!table_)
+            table_ = std::make_unique<BoundTable>(shape_.words, limits_.maxStates);
         const int r = depthFirst(0, 0, threshold);
         if (r == Found)
             return finish(SolveStatus::Optimal, "");

@@ -7,9 +7,11 @@
 // is known, which also proves a level unsolvable. Larger ones go to IDA*
 // with an admissible bound and a transposition table of proven lower bounds;
 // a weighted best-first search supplies an upper bound and, when the budget
-// runs out, the best solution known. When no solution is known halfway
-// through the budget, the rest goes to breadth-first search again, which can
-// still prove a mid-sized level unsolvable.
+// runs out, the best solution known. A caller that needs some solution soon
+// (the hint) may give a first-solution phase time before IDA* starts. When
+// no solution is known halfway through the budget, the rest goes to
+// breadth-first search again, which can still prove a mid-sized level
+// unsolvable.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,10 @@ struct SolveLimits {
     // Positions the first, breadth-first phase may take before IDA* starts;
     // tests set it to 0 or to everything to compare the two searches.
     std::uint64_t breadthFirstStates = 5'000;
+    // When the first phases find no solution, a greedy best-first search
+    // may take up to this many seconds to find one before the proof starts,
+    // so that a deadline rarely passes with no move to show; 0: no such phase.
+    double firstSolutionSeconds = 0;
 };
 
 struct SolveResult {

@@ -1,7 +1,8 @@
 // The level solver against levels whose fewest moves are known by hand, its
 // static faults and limits, against its own breadth-first search on
-// scrambled boards, and against every position reachable from small random
-// boards. Every solution is replayed through the game's tryMove.
+// scrambled boards, against every position reachable from small random
+// boards, and its first-solution phase on boards the other quick phases
+// miss. Every solution is replayed through the game's tryMove.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -230,6 +231,76 @@ TEST(Solver, SamePositionOnlyAcrossInterchangeableColumns)
     EXPECT_FALSE(samePosition(boardOf("2102201"), boardOf("2101202")));           // goals differ
     EXPECT_TRUE(samePosition(boardOf("012001000"), boardOf("012000001")));        // no targets
     EXPECT_FALSE(samePosition(boardOf("012011000"), boardOf("012010001")));       // targets differ
+}
+
+// Eight-column Extended positions reached by random moves from shipped
+// levels, where breadth-first and weighted search find no solution in their
+// 10,000 positions. The first-solution phase, as the hint uses it, must find
+// one that replays, and a proof with it must agree with the default search.
+// Its seconds are set beyond reach so that the state budget alone decides.
+struct FirstSolutionCase {
+    const char* text;
+    int fewest; // 0: too long a proof for a test
+};
+
+const FirstSolutionCase FirstSolutionCases[] = {
+    {"0184112231435041222314050415243343554122131455441523344050404030000003000000002020405", 0},
+    {"0185333338383533544484646454455557585756575666464636060577777675787858486838580805050307000000304000000", 39},
+    {"018611131316101010622252423212422634333132303030644414341414040655555355545350604040105020000402020500002070205", 38},
+};
+
+void PrintTo(const FirstSolutionCase& f, std::ostream* os)
+{
+    *os << f.text;
+}
+
+class FirstSolution : public ::testing::TestWithParam<FirstSolutionCase> {};
+
+SolveLimits withFirstSolution(SolveLimits limits)
+{
+    limits.maxSeconds = 1e9;
+    limits.firstSolutionSeconds = 1e9;
+    return limits;
+}
+
+TEST_P(FirstSolution, FoundWhereTheQuickPhasesFindNone)
+{
+    const FirstSolutionCase& f = GetParam();
+    const Board start = boardOf(f.text);
+    SolveLimits plain;
+    plain.maxStates = 10'100;
+    plain.maxSeconds = 1e9;
+    const SolveResult without = solveBoard(start, plain);
+    ASSERT_EQ(without.status, SolveStatus::Unproven);
+    ASSERT_TRUE(without.moves.empty()) << "the case needs a board the first phases cannot solve";
+
+    const SolveResult with = solveBoard(start, withFirstSolution(plain));
+    ASSERT_EQ(with.status, SolveStatus::Unproven) << with.reason;
+    ASSERT_FALSE(with.moves.empty());
+    expectSolves(f.text, with.moves);
+    EXPECT_GE(with.lowerBound, lowerBoundOf(start));
+    EXPECT_GE(static_cast<int>(with.moves.size()), with.lowerBound);
+    EXPECT_LE(with.states, plain.maxStates);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, FirstSolution, ::testing::ValuesIn(FirstSolutionCases));
+
+TEST(Solver, ProofWithTheFirstSolutionAgreesWithTheDefaultSearch)
+{
+    for (const FirstSolutionCase& f : FirstSolutionCases) {
+        if (f.fewest == 0)
+            continue;
+        const Board start = boardOf(f.text);
+        const SolveResult plain = solveBoard(start);
+        ASSERT_EQ(plain.status, SolveStatus::Optimal) << f.text << ": " << plain.reason;
+        EXPECT_EQ(static_cast<int>(plain.moves.size()), f.fewest) << f.text;
+
+        const SolveResult with = solveBoard(start, withFirstSolution(SolveLimits{}));
+        ASSERT_EQ(with.status, SolveStatus::Optimal) << f.text << ": " << with.reason;
+        EXPECT_EQ(with.moves.size(), plain.moves.size()) << f.text;
+        EXPECT_EQ(with.lowerBound, f.fewest) << f.text;
+        expectSolves(f.text, with.moves);
+    }
 }
 
 TEST(Solver, FormatMoves)
