@@ -45,6 +45,10 @@ void resetState(int width, int height, bool open)
     state.pointerWanted = false;
 }
 
+#ifdef __x86_64__
+const bool haveAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
+
 void putPixel(Image& surface, long long x, long long y, std::uint32_t colour)
 {
     if (x < 0 || y < 0 || x >= surface.width || y >= surface.height)
@@ -53,18 +57,54 @@ void putPixel(Image& surface, long long x, long long y, std::uint32_t colour)
         colour;
 }
 
+void fillRowPlain(std::uint32_t* to, std::size_t count, std::uint32_t colour)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        to[i] = colour;
+}
+
+#ifdef __x86_64__
+__attribute__((target("avx2"))) void fillRowAvx2(std::uint32_t* to, std::size_t count, std::uint32_t colour)
+{
+    const __m256i eight = _mm256_set1_epi32(static_cast<int>(colour));
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), eight);
+    fillRowPlain(to + i, count - i, colour);
+}
+#endif
+
+// Eight pixels a store with AVX2 where the CPU has it: the plain loop is
+// not vectorised, as its stores might alias the surface's own fields.
+void fillRow(std::uint32_t* to, std::size_t count, std::uint32_t colour)
+{
+#ifdef __x86_64__
+    if (haveAvx2) {
+        fillRowAvx2(to, count, colour);
+        return;
+    }
+#endif
+    fillRowPlain(to, count, colour);
+}
+
 void fillBox(Image& surface, long long x1, long long y1, long long x2, long long y2, std::uint32_t colour)
 {
+    const long long width = surface.width;
     const long long left = std::max(std::min(x1, x2), 0LL);
-    const long long right = std::min(std::max(x1, x2), static_cast<long long>(surface.width) - 1);
+    const long long right = std::min(std::max(x1, x2), width - 1);
     const long long top = std::max(std::min(y1, y2), 0LL);
     const long long bottom = std::min(std::max(y1, y2), static_cast<long long>(surface.height) - 1);
-    if (left > right)
+    if (left > right || top > bottom)
         return;
-    for (long long y = top; y <= bottom; ++y) {
-        auto row = surface.pixels.begin() + static_cast<std::ptrdiff_t>(y * surface.width);
-        std::fill(row + left, row + right + 1, colour);
+    std::uint32_t* pixels = surface.pixels.data();
+    const std::size_t count = static_cast<std::size_t>(right - left + 1);
+    // Whole rows lie end to end: one run for all of them.
+    if (count == static_cast<std::size_t>(width)) {
+        fillRow(pixels + top * width, count * static_cast<std::size_t>(bottom - top + 1), colour);
+        return;
     }
+    for (long long y = top; y <= bottom; ++y)
+        fillRow(pixels + y * width + left, count, colour);
 }
 
 // A Bresenham line, walked from the end with the smaller coordinate along
@@ -139,7 +179,6 @@ __attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* to, const std::
         to[i] = blendPixel(to[i], from[i]);
 }
 
-const bool haveAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #endif
 
 void blendRow(std::uint32_t* to, const std::uint32_t* from, std::size_t count)

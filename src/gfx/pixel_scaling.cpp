@@ -1,12 +1,14 @@
 // Pixel replication for the scaled window. One source row is widened once,
-// eight pixels a step with AVX2 where the CPU has it, and the wide row is
-// then copied for the other scale - 1 rows.
+// eight pixels a step with AVX2 where the CPU has it, compared with the
+// image's first copy of it, and only when they differ written into all
+// scale rows of it; the scale rows of a surface row are thus always alike.
 #include "gfx/pixel_scaling.h"
 
 #ifdef __x86_64__
 #include <immintrin.h>
 #endif
 #include <cstring>
+#include <vector>
 
 #include "gfx/scale_factor.h"
 
@@ -57,18 +59,31 @@ void widenRow(const std::uint32_t* from, std::size_t count, int scale, std::uint
 
 } // namespace
 
-void scaleSurface(const Image& surface, int scale, char* to, std::size_t bytesPerLine)
+std::vector<RowBand> scaleSurface(const Image& surface, int scale, char* to, std::size_t bytesPerLine)
 {
+    // Unchanged rows between two bands that cost less to send than a request.
+    constexpr int JoinGap = 8;
     const std::size_t width = static_cast<std::size_t>(surface.width);
     const std::size_t rowBytes = width * static_cast<std::size_t>(scale) * 4;
+    thread_local std::vector<std::uint32_t> wide;
+    wide.resize(width * static_cast<std::size_t>(scale));
+    std::vector<RowBand> bands;
     for (int y = 0; y < surface.height; ++y) {
-        char* first = to + static_cast<std::size_t>(y * scale) * bytesPerLine;
-        if (scale == 1) {
-            std::memcpy(first, surface.pixels.data() + y * width, rowBytes);
-            continue;
+        const std::uint32_t* from = surface.pixels.data() + static_cast<std::size_t>(y) * width;
+        const std::uint32_t* row = from;
+        if (scale > 1) {
+            widenRow(from, width, scale, wide.data());
+            row = wide.data();
         }
-        widenRow(surface.pixels.data() + y * width, width, scale, reinterpret_cast<std::uint32_t*>(first));
-        for (int k = 1; k < scale; ++k)
-            std::memcpy(first + static_cast<std::size_t>(k) * bytesPerLine, first, rowBytes);
+        char* first = to + static_cast<std::size_t>(y * scale) * bytesPerLine;
+        if (std::memcmp(first, row, rowBytes) == 0)
+            continue;
+        for (int k = 0; k < scale; ++k)
+            std::memcpy(first + static_cast<std::size_t>(k) * bytesPerLine, row, rowBytes);
+        if (!bands.empty() && y - bands.back().last < JoinGap)
+            bands.back().last = y + 1;
+        else
+            bands.push_back({y, y + 1});
     }
+    return bands;
 }

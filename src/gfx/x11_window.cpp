@@ -19,7 +19,8 @@
 // The surface goes to the server through MIT-SHM when the display is local
 // and the extension attaches, else through plain XPutImage. A shared
 // segment is never written while the server may still read it: each push
-// waits for the completion event of the last one. On a HiDPI screen the
+// waits for the completion event of the last one. Only the rows that
+// changed since the last push are copied and sent. On a HiDPI screen the
 // window is the surface's size times a whole scale factor; each push
 // enlarges the surface into the image, and pointer positions are divided
 // back to surface pixels.
@@ -616,15 +617,18 @@ void handleEvent(XEvent& event)
 // --- Showing the surface ------------------------------------------------------
 
 // Shows the surface when it is due: at once for a frame that unlockScreen
-// ended, else at most every RefreshInterval. Gives the poll timeout in ms
-// until then, or -1 when nothing waits to be shown (an event, a completion
-// or a wakeup from the game thread ends the wait).
+// ended, else at most every RefreshInterval. Only the rows that differ from
+// the last frame shown are copied and sent, the whole window after an
+// exposure. Gives the poll timeout in ms until then, or -1 when nothing
+// waits to be shown (an event, a completion or a wakeup from the game
+// thread ends the wait).
 int refreshSurface()
 {
     if (win.putPending)
         return -1;
     LayerState& layer = layerState();
     const auto now = std::chrono::steady_clock::now();
+    std::vector<RowBand> bands;
     {
         std::lock_guard<std::mutex> lock(layer.mutex);
         if (layer.locked || !(layer.changed || win.exposed))
@@ -632,19 +636,28 @@ int refreshSurface()
         const auto due = win.lastPush + RefreshInterval;
         if (!layer.frameEnded && now < due)
             return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due - now).count());
-        scaleSurface(layer.surface, win.scale, win.image->data, static_cast<std::size_t>(win.image->bytes_per_line));
+        bands = scaleSurface(layer.surface, win.scale, win.image->data,
+                             static_cast<std::size_t>(win.image->bytes_per_line));
         layer.changed = false;
         layer.frameEnded = false;
     }
+    if (win.exposed)
+        bands = {{0, win.height}};
     win.exposed = false;
     win.lastPush = now;
     const unsigned width = static_cast<unsigned>(windowWidth());
-    const unsigned height = static_cast<unsigned>(windowHeight());
-    if (win.useShm) {
-        XShmPutImage(win.display, win.window, win.gc, win.image, 0, 0, 0, 0, width, height, True);
-        win.putPending = true;
-    } else {
-        XPutImage(win.display, win.window, win.gc, win.image, 0, 0, 0, 0, width, height);
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const int top = bands[i].first * win.scale;
+        const unsigned rows = static_cast<unsigned>((bands[i].last - bands[i].first) * win.scale);
+        if (win.useShm) {
+            // The server reads the segment in request order, so the last
+            // send's completion covers them all.
+            const bool last = i + 1 == bands.size();
+            XShmPutImage(win.display, win.window, win.gc, win.image, 0, top, 0, top, width, rows, last);
+            win.putPending = last;
+        } else {
+            XPutImage(win.display, win.window, win.gc, win.image, 0, top, 0, top, width, rows);
+        }
     }
     return -1;
 }

@@ -1,8 +1,8 @@
 // The main loop: one pass reads a key and a mouse sample, applies at most one
 // key command, one button press and one wheel step, and redraws when asked
 // or when the running clock needs a fresh reading. A pass that did none of
-// this rests in the layer until input comes or the next clock frame is
-// due; any other pass pauses 10 ms. The rule of play is tryMove in core;
+// this, or only drew a clock frame, rests in the layer until input comes or
+// the next clock frame is due; any other pass pauses 10 ms. The rule of play is tryMove in core;
 // this file only maps input to it and to the editor.
 #include "play/main_loop.h"
 
@@ -307,20 +307,20 @@ bool applyMouse()
     return changed;
 }
 
-// True when it drew a frame.
-bool redrawIfDue()
+void redrawIfDue()
 {
     const bool clockTick = gameState.startTime > 0 && clockSeconds() > gameState.nextClockRedraw;
     if (!gameState.redrawNeeded && !clockTick)
-        return false;
+        return;
     renderFrame();
     gameState.redrawNeeded = false;
     gameState.nextClockRedraw = clockSeconds() + ClockRedraw;
-    return true;
 }
 
-// After a pass that took nothing and drew nothing, nothing can change
-// before the next input or, while the clock runs, its next frame.
+// After a pass that took nothing and drew no frame that input asked for,
+// nothing can change before the next input or, while the clock runs, its
+// next frame; a clock frame alone is no reason to pause, so each tick
+// costs one wake-up.
 void endPass(bool idle)
 {
     if (idle && loopRests)
@@ -355,8 +355,9 @@ bool runPass()
     if (code != 0)
         applyKey(key, closedHelp);
     const bool mouseChanged = applyMouse();
-    const bool drew = redrawIfDue();
-    endPass(code == 0 && !mouseChanged && !drew);
+    const bool redrawAsked = gameState.redrawNeeded;
+    redrawIfDue();
+    endPass(code == 0 && !mouseChanged && !redrawAsked);
     return true;
 }
 

@@ -596,6 +596,45 @@ TEST_P(X11ScaleTest, EveryFactorShowsEachSurfacePixelAsASquare)
     moveTo("");
 }
 
+// Only the changed rows are sent: a frame that changes a band in the
+// middle, then one that changes the top and bottom rows, then one that
+// changes nothing, each shows whole at every factor that sends fewer rows.
+TEST_P(X11ScaleTest, FramesChangingSomeRowsShowWhole)
+{
+    const bool plain = GetParam();
+    PrivateServer server(false, "2700x1200x24");
+    ASSERT_FALSE(server.name().empty()) << "cannot start Xvfb";
+    moveTo(server.name());
+    ASSERT_NE(display, nullptr);
+    for (int scale = 1; scale <= 3; ++scale) {
+        SCOPED_TRACE(scale);
+        setenv("FARBSTAPEL_SCALE", std::to_string(scale).c_str(), 1);
+        open(plain);
+        drawTestFrame();
+        ASSERT_TRUE(windowShows(scaledPixels(captureScreen(), scale), scale));
+
+        lockScreen();
+        drawLine(100, 150, 700, 180, 0x00FF00, LineKindFilled);
+        drawText(350, 160, "GRATULATION!", 0);
+        unlockScreen();
+        EXPECT_TRUE(windowShows(scaledPixels(captureScreen(), scale), scale));
+
+        lockScreen();
+        drawLine(0, 0, Width - 1, 0, 0xFF00FF, LineKindLine);
+        drawLine(5, Height - 1, 40, Height - 1, 0x00FFFF, LineKindLine);
+        unlockScreen();
+        EXPECT_TRUE(windowShows(scaledPixels(captureScreen(), scale), scale));
+
+        lockScreen();
+        drawLine(5, Height - 1, 40, Height - 1, 0x00FFFF, LineKindLine);
+        unlockScreen();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(windowShows(scaledPixels(captureScreen(), scale), scale));
+        closeScreen();
+    }
+    moveTo("");
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, X11ScaleTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "PlainPutImage" : "SharedMemory"; });
 

@@ -102,6 +102,32 @@ TEST_P(PixelScalingTest, EachPixelBecomesASquareOfItsCopies)
     }
 }
 
+// Against an image that already shows the surface, only the rows that
+// changed come back, as bands, rows fewer than eight apart joined.
+TEST_P(PixelScalingTest, OnlyChangedRowsAreWrittenAndNamed)
+{
+    const int scale = GetParam();
+    const int width = 13, height = 40;
+    Image surface = createImage(width, height, 0);
+    for (std::size_t i = 0; i < surface.pixels.size(); ++i)
+        surface.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
+    const std::size_t stride = static_cast<std::size_t>(width * scale) + 3;
+    std::vector<std::uint32_t> out(stride * static_cast<std::size_t>(height * scale), 0);
+    char* to = reinterpret_cast<char*>(out.data());
+    EXPECT_EQ(scaleSurface(surface, scale, to, stride * 4), (std::vector<RowBand>{{0, height}}));
+    EXPECT_EQ(scaleSurface(surface, scale, to, stride * 4), std::vector<RowBand>{}) << "nothing changed";
+
+    for (const int row : {3, 10, 30, 39})
+        surface.pixels[static_cast<std::size_t>(row * width + row % width)] ^= 0x10101;
+    EXPECT_EQ(scaleSurface(surface, scale, to, stride * 4),
+              (std::vector<RowBand>{{3, 11}, {30, 31}, {39, 40}}));
+    for (int y = 0; y < height * scale; ++y)
+        for (int x = 0; x < width * scale; ++x)
+            ASSERT_EQ(out[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)],
+                      surface.pixels[static_cast<std::size_t>((y / scale) * width + x / scale)])
+                << x << "," << y;
+}
+
 INSTANTIATE_TEST_SUITE_P(Factors, PixelScalingTest, testing::Values(1, 2, 3, 4));
 
 } // namespace

@@ -538,6 +538,50 @@ TEST_F(LoopComparisonTest, RestingAndPollingGiveTheSameStatesAndFramesAfterEvery
     }
 }
 
+// With the clock running and no input, the frames one loop draws: from the
+// first clock frame after a move on, the next `count` of them; the resting
+// loop must reach each in one pass that rests just past the next tick.
+class ClockFrameTest : public LoopComparisonTest {
+protected:
+    std::vector<std::vector<std::uint32_t>> clockFrames(Loop loop, int count)
+    {
+        run(loop, {StandardExample}, Script().move(1, 3));
+        EXPECT_GT(gameState.startTime, 0);
+        paintMarker();
+        while (markerSurvived())
+            EXPECT_TRUE(runPass());
+        std::vector<std::vector<std::uint32_t>> frames;
+        long long passes = 0;
+        while (static_cast<int>(frames.size()) < count && passes < 1000) {
+            paintMarker();
+            EXPECT_TRUE(runPass());
+            ++passes;
+            if (loop == Loop::Resting) {
+                EXPECT_EQ(micros(), std::llround(gameState.nextClockRedraw * 1e6) + 1)
+                    << "pass " << passes << " rests to the tick, with no 10 ms pause before";
+            }
+            if (!markerSurvived())
+                frames.push_back(captureScreen().pixels);
+        }
+        if (loop == Loop::Resting) {
+            EXPECT_EQ(passes, count) << "one pass, so one wait, per clock frame";
+        }
+        return frames;
+    }
+};
+
+TEST_F(ClockFrameTest, RestingLoopWaitsOncePerClockFrameAndDrawsThePollingLoopsFrames)
+{
+    constexpr int Count = 12;
+    const auto polling = clockFrames(Loop::Polling, Count);
+    const auto resting = clockFrames(Loop::Resting, Count);
+    ASSERT_EQ(polling.size(), static_cast<std::size_t>(Count));
+    ASSERT_EQ(resting.size(), polling.size());
+    for (int i = 0; i < Count; ++i)
+        EXPECT_TRUE(resting[i] == polling[i]) << "clock frame " << i;
+    EXPECT_FALSE(polling.front() == polling.back()) << "the clock moved on between them";
+}
+
 // The resting loop on its own: the clock goes straight to what comes next.
 class RestingLoopTest : public MainLoopTest {};
 
