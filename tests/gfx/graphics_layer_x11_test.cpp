@@ -804,15 +804,12 @@ TEST_F(X11Test, AWindowGoneLeavesTheLayerLostButRunning)
         }
         if (display)
             XSync(display, False);
-        // Frames keep coming, so the layer keeps sending to the window.
-        EXPECT_TRUE(eventually([] {
-            lockScreen();
-            drawLine(0, 0, 3, 3, 0xFFFFFF, LineKindFilled);
-            unlockScreen();
-            return screenLost();
-        }));
+        EXPECT_TRUE(eventually([] { return screenLost(); }));
         EXPECT_EQ(mouse(), Absent);
         EXPECT_EQ(pollKey(), "");
+        lockScreen();
+        drawLine(0, 0, 3, 3, 0xFFFFFF, LineKindFilled);
+        unlockScreen();
         drawText(8, 0, "A", 0xFFFFFF);
         EXPECT_EQ(captureScreen().pixels[0], 0xFFFFFFu);
         closeScreen();
