@@ -8,21 +8,12 @@
 #include <csignal>
 #include <cstdio>
 
-#include "core/board.h"
-#include "core/level_string.h"
+#include "play/level_entry.h"
 #include "play/main_loop.h"
 #include "store/command_line.h"
 #include "store/level_file.h"
 
 namespace {
-
-// The game always starts on level 1, whatever the file holds.
-void enterFirstLevel()
-{
-    gameState.currentLevel = 1;
-    loadLevel();
-    gameState.startLayout = formatLevelString();
-}
 
 // The game runs until Escape; without a window it names the display tried.
 int playGame()
@@ -46,6 +37,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", outcome.line.c_str());
         return outcome.exitStatus;
     }
-    enterFirstLevel();
+    // The game always starts on level 1, whatever the file holds.
+    enterLevel(1);
     return playGame();
 }

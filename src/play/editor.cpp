@@ -3,6 +3,7 @@
 
 #include "core/board.h"
 #include "core/level_string.h"
+#include "play/level_entry.h"
 
 namespace {
 
@@ -29,22 +30,18 @@ void toggleEditor()
 {
     if (gameState.editMode) {
         gameState.editMode = 0;
-        gameState.startLayout = formatLevelString();
+        enterLevel(gameState.currentLevel, {.source = LevelSource::Board, .resetPlay = false});
         return;
     }
     gameState.editMode = 1;
-    gameState.moveCount = 0;
-    gameState.selection.selectedColumn = 0;
-    gameState.startTime = 0;
-    parseLevelString(gameState.startLayout);
+    enterLevel(gameState.currentLevel, {.source = LevelSource::StartLayout, .takeStartLayout = false});
 }
 
 void newLevel()
 {
     ++gameState.levelCount;
-    gameState.currentLevel = gameState.levelCount;
     parseLevelString("100");
-    gameState.startLayout = formatLevelString();
+    enterLevel(gameState.levelCount, {.source = LevelSource::Board, .resetPlay = false});
 }
 
 void toggleBoardMode()
@@ -66,5 +63,7 @@ void editorWheelStep(int d)
         const bool onTarget = board.mode != Standard && pick.targetLayerPicked;
         stepValue(onTarget ? board.target[pick.selectedColumn][slot] : board.piece[pick.selectedColumn][slot], increase);
     }
-    gameState.redrawNeeded = true;
+    // An edit in place: only the history goes, and the panel may stay.
+    enterLevel(gameState.currentLevel,
+               {.source = LevelSource::Board, .takeStartLayout = false, .resetPlay = false, .clearAids = false});
 }

@@ -18,6 +18,7 @@
 #include "play/help.h"
 #include "play/hints.h"
 #include "play/keyboard_play.h"
+#include "play/level_entry.h"
 #include "play/move_history.h"
 #include "store/level_file.h"
 #include "view/board_view.h"
@@ -70,16 +71,13 @@ void playWheelStep(bool rolledUp);
 void keyEditor()
 {
     toggleEditor();
-    clearHistory();
     requestRedraw();
 }
 
 void keyNewLevel()
 {
-    if (gameState.editMode) {
+    if (gameState.editMode)
         newLevel();
-        clearHistory();
-    }
     requestRedraw();
 }
 
@@ -92,11 +90,7 @@ void keySave()
 void keyReload()
 {
     if (!gameState.editMode) {
-        gameState.startTime = 0;
-        gameState.moveCount = 0;
-        gameState.selection.selectedColumn = 0;
-        loadLevel();
-        clearHistory();
+        enterLevel(gameState.currentLevel, {.takeStartLayout = false});
         showNotice(NoticeForm::Reloaded);
     }
     requestRedraw();
@@ -244,13 +238,7 @@ void solvedSequence()
 {
     renderFrame();
     showNotice(NoticeForm::Solved, gameState.moveCount, elapsedWholeSeconds(gameState.startTime));
-    gameState.startTime = 0;
-    gameState.moveCount = 0;
-    gameState.selection.selectedColumn = 0;
-    gameState.currentLevel = levelAfter(gameState.currentLevel);
-    loadLevel();
-    gameState.startLayout = formatLevelString();
-    clearHistory();
+    enterLevel(levelAfter(gameState.currentLevel));
 }
 
 void pressButton(int x, int y, int buttons)
@@ -269,15 +257,9 @@ void playWheelStep(bool rolledUp)
 {
     if (gameState.startTime != 0)
         return;
-    gameState.currentLevel = rolledUp ? levelBefore(gameState.currentLevel) : levelAfter(gameState.currentLevel);
-    loadLevel();
-    gameState.selection.selectedColumn = 0;
-    requestRedraw();
-    gameState.startLayout = formatLevelString();
-    clearHistory();
-    clearHint();
-    // The panel's fewest moves belong to the level browsed away from.
-    closeHelp();
+    // The panel's fewest moves belong to the level browsed away from, so
+    // entering closes it.
+    enterLevel(rolledUp ? levelBefore(gameState.currentLevel) : levelAfter(gameState.currentLevel));
 }
 
 // True when the buttons or the wheel changed.
@@ -296,12 +278,10 @@ bool applyMouse()
     if (wheel != previousWheel) {
         // Compared, not subtracted: the counters may lie far apart.
         const bool rolledUp = wheel > previousWheel;
-        if (gameState.editMode) {
+        if (gameState.editMode)
             editorWheelStep(rolledUp ? 1 : -1);
-            clearHistory();
-        } else {
+        else
             playWheelStep(rolledUp);
-        }
     }
     previousWheel = wheel;
     return changed;

@@ -28,6 +28,7 @@
 #include "core/level_string.h"
 #include "gfx/graphics_layer.h"
 #include "play/hints.h"
+#include "play/level_entry.h"
 #include "play/main_loop.h"
 #include "store/level_file.h"
 #include "view/board_view.h"
@@ -166,9 +167,7 @@ protected:
     static void startGame()
     {
         countLevels();
-        gameState.currentLevel = 1;
-        loadLevel();
-        gameState.startLayout = formatLevelString();
+        enterLevel(1);
         startMainLoop();
     }
 

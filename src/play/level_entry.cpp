@@ -1,0 +1,32 @@
+// Entering a level, in the order the game has always done it: counters and
+// pick first, then the board, then what depends on it.
+#include "play/level_entry.h"
+
+#include "core/board.h"
+#include "core/level_string.h"
+#include "play/help.h"
+#include "play/hints.h"
+#include "play/move_history.h"
+#include "store/level_file.h"
+
+void enterLevel(std::uint32_t level, const LevelEntry& entry)
+{
+    if (entry.resetPlay) {
+        gameState.startTime = 0;
+        gameState.moveCount = 0;
+        gameState.selection.selectedColumn = 0;
+    }
+    gameState.currentLevel = level;
+    if (entry.source == LevelSource::Record)
+        loadLevel();
+    else if (entry.source == LevelSource::StartLayout)
+        parseLevelString(gameState.startLayout);
+    if (entry.takeStartLayout)
+        gameState.startLayout = formatLevelString();
+    clearHistory();
+    if (entry.clearAids) {
+        clearHint();
+        closeHelp();
+    }
+    gameState.redrawNeeded = true;
+}

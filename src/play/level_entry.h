@@ -1,0 +1,25 @@
+// Entering a level: the one sequence that puts a level on the board, for
+// start-up, browsing, the solved sequence, reloading, the level chooser and
+// the editor's steps alike.
+#pragma once
+
+#include <cstdint>
+
+// Where the board of the level entered comes from.
+enum class LevelSource {
+    Record,      // the level file's record of the level
+    StartLayout, // the start layout: the moves made since entering are undone
+    Board,       // the board as it stands, built or edited in place
+};
+
+// What entering does besides clearing the move history and asking for a
+// redraw, which it always does. The defaults enter a level as browsing does.
+struct LevelEntry {
+    LevelSource source = LevelSource::Record;
+    bool takeStartLayout = true; // the board entered becomes startLayout
+    bool resetPlay = true;       // moves 0, clock standing, no column picked
+    bool clearAids = true;       // the hint frame and the help panel go
+};
+
+// Makes level the current one and brings it on the board as entry says.
+void enterLevel(std::uint32_t level, const LevelEntry& entry = {});
