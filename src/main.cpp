@@ -10,6 +10,7 @@
 
 #include "play/level_entry.h"
 #include "play/main_loop.h"
+#include "play/progress.h"
 #include "store/command_line.h"
 #include "store/level_file.h"
 
@@ -39,5 +40,6 @@ int main(int argc, char** argv)
     }
     // The game always starts on level 1, whatever the file holds.
     enterLevel(1);
+    loadProgress();
     return playGame();
 }

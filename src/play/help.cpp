@@ -4,22 +4,8 @@
 #include "core/board.h"
 #include "core/level_string.h"
 #include "play/hints.h"
+#include "play/level_entry.h"
 #include "view/help_panel.h"
-
-namespace {
-
-// The start layout as a board of its own; the parser fills only the global
-// board, which is put back as it stands.
-Board startBoard()
-{
-    const Board shown = board;
-    parseLevelString(gameState.startLayout);
-    const Board start = board;
-    board = shown;
-    return start;
-}
-
-} // namespace
 
 std::string fewestMovesLine(const SolveResult& result)
 {

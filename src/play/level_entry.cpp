@@ -7,6 +7,7 @@
 #include "play/help.h"
 #include "play/hints.h"
 #include "play/move_history.h"
+#include "play/progress.h"
 #include "store/level_file.h"
 
 void enterLevel(std::uint32_t level, const LevelEntry& entry)
@@ -21,12 +22,24 @@ void enterLevel(std::uint32_t level, const LevelEntry& entry)
         loadLevel();
     else if (entry.source == LevelSource::StartLayout)
         parseLevelString(gameState.startLayout);
-    if (entry.takeStartLayout)
+    if (entry.takeStartLayout) {
         gameState.startLayout = formatLevelString();
+        forgetHintUse();
+    }
     clearHistory();
     if (entry.clearAids) {
         clearHint();
         closeHelp();
     }
     gameState.redrawNeeded = true;
+}
+
+// The parser fills only the global board, which is put back as it stands.
+Board startBoard()
+{
+    const Board shown = board;
+    parseLevelString(gameState.startLayout);
+    const Board start = board;
+    board = shown;
+    return start;
 }

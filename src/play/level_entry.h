@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/board.h"
+
 // Where the board of the level entered comes from.
 enum class LevelSource {
     Record,      // the level file's record of the level
@@ -23,3 +25,6 @@ struct LevelEntry {
 
 // Makes level the current one and brings it on the board as entry says.
 void enterLevel(std::uint32_t level, const LevelEntry& entry = {});
+
+// The start layout as a board of its own; the board on screen stays.
+Board startBoard();

@@ -20,6 +20,7 @@
 #include "play/keyboard_play.h"
 #include "play/level_entry.h"
 #include "play/move_history.h"
+#include "play/progress.h"
 #include "store/level_file.h"
 #include "view/board_view.h"
 #include "view/game_window.h"
@@ -125,8 +126,10 @@ void keyColumn()
 
 void keyHint()
 {
-    if (!gameState.editMode)
+    if (!gameState.editMode) {
+        noteHintUsed();
         showHint();
+    }
 }
 
 // Page Up and Page Down browse as the wheel does, in play only.
@@ -237,7 +240,9 @@ std::uint8_t hitTest(int x, int y)
 void solvedSequence()
 {
     renderFrame();
-    showNotice(NoticeForm::Solved, gameState.moveCount, elapsedWholeSeconds(gameState.startTime));
+    const std::uint32_t moves = gameState.moveCount;
+    const std::uint32_t seconds = elapsedWholeSeconds(gameState.startTime);
+    showNotice(NoticeForm::Solved, moves, seconds, [&] { recordSolve(moves, seconds); });
     enterLevel(levelAfter(gameState.currentLevel));
 }
 

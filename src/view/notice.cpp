@@ -3,6 +3,8 @@
 // during which no input is read.
 #include "view/notice.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "gfx/graphics_layer.h"
@@ -41,7 +43,8 @@ NoticeText noticeText(NoticeForm form)
 
 } // namespace
 
-void showNotice(NoticeForm form, std::uint32_t moveCount, std::uint32_t elapsedSeconds)
+void showNotice(NoticeForm form, std::uint32_t moveCount, std::uint32_t elapsedSeconds,
+                const std::function<void()>& meanwhile)
 {
     const int halfW = static_cast<int>(ScreenWidth / 2);
     const int halfH = static_cast<int>(ScreenHeight / 2);
@@ -56,5 +59,14 @@ void showNotice(NoticeForm form, std::uint32_t moveCount, std::uint32_t elapsedS
     if (!secondLine.empty())
         drawText(halfW - 108, halfH + 6, secondLine, Black);
     drawLine(halfW - 119, halfH - 15, halfW + 119, halfH + b - 1, Black, LineKindOutline);
-    sleepMs(NoticePause);
+    if (!meanwhile) {
+        sleepMs(NoticePause);
+        return;
+    }
+    // The rest of the pause in whole milliseconds: on the virtual clock,
+    // which work does not advance, that is the whole pause again.
+    const double painted = clockSeconds();
+    meanwhile();
+    const auto spent = static_cast<long long>(std::floor((clockSeconds() - painted) * 1000));
+    sleepMs(static_cast<int>(std::clamp<long long>(NoticePause - spent, 0, NoticePause)));
 }

@@ -2,9 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 constexpr int NoticePause = 2000;
 
 enum class NoticeForm { Saved, NotSaved, Reloaded, Solved, DeadEnd, NoHint };
 
-void showNotice(NoticeForm form, std::uint32_t moveCount = 0, std::uint32_t elapsedSeconds = 0);
+// meanwhile runs once the box is painted, inside the pause, which ends when
+// it would have without it (or at once, should meanwhile take longer).
+void showNotice(NoticeForm form, std::uint32_t moveCount = 0, std::uint32_t elapsedSeconds = 0,
+                const std::function<void()>& meanwhile = {});

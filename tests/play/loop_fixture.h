@@ -30,6 +30,7 @@
 #include "play/hints.h"
 #include "play/level_entry.h"
 #include "play/main_loop.h"
+#include "play/progress.h"
 #include "store/level_file.h"
 #include "view/board_view.h"
 #include "view/game_window.h"
@@ -168,6 +169,7 @@ protected:
     {
         countLevels();
         enterLevel(1);
+        loadProgress();
         startMainLoop();
     }
 

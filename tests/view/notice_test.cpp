@@ -81,6 +81,28 @@ TEST_F(NoticeTest, KeysPressedBeforeThePauseStayQueued)
     EXPECT_EQ(pollKey(), "s");
 }
 
+// Work done while the notice shows takes its time out of the pause, not on
+// top of it; the box is painted before the work starts.
+TEST_F(NoticeTest, WorkMeanwhileTakesItsTimeFromThePause)
+{
+    const struct {
+        int workMs;
+        double pause; // seconds in all
+    } cases[] = {{0, 2.0}, {500, 2.0}, {1999, 2.0}, {2500, 2.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.workMs);
+        renderFrame();
+        const double before = clockSeconds();
+        bool boxPainted = false;
+        showNotice(NoticeForm::Solved, 3, 65, [&] {
+            boxPainted = pixelAt(captureScreen(), 331, 185) == 0x000000u;
+            sleepMs(c.workMs);
+        });
+        EXPECT_TRUE(boxPainted);
+        EXPECT_NEAR(clockSeconds() - before, c.pause, 1e-6);
+    }
+}
+
 TEST_F(NoticeTest, CentredOnTheWindowSize)
 {
     openWindow(1000, 500);

@@ -1,0 +1,88 @@
+// Progress: the book of the progress file, kept in memory as the file held
+// it at the last read or write.
+#include "play/progress.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/board.h"
+#include "play/level_entry.h"
+
+namespace {
+
+constexpr double OptimumSeconds = 1.5;
+
+ProgressBook book;
+bool kept = false;
+bool hintUsed = false;
+
+SolveLimits limits = [] {
+    SolveLimits l;
+    l.maxSeconds = OptimumSeconds;
+    return l;
+}();
+
+void warn(const std::string& line)
+{
+    if (!line.empty())
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// The optimum of the start layout as the progress file keeps it.
+void searchOptimum(LevelProgress& solve)
+{
+    const SolveResult result = solveBoard(startBoard(), limits);
+    if (result.status == SolveStatus::Optimal)
+        solve.optimum = Optimum::Proven;
+    else if (result.status == SolveStatus::Unproven && !result.moves.empty())
+        solve.optimum = Optimum::AtMost;
+    solve.optimumMoves = static_cast<std::uint32_t>(result.moves.size());
+}
+
+} // namespace
+
+void loadProgress()
+{
+    ProgressRead read = readProgressFile();
+    kept = read.usable;
+    book = std::move(read.book);
+    hintUsed = false;
+    warn(read.warning);
+}
+
+const ProgressBook& progressBook()
+{
+    return book;
+}
+
+void noteHintUsed()
+{
+    hintUsed = true;
+}
+
+void forgetHintUse()
+{
+    hintUsed = false;
+}
+
+void recordSolve(std::uint32_t moves, std::uint32_t seconds)
+{
+    // A solve in the editor is of a board being edited, not of the level.
+    if (!kept || gameState.editMode)
+        return;
+    LevelProgress solve = solveRecord(moves, seconds, hintUsed);
+    const LevelProgress* known = findProgress(book, gameState.startLayout);
+    if (!known || known->optimum != Optimum::Proven)
+        searchOptimum(solve);
+    warn(recordProgress(book, gameState.startLayout, solve));
+}
+
+const SolveLimits& optimumLimits()
+{
+    return limits;
+}
+
+void setOptimumLimits(const SolveLimits& newLimits)
+{
+    limits = newLimits;
+}

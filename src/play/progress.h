@@ -1,0 +1,30 @@
+// The player's progress in the game: the progress file read at start-up,
+// each solve of a level recorded, and the level's optimum searched for while
+// the solved notice shows.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "solve/solver.h"
+#include "store/progress_file.h"
+
+// Reads the progress file of the working directory; a file that cannot be
+// used gives one warning line on standard error, and then nothing is read
+// or written this run.
+void loadProgress();
+
+const ProgressBook& progressBook();
+
+// h was used since the start layout was entered; the mark goes with a new one.
+void noteHintUsed();
+void forgetHintUse();
+
+// Records the solve of startLayout in play, with the optimum unless one is
+// proven already, searched within the optimum limits. A failed write gives
+// one warning line on standard error.
+void recordSolve(std::uint32_t moves, std::uint32_t seconds);
+
+// 1500 ms by default, within the notice's 2000; tests and benchmarks set their own.
+const SolveLimits& optimumLimits();
+void setOptimumLimits(const SolveLimits& limits);

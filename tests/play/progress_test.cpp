@@ -1,0 +1,154 @@
+// Solves recorded in the progress file by the main loop on the headless
+// layer: moves as the counter shows them, the notice's whole seconds, the
+// hint mark, solves added up, and the optimum searched for while the notice
+// holds the loop, which it holds exactly as long as before.
+#include "play/loop_fixture.h"
+
+#include <sys/stat.h>
+
+#include "play/progress.h"
+#include "store/progress_file.h"
+
+namespace {
+
+std::string progressLine(const std::string& layout, const std::string& fields)
+{
+    return layout + " " + fields + "\n";
+}
+
+std::string progressFile(const std::string& lines)
+{
+    return "farbstapel progress 1\n" + lines;
+}
+
+std::string readProgress()
+{
+    std::ifstream in(ProgressFileName, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeProgress(const std::string& bytes)
+{
+    std::ofstream(ProgressFileName, std::ios::binary) << bytes;
+}
+
+class ProgressTest : public SolverLoopTest {
+protected:
+    void SetUp() override
+    {
+        SolverLoopTest::SetUp();
+        setOptimumLimits(SolveLimits{});
+    }
+    void TearDown() override
+    {
+        setOptimumLimits(gameOptimum_);
+        SolverLoopTest::TearDown();
+    }
+
+    bool solveStandardIn65(Script before = Script())
+    {
+        if (!replay(before.move(1, 3).move(2, 1).pick(3)))
+            return false;
+        gameState.startTime = clockSeconds() - 65.2;
+        return replay(Script().moveTo(2));
+    }
+
+    const SolveLimits gameOptimum_ = optimumLimits();
+};
+
+struct RecordCase {
+    const char* name;
+    Script before; // inputs before the three solving moves
+    std::string line;
+    long long noticesBefore = 0;
+};
+
+class RecordTest : public ProgressTest, public testing::WithParamInterface<RecordCase> {};
+
+TEST_P(RecordTest, SolveIsRecordedForTheStartLayout)
+{
+    start({StandardExample, ExtendedExample});
+    ASSERT_TRUE(solveStandardIn65(Script(GetParam().before)));
+    EXPECT_EQ(gameState.currentLevel, 2u);
+    EXPECT_EQ(noticesShown(), GetParam().noticesBefore + 1);
+    EXPECT_EQ(readProgress(), progressFile(progressLine(StandardExample, GetParam().line)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RecordTest,
+    testing::Values(
+        RecordCase{"Plain", Script(), "moves=3 time=65 fastest=65 solves=1 hint=no optimum=proven:3"},
+        RecordCase{"UndoneMovesAreNotCounted", Script().move(1, 3).key("u"),
+                   "moves=3 time=65 fastest=65 solves=1 hint=no optimum=proven:3"},
+        RecordCase{"HintMarked", Script().key("h"), "moves=3 time=65 fastest=65 solves=1 hint=yes optimum=proven:3"},
+        RecordCase{"HintFromTheHelpPanelClosingKeyIsNoHint", Script().key("?").key("h"),
+                   "moves=3 time=65 fastest=65 solves=1 hint=no optimum=proven:3"},
+        RecordCase{"HintMarkStaysWithReloading", Script().key("h").key("l"),
+                   "moves=3 time=65 fastest=65 solves=1 hint=yes optimum=proven:3", 1},
+        RecordCase{"HintMarkGoesWithAnotherLevel", Script().key("h").roll(-1).roll(1),
+                   "moves=3 time=65 fastest=65 solves=1 hint=no optimum=proven:3"},
+        RecordCase{"ExtraMovesCount", Script().move(1, 3).move(3, 1),
+                   "moves=5 time=65 fastest=65 solves=1 hint=no optimum=proven:3"}),
+    [](const testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProgressTest, SolvesAddUpAndTheBestIsKept)
+{
+    start({StandardExample});
+    ASSERT_TRUE(replay(Script().key("h").move(1, 3).move(3, 1).move(1, 3).move(2, 1).move(3, 2)));
+    ASSERT_TRUE(solveStandardIn65());
+    ASSERT_TRUE(solveStandardIn65(Script().key("h")));
+    EXPECT_EQ(noticesShown(), 3);
+    EXPECT_EQ(readProgress(),
+              progressFile(progressLine(StandardExample, "moves=3 time=65 fastest=0 solves=3 hint=no optimum=proven:3")));
+    const LevelProgress* p = findProgress(progressBook(), StandardExample);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->solves, 3u);
+}
+
+TEST_F(ProgressTest, OptimumSearchedOnlyUntilProven)
+{
+    const struct {
+        const char* name;
+        std::string stored;
+        std::string after;
+    } cases[] = {
+        // A stored proof is trusted: no search, so the wrong figure stays.
+        {"proven", "moves=9 time=9 fastest=9 solves=1 hint=no optimum=proven:2",
+         "moves=3 time=65 fastest=9 solves=2 hint=no optimum=proven:2"},
+        {"at most", "moves=9 time=9 fastest=9 solves=1 hint=no optimum=atmost:9",
+         "moves=3 time=65 fastest=9 solves=2 hint=no optimum=proven:3"},
+        {"unknown", "moves=9 time=9 fastest=9 solves=1 hint=no optimum=unknown",
+         "moves=3 time=65 fastest=9 solves=2 hint=no optimum=proven:3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeProgress(progressFile(progressLine(StandardExample, c.stored)));
+        start({StandardExample});
+        ASSERT_TRUE(solveStandardIn65());
+        EXPECT_EQ(readProgress(), progressFile(progressLine(StandardExample, c.after)));
+    }
+}
+
+TEST_F(ProgressTest, SolveInTheEditorIsNotRecorded)
+{
+    start({StandardExample, ExtendedExample});
+    ASSERT_TRUE(replay(Script().key("e").move(1, 3).move(2, 1).move(3, 2)));
+    EXPECT_EQ(noticesShown(), 1);
+    EXPECT_FALSE(std::filesystem::exists(ProgressFileName));
+}
+
+TEST_F(ProgressTest, UnusableFileWarnsOnceAndTheGameGoesOn)
+{
+    ASSERT_EQ(::mkfifo(ProgressFileName, 0644), 0);
+    testing::internal::CaptureStderr();
+    start({StandardExample, ExtendedExample});
+    ASSERT_TRUE(solveStandardIn65());
+    ASSERT_TRUE(replay(Script().move(2, 1)));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "farbstapel: progress.txt: not a regular file; progress is not kept this run\n");
+    EXPECT_EQ(noticesShown(), 2);
+    EXPECT_EQ(gameState.currentLevel, 1u);
+    EXPECT_EQ(std::filesystem::status(ProgressFileName).type(), std::filesystem::file_type::fifo);
+}
+
+} // namespace
