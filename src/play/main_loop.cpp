@@ -18,12 +18,14 @@
 #include "play/help.h"
 #include "play/hints.h"
 #include "play/keyboard_play.h"
+#include "play/level_chooser.h"
 #include "play/level_entry.h"
 #include "play/move_history.h"
 #include "play/progress.h"
 #include "store/level_file.h"
 #include "view/board_view.h"
 #include "view/game_window.h"
+#include "view/level_chooser.h"
 #include "view/notice.h"
 #include "view/status_bar.h"
 
@@ -32,6 +34,7 @@ namespace {
 constexpr int EscapeKey = 27;
 constexpr int CtrlZ = 26;
 constexpr int CtrlY = 25;
+constexpr int TabKey = 9;
 constexpr int NamedKeyPrefix = 255;
 constexpr int LeftButton = 1;
 constexpr int RightButton = 2;
@@ -132,6 +135,13 @@ void keyHint()
     }
 }
 
+// Tab: the level chooser, in play only.
+void keyChooser()
+{
+    if (!gameState.editMode)
+        openChooser();
+}
+
 // Page Up and Page Down browse as the wheel does, in play only.
 void keyPreviousLevel()
 {
@@ -164,7 +174,7 @@ constexpr KeyCommand aidKeys[] = {
     {'u', keyUndo}, {CtrlZ, keyUndo}, {'r', keyRedo}, {CtrlY, keyRedo}, {'h', keyHint}, {'?', openHelp},
     {'1', keyColumn<1>}, {'2', keyColumn<2>}, {'3', keyColumn<3>}, {'4', keyColumn<4>},
     {'5', keyColumn<5>}, {'6', keyColumn<6>}, {'7', keyColumn<7>}, {'8', keyColumn<8>},
-    {'0', dropPickKey}, {' ', dropPickKey},
+    {'0', dropPickKey}, {' ', dropPickKey}, {TabKey, keyChooser},
 };
 
 // Aids on keys without a character, by the second character after the 255.
@@ -179,13 +189,14 @@ void runCommand(std::span<const KeyCommand> table, int code)
             command.act();
 }
 
-// closedHelp: this key closed the help panel, so only a command acts.
-void applyKey(const std::string& key, bool closedHelp)
+// closedPanel: this key closed the help panel or the level chooser, so only
+// a command acts.
+void applyKey(const std::string& key, bool closedPanel)
 {
     const int code = static_cast<unsigned char>(key[0]);
     clearHint();
     runCommand(commandKeys, code);
-    if (closedHelp)
+    if (closedPanel)
         return;
     if (code == NamedKeyPrefix)
         runCommand(namedAidKeys, key.size() > 1 ? static_cast<unsigned char>(key[1]) : 0);
@@ -274,7 +285,10 @@ bool applyMouse()
     if (readMouse(x, y, wheel, buttons) != 0)
         return false;
     const bool changed = buttons != previousButtons || wheel != previousWheel;
-    if (buttons != previousButtons && (buttons == LeftButton || buttons == RightButton)) {
+    const bool chooserShown = levelChooserShown();
+    if (chooserShown && buttons != previousButtons && buttons == LeftButton)
+        chooserPress(x, y);
+    if (!chooserShown && buttons != previousButtons && (buttons == LeftButton || buttons == RightButton)) {
         closeHelp();
         clearHint();
         pressButton(x, y, buttons);
@@ -283,7 +297,9 @@ bool applyMouse()
     if (wheel != previousWheel) {
         // Compared, not subtracted: the counters may lie far apart.
         const bool rolledUp = wheel > previousWheel;
-        if (gameState.editMode)
+        if (chooserShown)
+            chooserWheelStep(rolledUp);
+        else if (gameState.editMode)
             editorWheelStep(rolledUp ? 1 : -1);
         else
             playWheelStep(rolledUp);
@@ -325,6 +341,7 @@ void startMainLoop()
     clearHistory();
     clearHint();
     closeHelp();
+    closeChooser();
 }
 
 bool runPass()
@@ -337,8 +354,9 @@ bool runPass()
     const bool closedHelp = code != 0 && closeHelp();
     if (code == EscapeKey)
         return false;
-    if (code != 0)
-        applyKey(key, closedHelp);
+    // The chooser takes its own keys; any other closes it.
+    if (code != 0 && !(levelChooserShown() && chooserKey(key)))
+        applyKey(key, closeChooser() || closedHelp);
     const bool mouseChanged = applyMouse();
     const bool redrawAsked = gameState.redrawNeeded;
     redrawIfDue();

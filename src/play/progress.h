@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "solve/solver.h"
@@ -24,6 +25,9 @@ void forgetHintUse();
 // proven already, searched within the optimum limits. A failed write gives
 // one warning line on standard error.
 void recordSolve(std::uint32_t moves, std::uint32_t seconds);
+
+// Whole seconds as m:ss, or h:mm:ss from an hour on.
+std::string formatSolveTime(std::uint32_t seconds);
 
 // 1500 ms by default, within the notice's 2000; tests and benchmarks set their own.
 const SolveLimits& optimumLimits();

@@ -126,7 +126,7 @@ std::uint32_t countRecords(const OpenLevelFile& file)
     return static_cast<std::uint32_t>(std::min<off_t>(st.st_size / LevelRecordSize, LastAddressableLevel));
 }
 
-std::uint32_t findLevel(const OpenLevelFile& file, std::uint32_t count, std::string_view normalForm)
+std::uint32_t scanLevels(const OpenLevelFile& file, std::uint32_t count, const LevelVisitor& visit)
 {
     if (file.fd < 0)
         return 0;
@@ -136,7 +136,7 @@ std::uint32_t findLevel(const OpenLevelFile& file, std::uint32_t count, std::str
         // again leaves the same board: one answers for a whole hole.
         if (const std::uint32_t zeroRecords = recordsInHole(file.fd, first, count)) {
             parseRecord({});
-            if (formatLevelString() == normalForm)
+            if (visit(first, zeroRecords, formatLevelString()))
                 return first;
             first += zeroRecords;
             continue;
@@ -145,12 +145,18 @@ std::uint32_t findLevel(const OpenLevelFile& file, std::uint32_t count, std::str
         readBytes(file.fd, recordOffset(first), block.data(), std::size_t{records} * LevelRecordSize);
         for (std::uint32_t i = 0; i < records; ++i) {
             parseRecord(std::string_view(block.data() + std::size_t{i} * LevelRecordSize, LevelRecordSize));
-            if (formatLevelString() == normalForm)
+            if (visit(first + i, 1, formatLevelString()))
                 return first + i;
         }
         first += records;
     }
     return 0;
+}
+
+std::uint32_t findLevel(const OpenLevelFile& file, std::uint32_t count, std::string_view normalForm)
+{
+    return scanLevels(file, count,
+                      [normalForm](std::uint32_t, std::uint32_t, const LevelString& form) { return form == normalForm; });
 }
 
 bool writeRecord(const OpenLevelFile& file, std::uint32_t level, std::string_view text)

@@ -10,7 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
+
+#include "core/board.h"
 
 constexpr int LevelRecordSize = 255;
 constexpr const char* LevelFileName = "levels.dat";
@@ -45,8 +48,13 @@ bool closeLevelFile(const OpenLevelFile& file);
 // Whole records in the file.
 std::uint32_t countRecords(const OpenLevelFile& file);
 // Parses records 1..count into the board one after the other, as loadLevel
-// would, and stops at the first whose level string is normalForm: its
-// number, or 0 when none is.
+// would, and gives visit each level string with the records it stands for
+// (first and how many: a run of zero records is parsed once), until visit
+// returns true: then the number of that run's first record, else 0.
+using LevelVisitor = std::function<bool(std::uint32_t first, std::uint32_t records, const LevelString& form)>;
+std::uint32_t scanLevels(const OpenLevelFile& file, std::uint32_t count, const LevelVisitor& visit);
+
+// The first record whose level string is normalForm: its number, or 0.
 std::uint32_t findLevel(const OpenLevelFile& file, std::uint32_t count, std::string_view normalForm);
 // True only when the whole record was written. A failed write that went
 // past the old end of the file leaves the file at its old length.

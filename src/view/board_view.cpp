@@ -9,6 +9,7 @@
 #include "view/game_window.h"
 #include "view/help_panel.h"
 #include "view/hint_frame.h"
+#include "view/level_chooser.h"
 #include "view/status_bar.h"
 
 namespace {
@@ -118,5 +119,6 @@ void renderFrame()
     if (gameState.editMode)
         drawEditorOverlay();
     drawHelpPanel();
+    drawLevelChooser();
     unlockScreen();
 }

@@ -1,0 +1,111 @@
+// The level chooser's page: cells 40 x 26 pixels on a 44 x 30 grid, so the
+// cursor's two-pixel red frame fits in the gap. Colour and mark tell the
+// state both, so neither alone is needed to read it.
+#include "view/level_chooser.h"
+
+#include "gfx/graphics_layer.h"
+#include "view/game_window.h"
+
+namespace {
+
+constexpr std::uint32_t Ground = 0x202020;
+constexpr std::uint32_t White = 0xFFFFFF;
+constexpr std::uint32_t Black = 0x000000;
+constexpr std::uint32_t CursorColour = 0xFF0000;
+constexpr std::uint32_t UnsolvedFill = 0x505050;
+constexpr std::uint32_t SolvedFill = 0x2E7D32;
+constexpr std::uint32_t StarFill = 0xE0B000;
+
+constexpr int GridX = 10;
+constexpr int GridY = 30;
+constexpr int PitchX = 44;
+constexpr int PitchY = 30;
+constexpr int CellW = 40;
+constexpr int CellH = 26;
+constexpr int GlyphSize = 8;
+
+constexpr int TitleY = 11;
+constexpr int CursorLineY = 342;
+constexpr int SummaryLineY = 358;
+constexpr int KeysLineY = 378;
+
+ChooserContent content;
+bool shown = false;
+
+std::uint32_t firstOnPage()
+{
+    return content.cursor == 0 ? 1 : (content.cursor - 1) / LevelsPerPage * LevelsPerPage + 1;
+}
+
+void drawCell(std::uint32_t level, int x, int y)
+{
+    const std::uint8_t mark = content.marks[level - 1];
+    const bool star = mark & MarkStar;
+    const bool solved = mark & MarkSolved;
+    const std::uint32_t ink = star ? Black : White;
+    drawLine(x, y, x + CellW - 1, y + CellH - 1, star ? StarFill : solved ? SolvedFill : UnsolvedFill, LineKindFilled);
+    const std::string number = std::to_string(level);
+    drawText(x + (CellW - GlyphSize * static_cast<int>(number.size())) / 2, y + 3, number, ink);
+    drawText(x + 4, y + 15, star ? "*" : solved ? "+" : "-", ink);
+    if (mark & MarkHint)
+        drawText(x + CellW - 4 - GlyphSize, y + 15, "h", ink);
+    if (level == content.currentLevel)
+        drawLine(x, y, x + CellW - 1, y + CellH - 1, White, LineKindOutline);
+    if (level == content.cursor) {
+        drawLine(x - 1, y - 1, x + CellW, y + CellH, CursorColour, LineKindOutline);
+        drawLine(x - 2, y - 2, x + CellW + 1, y + CellH + 1, CursorColour, LineKindOutline);
+    }
+}
+
+} // namespace
+
+ChooserContent& chooserContent()
+{
+    return content;
+}
+
+void showLevelChooser()
+{
+    shown = true;
+}
+
+void hideLevelChooser()
+{
+    shown = false;
+}
+
+bool levelChooserShown()
+{
+    return shown;
+}
+
+std::uint32_t chooserLevelAt(int x, int y)
+{
+    if (x < GridX || y < GridY || (x - GridX) % PitchX >= CellW || (y - GridY) % PitchY >= CellH)
+        return 0;
+    const int column = (x - GridX) / PitchX;
+    const int row = (y - GridY) / PitchY;
+    if (column >= ChooserColumns || row >= ChooserRows)
+        return 0;
+    const std::uint32_t level = firstOnPage() + static_cast<std::uint32_t>(row * ChooserColumns + column);
+    return level <= content.marks.size() ? level : 0;
+}
+
+void drawLevelChooser()
+{
+    if (!shown)
+        return;
+    drawLine(0, 0, static_cast<int>(ScreenWidth) - 1, static_cast<int>(ScreenHeight) - 1, Ground, LineKindFilled);
+    const std::uint32_t levels = static_cast<std::uint32_t>(content.marks.size());
+    const std::uint32_t first = firstOnPage();
+    const std::uint32_t pages = levels == 0 ? 1 : (levels - 1) / LevelsPerPage + 1;
+    drawText(GridX, TitleY, "LEVEL WAEHLEN", White);
+    const std::string page = "Seite " + std::to_string((first - 1) / LevelsPerPage + 1) + " von " + std::to_string(pages);
+    drawText(GridX + PitchX * ChooserColumns - 4 - GlyphSize * static_cast<int>(page.size()), TitleY, page, White);
+    for (std::uint32_t i = 0; i < LevelsPerPage && first + i <= levels; ++i)
+        drawCell(first + i, GridX + PitchX * static_cast<int>(i % ChooserColumns),
+                 GridY + PitchY * static_cast<int>(i / ChooserColumns));
+    drawText(GridX, CursorLineY, content.cursorLine, White);
+    drawText(GridX, SummaryLineY, content.summaryLine, White);
+    drawText(GridX, KeysLineY, "Pfeile, Bild auf/ab, Pos1/Ende, Ziffern: waehlen  Enter: spielen  Tab: zurueck", White);
+}

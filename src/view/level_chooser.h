@@ -1,0 +1,39 @@
+// The level chooser: a page of numbered cells over the whole window, one per
+// level, each marked unsolved ("-"), solved ("+") or solved in the proven
+// fewest moves ("*", a star), with an "h" when that best used a hint; a line
+// for the level under the cursor and a summary line below. The game fills
+// in the contents; every frame paints it while it is shown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int ChooserColumns = 20;
+constexpr int ChooserRows = 10;
+constexpr std::uint32_t LevelsPerPage = ChooserColumns * ChooserRows;
+
+// Bits of a level's mark.
+constexpr std::uint8_t MarkSolved = 1;
+constexpr std::uint8_t MarkStar = 2;
+constexpr std::uint8_t MarkHint = 4;
+
+struct ChooserContent {
+    std::vector<std::uint8_t> marks; // level n at n - 1
+    std::uint32_t currentLevel = 0;  // outlined
+    std::uint32_t cursor = 0;        // its page is shown; 0 with no levels
+    std::string cursorLine;
+    std::string summaryLine;
+};
+
+ChooserContent& chooserContent();
+
+void showLevelChooser();
+void hideLevelChooser();
+bool levelChooserShown();
+
+// The level of the cell under (x, y) on the page shown, 0 for none.
+std::uint32_t chooserLevelAt(int x, int y);
+
+// Part of renderFrame: the chooser over everything else, when shown.
+void drawLevelChooser();
