@@ -1,0 +1,298 @@
+// The level chooser in the main loop on the headless layer: Tab opens it
+// with the cursor on the first level not yet solved, its keys and the mouse
+// move the cursor and open levels, the game's own keys close it and act,
+// and its frame for a fixture progress file, pixel for pixel.
+#include "play/loop_fixture.h"
+
+#include "play/move_history.h"
+#include "store/progress_file.h"
+#include "view/help_panel.h"
+#include "view/level_chooser.h"
+
+namespace {
+
+constexpr const char* Tab = "\t";
+constexpr const char* Enter = "\r";
+
+// A two-column level that is its own normal form; i from 0 to 99.
+std::string numberedLevel(int i)
+{
+    return "211" + std::to_string(i / 10) + std::to_string(i % 10) + "2100";
+}
+
+std::vector<std::string> numberedLevels(int count)
+{
+    std::vector<std::string> levels;
+    for (int i = 0; i < count; ++i)
+        levels.push_back(numberedLevel(i % 100));
+    return levels;
+}
+
+std::string solvedLine(const std::string& layout, int moves, int seconds, bool hint, const std::string& optimum)
+{
+    return layout + " moves=" + std::to_string(moves) + " time=" + std::to_string(seconds) +
+           " fastest=" + std::to_string(seconds) + " solves=1 hint=" + (hint ? "yes" : "no") + " optimum=" + optimum +
+           "\n";
+}
+
+void writeProgress(const std::string& lines)
+{
+    std::ofstream(ProgressFileName, std::ios::binary) << "farbstapel progress 1\n" + lines;
+}
+
+// Cell (x, y) of level n on its page, as the chooser lays them out.
+int cellX(std::uint32_t level) { return 10 + 44 * static_cast<int>((level - 1) % LevelsPerPage % ChooserColumns); }
+int cellY(std::uint32_t level) { return 30 + 30 * static_cast<int>((level - 1) % LevelsPerPage / ChooserColumns); }
+
+class ChooserTest : public MainLoopTest {
+protected:
+    static std::uint32_t cursor() { return chooserContent().cursor; }
+};
+
+TEST_F(ChooserTest, CursorOpensOnTheFirstLevelNotYetSolved)
+{
+    const struct {
+        const char* name;
+        std::vector<int> solved; // levels, from 1
+        std::uint32_t current;
+        std::uint32_t cursor;
+    } cases[] = {
+        {"nothing solved", {}, 1, 1},
+        {"first two solved", {1, 2}, 1, 3},
+        {"a gap", {1, 2, 4}, 4, 3},
+        {"all solved: the current level", {1, 2, 3, 4, 5}, 4, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string lines;
+        for (int level : c.solved)
+            lines += solvedLine(numberedLevel(level - 1), 3, 4, false, "unknown");
+        writeProgress(lines);
+        start(numberedLevels(5));
+        Script browse;
+        for (std::uint32_t level = 1; level < c.current; ++level)
+            browse.roll(-1);
+        ASSERT_TRUE(replay(browse.key(Tab)));
+        ASSERT_TRUE(levelChooserShown());
+        EXPECT_EQ(cursor(), c.cursor);
+        EXPECT_EQ(chooserContent().currentLevel, c.current);
+        replay(Script().key(Tab));
+    }
+}
+
+struct KeyCase {
+    const char* name;
+    int levels;
+    Script keys; // after Tab, with the cursor on level 1
+    std::uint32_t cursor;
+};
+
+class ChooserKeyTest : public ChooserTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ChooserKeyTest, MovesTheCursor)
+{
+    start(numberedLevels(GetParam().levels));
+    ASSERT_TRUE(replay(Script().key(Tab)));
+    ASSERT_EQ(cursor(), 1u);
+    ASSERT_TRUE(replay(Script(GetParam().keys)));
+    EXPECT_TRUE(levelChooserShown());
+    EXPECT_EQ(cursor(), GetParam().cursor);
+    EXPECT_EQ(gameState.currentLevel, 1u);
+    EXPECT_EQ(noticesShown(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChooserKeyTest,
+    testing::Values(KeyCase{"Right", 450, Script().key("\xffM").key("\xffM"), 3},
+                    KeyCase{"LeftStopsAtTheFirst", 450, Script().key("\xffK"), 1},
+                    KeyCase{"DownARow", 450, Script().key("\xffP"), 21},
+                    KeyCase{"UpARowStopsAtTheFirst", 450, Script().key("\xffM").key("\xffH"), 1},
+                    KeyCase{"PageDown", 450, Script().key("\xffQ").key("\xffQ"), 401},
+                    KeyCase{"PageDownStopsAtTheLast", 450, Script().key("\xffQ").key("\xffQ").key("\xffQ"), 450},
+                    KeyCase{"PageUp", 450, Script().key("\xff" "O").key("\xffI"), 250},
+                    KeyCase{"End", 450, Script().key("\xff" "O"), 450},
+                    KeyCase{"Home", 450, Script().key("\xff" "O").key("\xffG"), 1},
+                    KeyCase{"DigitsJumpAsTyped", 450, Script().key("5").key("7"), 57},
+                    KeyCase{"ADigitPastTheLastStartsAnew", 450, Script().key("4").key("5").key("6"), 6},
+                    KeyCase{"ZeroAloneIsNoLevel", 450, Script().key("0"), 1},
+                    KeyCase{"AnotherKeyEndsTheNumber", 450, Script().key("1").key("\xffM").key("2"), 2},
+                    KeyCase{"TenThousandLevels", 10000, Script().key("9").key("9").key("9").key("9").key("\xffQ"), 10000},
+                    KeyCase{"WheelTurnsThePages", 450, Script().roll(-1).roll(-1).roll(1), 201},
+                    KeyCase{"OneLevel", 1, Script().key("\xffQ").key("\xffM").key("9"), 1}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+struct OpenCase {
+    const char* name;
+    Script open; // with the chooser open and its cursor on level 1
+    std::uint32_t level;
+};
+
+class ChooserOpenTest : public ChooserTest, public testing::WithParamInterface<OpenCase> {};
+
+// Mid-level: a move made and a column picked, so the clock runs.
+TEST_P(ChooserOpenTest, OpensTheLevelAsBrowsingDoes)
+{
+    start({StandardExample, ExtendedExample, numberedLevel(7)});
+    ASSERT_TRUE(replay(Script().move(1, 3).pick(2).key(Tab)));
+    ASSERT_GT(gameState.startTime, 0);
+    ASSERT_TRUE(replay(Script(GetParam().open)));
+    EXPECT_FALSE(levelChooserShown());
+    EXPECT_EQ(gameState.currentLevel, GetParam().level);
+    const std::vector<std::string> levels{StandardExample, ExtendedExample, numberedLevel(7)};
+    EXPECT_EQ(formatLevelString(), levels[GetParam().level - 1]);
+    EXPECT_EQ(gameState.startLayout, levels[GetParam().level - 1]);
+    EXPECT_EQ(gameState.moveCount, 0u);
+    EXPECT_EQ(gameState.startTime, 0);
+    EXPECT_EQ(gameState.selection.selectedColumn, 0);
+    EXPECT_EQ(undoableMoves(), 0u);
+    EXPECT_EQ(noticesShown(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChooserOpenTest,
+    testing::Values(OpenCase{"Enter", Script().key("\xffM").key(Enter), 2},
+                    OpenCase{"Space", Script().key("3").key(" "), 3},
+                    OpenCase{"EnterOnTheCurrentLevelStartsItAfresh", Script().key(Enter), 1},
+                    OpenCase{"ClickOnACell", Script().mouse(cellX(3) + 20, cellY(3) + 13, 1).buttons(0), 3},
+                    OpenCase{"ClickOnACellsLastPixel", Script().mouse(cellX(2) + 39, cellY(2) + 25, 1).buttons(0), 2}),
+    [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ChooserTest, ClicksBesideTheCellsAndRightClicksOpenNothing)
+{
+    start({StandardExample, ExtendedExample});
+    ASSERT_TRUE(replay(Script().key(Tab)));
+    const struct {
+        int x, y, buttons;
+    } presses[] = {
+        {cellX(3) + 20, cellY(3) + 13, 1}, // past the last level
+        {cellX(1) + 40, cellY(1) + 13, 1}, // the gap between two cells
+        {cellX(1) + 20, cellY(1) + 26, 1}, // the gap below
+        {5, 5, 1},
+        {cellX(2) + 20, cellY(2) + 13, 2},
+        {cellX(2) + 20, cellY(2) + 13, 3},
+    };
+    for (const auto& p : presses)
+        ASSERT_TRUE(replay(Script().mouse(p.x, p.y, p.buttons).buttons(0)));
+    EXPECT_TRUE(levelChooserShown());
+    EXPECT_EQ(gameState.currentLevel, 1u);
+    EXPECT_EQ(formatLevelString(), StandardExample);
+}
+
+TEST_F(ChooserTest, TabClosesWithNoChange)
+{
+    start({StandardExample, ExtendedExample});
+    ASSERT_TRUE(replay(Script().move(1, 3).key(Tab).key("\xffM").key(Tab)));
+    EXPECT_FALSE(levelChooserShown());
+    EXPECT_EQ(gameState.currentLevel, 1u);
+    EXPECT_EQ(gameState.moveCount, 1u);
+    EXPECT_EQ(undoableMoves(), 1u);
+    EXPECT_GT(gameState.startTime, 0);
+}
+
+TEST_F(ChooserTest, InTheEditorTabDoesNothing)
+{
+    start({StandardExample});
+    ASSERT_TRUE(replay(Script().key("e").key(Tab)));
+    EXPECT_FALSE(levelChooserShown());
+    EXPECT_EQ(gameState.editMode, 1);
+}
+
+TEST_F(ChooserTest, EscapeStillEndsTheGame)
+{
+    start({StandardExample});
+    ASSERT_TRUE(replay(Script().key(Tab)));
+    EXPECT_FALSE(replay(Script().key("\x1b")));
+}
+
+TEST_F(ChooserTest, GameKeysCloseItAndActOtherKeysOnlyClose)
+{
+    const struct {
+        const char* name;
+        std::string key;
+        std::uint8_t editMode;
+        long long notices;
+        std::uint32_t moves;
+    } cases[] = {
+        {"e", "e", 1, 0, 0}, {"s", "s", 0, 1, 1}, {"l", "l", 0, 1, 0}, {"x in play", "x", 0, 0, 1},
+        {"u only closes", "u", 0, 0, 1}, {"h only closes", "h", 0, 0, 1},
+        {"? only closes", "?", 0, 0, 1}, {"F1 only closes", "\xff;", 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGameData();
+        start({StandardExample});
+        const long long before = noticesShown();
+        ASSERT_TRUE(replay(Script().move(1, 3).key(Tab).key(c.key)));
+        EXPECT_FALSE(levelChooserShown());
+        EXPECT_FALSE(helpPanelShown());
+        EXPECT_EQ(gameState.editMode, c.editMode);
+        EXPECT_EQ(noticesShown() - before, c.notices);
+        EXPECT_EQ(gameState.moveCount, c.moves);
+    }
+}
+
+// The lines for the level under the cursor and the summary.
+TEST_F(ChooserTest, CursorAndSummaryLines)
+{
+    writeProgress(solvedLine(numberedLevel(0), 23, 65, false, "proven:21") +
+                  solvedLine(numberedLevel(1), 21, 3725, true, "proven:21") +
+                  solvedLine(numberedLevel(2), 9, 5, false, "atmost:8") + solvedLine(numberedLevel(3), 4, 0, false, "unknown"));
+    start(numberedLevels(100));
+    ASSERT_TRUE(replay(Script().key(Tab)));
+    EXPECT_EQ(chooserContent().summaryLine, "4 von 100 geloest, 1 davon mit Stern");
+    const struct {
+        const char* key;
+        std::string line;
+    } lines[] = {
+        {"1", "Level 1: geloest in 23 Schritten (1:05), Optimum 21"},
+        {"2", "Level 2: geloest in 21 Schritten (1:02:05), Optimum 21"},
+        {"3", "Level 3: geloest in 9 Schritten (0:05), Optimum hoechstens 8"},
+        {"4", "Level 4: geloest in 4 Schritten (0:00)"},
+        {"5", "Level 5: noch nicht geloest"},
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.key);
+        ASSERT_TRUE(replay(Script().key("\xffG").key(l.key)));
+        EXPECT_EQ(chooserContent().cursorLine, l.line);
+    }
+}
+
+// The frame for a fixture progress file: level 1 with a star, level 2 solved
+// with a hint, level 3 not yet solved and the cursor on it, level 2 current.
+TEST_F(ChooserTest, FramePixelForPixel)
+{
+    viewtest::glyphs();
+    openHeadlessGameWindow();
+    writeProgress(solvedLine(numberedLevel(0), 3, 4, false, "proven:3") +
+                  solvedLine(numberedLevel(1), 5, 6, true, "proven:4"));
+    start(numberedLevels(3));
+    ASSERT_TRUE(replay(Script().roll(-1).key(Tab)));
+
+    viewtest::Reference ref;
+    ref.fill(0, 0, 899, 399, 0x202020);
+    ref.text(10, 11, "LEVEL WAEHLEN", 0xFFFFFF);
+    ref.text(886 - 8 * 13, 11, "Seite 1 von 1", 0xFFFFFF);
+    const struct {
+        std::uint32_t fill, ink;
+        const char* mark;
+        bool hint;
+    } cells[] = {{0xE0B000, 0x000000, "*", false}, {0x2E7D32, 0xFFFFFF, "+", true}, {0x505050, 0xFFFFFF, "-", false}};
+    for (std::uint32_t level = 1; level <= 3; ++level) {
+        const auto& c = cells[level - 1];
+        const int x = cellX(level), y = cellY(level);
+        ref.fill(x, y, x + 39, y + 25, c.fill);
+        ref.text(x + 16, y + 3, std::to_string(level), c.ink);
+        ref.text(x + 4, y + 15, c.mark, c.ink);
+        if (c.hint)
+            ref.text(x + 28, y + 15, "h", c.ink);
+    }
+    ref.outline(cellX(2), cellY(2), cellX(2) + 39, cellY(2) + 25, 0xFFFFFF);
+    ref.outline(cellX(3) - 1, cellY(3) - 1, cellX(3) + 40, cellY(3) + 26, 0xFF0000);
+    ref.outline(cellX(3) - 2, cellY(3) - 2, cellX(3) + 41, cellY(3) + 27, 0xFF0000);
+    ref.text(10, 342, "Level 3: noch nicht geloest", 0xFFFFFF);
+    ref.text(10, 358, "2 von 3 geloest, 1 davon mit Stern", 0xFFFFFF);
+    ref.text(10, 378, "Pfeile, Bild auf/ab, Pos1/Ende, Ziffern: waehlen  Enter: spielen  Tab: zurueck", 0xFFFFFF);
+    EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
+}
+
+} // namespace
