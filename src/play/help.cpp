@@ -5,6 +5,7 @@
 #include "core/level_string.h"
 #include "play/hints.h"
 #include "play/level_entry.h"
+#include "play/progress.h"
 #include "view/help_panel.h"
 
 std::string fewestMovesLine(const SolveResult& result)
@@ -17,9 +18,18 @@ std::string fewestMovesLine(const SolveResult& result)
     return "Beste Loesung: unbekannt";
 }
 
+std::string playerBestLine(const LevelProgress* progress)
+{
+    if (!progress || progress->solves == 0)
+        return "";
+    return "Deine Bestleistung: " + std::to_string(progress->fewestMoves) + " Schritte (" +
+           formatSolveTime(progress->fewestMovesSeconds) + ")";
+}
+
 void openHelp()
 {
-    showHelpPanel(fewestMovesLine(solveBoard(startBoard(), hintLimits())));
+    showHelpPanel(fewestMovesLine(solveBoard(startBoard(), hintLimits())),
+                  playerBestLine(findProgress(progressBook(), gameState.startLayout)));
     gameState.redrawNeeded = true;
 }
 

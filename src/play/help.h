@@ -5,9 +5,13 @@
 #include <string>
 
 #include "solve/solver.h"
+#include "store/progress_file.h"
 
 // The panel's last line for a solver result from the level's start layout.
 std::string fewestMovesLine(const SolveResult& result);
+
+// The line below it for a level solved before, empty for none.
+std::string playerBestLine(const LevelProgress* progress);
 
 // Opens the panel with the fewest moves of the level on screen from its
 // start layout, searched within the hint's limits.

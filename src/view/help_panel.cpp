@@ -32,6 +32,7 @@ constexpr const char* helpLines[] = {
     "  r, Strg+Y     Zug wiederholen",
     "  h             Hinweis: Saeule gewaehlt, Ziel gruen umrahmt",
     "  Bild auf/ab   voriges/naechstes Level, solange die Zeit steht",
+    "  Tab           Levelauswahl: geloeste Level, Sterne, jedes Level",
     "  l             Level neu laden",
     "  s             Level speichern",
     "  e             Editor an/aus",
@@ -46,6 +47,7 @@ constexpr const char* helpLines[] = {
 
 bool shown = false;
 std::string finalLine;
+std::string bestLine;
 
 } // namespace
 
@@ -54,10 +56,11 @@ std::span<const char* const> helpPanelLines()
     return helpLines;
 }
 
-void showHelpPanel(const std::string& lastLine)
+void showHelpPanel(const std::string& lastLine, const std::string& playerBest)
 {
     shown = true;
     finalLine = lastLine;
+    bestLine = playerBest;
 }
 
 void hideHelpPanel()
@@ -76,7 +79,8 @@ void drawHelpPanel()
         return;
     const int halfW = static_cast<int>(ScreenWidth / 2);
     const int x1 = halfW - HalfWidth, x2 = halfW + HalfWidth;
-    const int bottom = Top + 2 * Margin + LineHeight * static_cast<int>(std::size(helpLines)) + 8;
+    const int extra = bestLine.empty() ? 0 : LineHeight;
+    const int bottom = Top + 2 * Margin + LineHeight * static_cast<int>(std::size(helpLines)) + 8 + extra;
     drawLine(x1, Top, x2, bottom, PanelFill, LineKindFilled);
     int y = Top + Margin;
     for (const char* line : helpLines) {
@@ -84,5 +88,6 @@ void drawHelpPanel()
         y += LineHeight;
     }
     drawText(x1 + Margin, y, finalLine, Black);
+    drawText(x1 + Margin, y + LineHeight, bestLine, Black);
     drawLine(x1 + 1, Top + 1, x2 - 1, bottom - 1, Black, LineKindOutline);
 }

@@ -9,7 +9,8 @@
 // The panel's fixed lines, above the last one.
 std::span<const char* const> helpPanelLines();
 
-void showHelpPanel(const std::string& lastLine);
+// playerBest, when not empty, goes below the last line.
+void showHelpPanel(const std::string& lastLine, const std::string& playerBest = "");
 void hideHelpPanel();
 bool helpPanelShown();
 

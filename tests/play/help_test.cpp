@@ -5,6 +5,7 @@
 
 #include "play/help.h"
 #include "play/hints.h"
+#include "play/progress.h"
 #include "view/help_panel.h"
 
 namespace {
@@ -23,18 +24,22 @@ protected:
         return ref;
     }
 
-    // The panel: white from (130, 30) to (770, 346), a black frame one pixel
-    // inside, lines 12 pixels apart from (146, 46), the last one given.
-    static void panel(viewtest::Reference& ref, const std::string& lastLine)
+    // The panel: white from (130, 30) down to 16 pixels below its last line,
+    // a black frame one pixel inside, lines 12 pixels apart from (146, 46),
+    // the last one or two given.
+    static void panel(viewtest::Reference& ref, const std::string& lastLine, const std::string& bestLine = "")
     {
-        ref.fill(130, 30, 770, 346, 0xFFFFFF);
+        const int lines = static_cast<int>(helpPanelLines().size()) + (bestLine.empty() ? 1 : 2);
+        const int bottom = 58 + 12 * lines;
+        ref.fill(130, 30, 770, bottom, 0xFFFFFF);
         int y = 46;
         for (const char* line : helpPanelLines()) {
             ref.text(146, y, line, 0x000000);
             y += 12;
         }
         ref.text(146, y, lastLine, 0x000000);
-        ref.outline(131, 31, 769, 345, 0x000000);
+        ref.text(146, y + 12, bestLine, 0x000000);
+        ref.outline(131, 31, 769, bottom - 1, 0x000000);
     }
 };
 
@@ -50,6 +55,40 @@ TEST(HelpPanelText, NamesEveryInputInAscii)
                               "r, Strg+Y", "  h ", "Bild auf/ab", "  l ", "  s ", "  e ", "?, F1", "Escape", "  n ",
                               "  x ", "Saeule", "zurueck"})
         EXPECT_NE(all.find(input), std::string::npos) << input;
+}
+
+TEST(HelpPanelText, NamesTheLevelChooser)
+{
+    bool named = false;
+    for (const char* line : helpPanelLines())
+        named = named || std::string(line).starts_with("  Tab ");
+    EXPECT_TRUE(named);
+}
+
+TEST_F(HelpTest, PlayerBestForALevelSolvedBefore)
+{
+    std::ofstream("progress.txt") << "farbstapel progress 1\n"
+                                  << StandardExample
+                                  << " moves=23 time=65 fastest=40 solves=2 hint=no optimum=proven:3\n";
+    start({StandardExample, ExtendedExample});
+    replay(Script().key("?"));
+    viewtest::Reference ref = boardFrame();
+    panel(ref, "Beste Loesung: 3 Schritte", "Deine Bestleistung: 23 Schritte (1:05)");
+    EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
+
+    // Level 2 was never solved: no such line.
+    replay(Script().key("?").roll(-1).key("?"));
+    EXPECT_TRUE(helpPanelShown());
+    EXPECT_EQ(playerBestLine(findProgress(progressBook(), gameState.startLayout)), "");
+}
+
+TEST(PlayerBestLine, ShowsTheFewestMovesAndTheirTime)
+{
+    const LevelProgress solved = solveRecord(7, 3725, true);
+    const LevelProgress never;
+    EXPECT_EQ(playerBestLine(&solved), "Deine Bestleistung: 7 Schritte (1:02:05)");
+    EXPECT_EQ(playerBestLine(&never), "");
+    EXPECT_EQ(playerBestLine(nullptr), "");
 }
 
 TEST_F(HelpTest, QuestionMarkOpensThePanelWithTheFewestMoves)
