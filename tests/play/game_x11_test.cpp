@@ -322,6 +322,49 @@ TEST_F(GameX11Test, StandardExampleSolvedByDigitKeysAlone)
     EXPECT_EQ(last_.at(295, 316), Background) << "level 2 has two columns";
 }
 
+// Progress survives the game: level 1 solved, the game left and started
+// again; Tab shows level 1 solved, with the star of the proven fewest moves,
+// and the cursor on level 2, which Enter opens.
+TEST_F(GameX11Test, SolvedLevelShowsInTheChooserAfterARestart)
+{
+    constexpr std::uint32_t ChooserGround = 0x202020;
+    constexpr std::uint32_t StarFill = 0xE0B000;
+    constexpr std::uint32_t UnsolvedFill = 0x505050;
+    writeLevels(record(StandardExample) + record(SecondLevel));
+    startGame();
+    ASSERT_TRUE(xdotool("key 1 3 1 2 1 space 3 2"));
+    ASSERT_TRUE(waitFor([](const Frame& f) { return noticeShown(f, White, 224); })) << "no solved notice";
+    ASSERT_TRUE(waitFor([](const Frame& f) { return f.at(340, 190) == Background; })) << "the notice stays";
+    ASSERT_TRUE(xdotool("key Escape"));
+    Exit exit = waitForExit(15);
+    EXPECT_EQ(exit.status, 0);
+    EXPECT_EQ(exit.err, "");
+    // The time is what the notice showed, which a slow build may make 1 s.
+    const std::string progress = readFile(folder_ / "progress.txt");
+    EXPECT_TRUE(progress.starts_with("farbstapel progress 1\n" + std::string(StandardExample) + " moves=3 time="))
+        << progress;
+    EXPECT_TRUE(progress.ends_with(" solves=1 hint=no optimum=proven:3\n")) << progress;
+
+    startGame();
+    EXPECT_NE(last_.at(295, 316), Background) << "the game starts on level 1 again";
+    ASSERT_TRUE(xdotool("key Tab"));
+    ASSERT_TRUE(waitFor([](const Frame& f) { return f.at(5, 5) == ChooserGround; })) << "no chooser";
+    EXPECT_EQ(last_.at(12, 32), StarFill) << "level 1 solved in the fewest moves";
+    EXPECT_EQ(last_.at(10, 40), White) << "level 1 is the current one";
+    EXPECT_EQ(last_.at(56, 32), UnsolvedFill) << "level 2 not yet solved";
+    EXPECT_EQ(last_.at(53, 40), Red) << "the cursor on level 2";
+    EXPECT_EQ(last_.at(52, 40), Red);
+    EXPECT_NE(last_.at(9, 40), Red) << "and not on level 1";
+
+    ASSERT_TRUE(xdotool("key Return"));
+    ASSERT_TRUE(waitFor([](const Frame& f) { return f.at(5, 5) == Background; })) << "the chooser stays";
+    EXPECT_EQ(last_.at(295, 316), Background) << "level 2 has two columns";
+    ASSERT_TRUE(xdotool("key Escape"));
+    exit = waitForExit(15);
+    EXPECT_EQ(exit.status, 0);
+    EXPECT_EQ(exit.err, "");
+}
+
 TEST_F(GameX11Test, CtrlZTakesAMoveBackAndRMakesItAgain)
 {
     writeLevels(record(StandardExample));
