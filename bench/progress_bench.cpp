@@ -1,0 +1,220 @@
+// Progress and the level chooser, as the game meets them: opening the
+// chooser (reading every level and its mark, and drawing the page) with the
+// 120 shipped levels and with 10,000; loading and saving a progress file of
+// 10,000 levels; the heap that 10,000 entries take; and how many shipped
+// levels get a proven optimum within the 1500 ms the solved notice gives.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+#include "core/level_string.h"
+#include "gfx/graphics_layer.h"
+#include "play/level_chooser.h"
+#include "play/progress.h"
+#include "store/level_file.h"
+#include "store/progress_file.h"
+#include "view/board_view.h"
+#include "view/game_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string shippedFile()
+{
+    std::ifstream in(std::string(FARBSTAPEL_SOURCE_DIR) + "/data/levels.dat", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Distinct eight-column levels of capacity 4, numbered by their slots.
+std::string generatedLevel(int n)
+{
+    std::string text = "8";
+    for (int column = 0; column < 8; ++column) {
+        text += std::to_string(column + 1) + "4";
+        for (int slot = 0; slot < 4; ++slot) {
+            text += std::to_string(n % 9);
+            n /= 9;
+        }
+    }
+    return text;
+}
+
+std::string padded(std::string text)
+{
+    text.resize(LevelRecordSize, ' ');
+    return text;
+}
+
+// The normal forms of the file's records.
+std::vector<std::string> normalForms(const std::string& file)
+{
+    std::vector<std::string> forms;
+    for (std::size_t offset = 0; offset + LevelRecordSize <= file.size(); offset += LevelRecordSize) {
+        parseLevelString(recordText(std::string_view(file).substr(offset, LevelRecordSize)));
+        forms.push_back(formatLevelString());
+    }
+    return forms;
+}
+
+// Every other level solved, every fourth with a star, every eighth with a hint.
+std::string progressText(const std::vector<std::string>& forms)
+{
+    ProgressBook book;
+    for (std::size_t i = 0; i < forms.size(); i += 2)
+        book.levels[forms[i]] = solveRecord(20 + static_cast<std::uint32_t>(i % 7), 65, i % 8 == 0,
+                                            i % 4 == 0 ? Optimum::Proven : Optimum::AtMost, 20);
+    return formatProgress(book);
+}
+
+class Folder {
+public:
+    Folder()
+    {
+        char pattern[] = "/tmp/farbstapel-bench-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        previous_ = fs::current_path();
+        fs::current_path(dir_);
+    }
+    ~Folder()
+    {
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+    }
+
+private:
+    fs::path dir_, previous_;
+};
+
+void write(const char* name, const std::string& bytes)
+{
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+void chooserOpen(benchmark::State& state)
+{
+    const int levels = static_cast<int>(state.range(0));
+    std::string file;
+    if (levels == 120) {
+        file = shippedFile();
+    } else {
+        for (int i = 0; i < levels; ++i)
+            file += padded(generatedLevel(i));
+    }
+    Folder folder;
+    write(LevelFileName, file);
+    write(ProgressFileName, progressText(normalForms(file)));
+    resetGameData();
+    openHeadlessGameWindow();
+    countLevels();
+    gameState.currentLevel = 1;
+    loadLevel();
+    gameState.startLayout = formatLevelString();
+    loadProgress();
+    for (auto _ : state) {
+        openChooser();
+        renderFrame();
+        closeChooser();
+    }
+    closeScreen();
+    state.counters["levels"] = gameState.levelCount;
+}
+
+constexpr int BookLevels = 10'000;
+
+std::vector<std::string> generatedForms()
+{
+    std::string file;
+    for (int i = 0; i < BookLevels; ++i)
+        file += padded(generatedLevel(i));
+    std::vector<std::string> forms = normalForms(file);
+    return forms;
+}
+
+// Every level solved.
+std::string fullProgress()
+{
+    const std::vector<std::string> forms = generatedForms();
+    ProgressBook book;
+    for (const std::string& form : forms)
+        book.levels[form] = solveRecord(21, 65, false, Optimum::Proven, 21);
+    return formatProgress(book);
+}
+
+void progressLoad(benchmark::State& state)
+{
+    Folder folder;
+    const std::string text = fullProgress();
+    write(ProgressFileName, text);
+    for (auto _ : state) {
+        const ProgressRead read = readProgressFile();
+        benchmark::DoNotOptimize(read.book.levels.size());
+    }
+    state.counters["file_bytes"] = static_cast<double>(text.size());
+}
+
+// One solve merged in: the lock, the file read again, the temporary file
+// written and flushed to disk, the rename and the folder flushed.
+void progressSave(benchmark::State& state)
+{
+    Folder folder;
+    write(ProgressFileName, fullProgress());
+    ProgressBook book = readProgressFile().book;
+    const std::string layout = book.levels.begin()->first;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(recordProgress(book, layout, solveRecord(30, 99, false)));
+}
+
+void progressMemory(benchmark::State& state)
+{
+    const std::string text = fullProgress();
+    double heapBytes = 0;
+    for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
+        ProgressBook book = parseProgress(text);
+        heapBytes = static_cast<double>(mallinfo2().uordblks - before);
+        benchmark::DoNotOptimize(book.levels.size());
+    }
+    state.counters["heap_bytes"] = heapBytes;
+    state.counters["bytes_per_level"] = heapBytes / BookLevels;
+}
+
+// Runs once: the 120 searches take up to 1500 ms each.
+void optimumWithinTheNotice(benchmark::State& state)
+{
+    const std::vector<std::string> forms = normalForms(shippedFile());
+    int proven = 0, atMost = 0, unknown = 0;
+    for (auto _ : state) {
+        for (const std::string& form : forms) {
+            parseLevelString(form);
+            const SolveResult result = solveBoard(board, optimumLimits());
+            if (result.status == SolveStatus::Optimal)
+                ++proven;
+            else if (!result.moves.empty())
+                ++atMost;
+            else
+                ++unknown;
+        }
+    }
+    state.counters["levels"] = static_cast<double>(forms.size());
+    state.counters["proven"] = proven;
+    state.counters["at_most"] = atMost;
+    state.counters["unknown"] = unknown;
+}
+
+} // namespace
+
+BENCHMARK(chooserOpen)->Arg(120)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(progressLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(progressSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(progressMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(optimumWithinTheNotice)->Iterations(1)->Unit(benchmark::kSecond);
