@@ -297,7 +297,8 @@ bool applyMouse()
     if (wheel != previousWheel) {
         // Compared, not subtracted: the counters may lie far apart.
         const bool rolledUp = wheel > previousWheel;
-        if (chooserShown)
+        // A click may have just opened a level and closed the chooser.
+        if (levelChooserShown())
             chooserWheelStep(rolledUp);
         else if (gameState.editMode)
             editorWheelStep(rolledUp ? 1 : -1);
