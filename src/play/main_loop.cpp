@@ -11,7 +11,6 @@
 #include <span>
 
 #include "core/board.h"
-#include "core/level_string.h"
 #include "core/moves.h"
 #include "gfx/graphics_layer.h"
 #include "play/editor.h"
