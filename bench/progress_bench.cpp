@@ -8,6 +8,8 @@
 #include <malloc.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -193,10 +195,14 @@ void optimumWithinTheNotice(benchmark::State& state)
 {
     const std::vector<std::string> forms = normalForms(shippedFile());
     int proven = 0, atMost = 0, unknown = 0;
+    double slowestMs = 0;
     for (auto _ : state) {
         for (const std::string& form : forms) {
             parseLevelString(form);
+            const auto begun = std::chrono::steady_clock::now();
             const SolveResult result = solveBoard(board, optimumLimits());
+            slowestMs = std::max(
+                slowestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
             if (result.status == SolveStatus::Optimal)
                 ++proven;
             else if (!result.moves.empty())
@@ -209,6 +215,7 @@ void optimumWithinTheNotice(benchmark::State& state)
     state.counters["proven"] = proven;
     state.counters["at_most"] = atMost;
     state.counters["unknown"] = unknown;
+    state.counters["slowest_ms"] = slowestMs;
 }
 
 } // namespace
