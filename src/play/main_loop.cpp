@@ -22,6 +22,7 @@
 #include "store/level_file.h"
 #include "view/board_view.h"
 #include "view/game_window.h"
+#include "view/help_panel.h"
 #include "view/notice.h"
 #include "view/status_bar.h"
 
@@ -39,6 +40,8 @@ constexpr double ClockRedraw = 0.5; // s
 // Mouse state of the last valid reading.
 int previousButtons = 0;
 int previousWheel = 0;
+// The column a held left button was last seen over, 0 for none.
+std::uint8_t dragColumn = 0;
 bool loopRests = true;
 
 void requestRedraw()
@@ -204,20 +207,25 @@ void clearRow()
     gameState.selection.targetLayerPicked = 0;
 }
 
+// The column under (x, y), 0 for none; the hit test without its pick.
+std::uint8_t columnAt(int x, int y)
+{
+    const int h = static_cast<int>(ScreenHeight);
+    if (x < 46 || y < 10 || y > h - 35)
+        return 0;
+    const double column = std::trunc((x - 46) / 100.0) + 1;
+    return column > board.columnCount ? 0 : static_cast<std::uint8_t>(column);
+}
+
 // The column under (x, y), 0 for none, and the picked row as a side effect.
 std::uint8_t hitTest(int x, int y)
 {
+    const std::uint8_t clickedColumn = columnAt(x, y);
+    if (clickedColumn == 0) {
+        clearRow();
+        return 0;
+    }
     const int h = static_cast<int>(ScreenHeight);
-    if (x < 46 || y < 10 || y > h - 35) {
-        clearRow();
-        return 0;
-    }
-    const double column = std::trunc((x - 46) / 100.0) + 1;
-    if (column > board.columnCount) {
-        clearRow();
-        return 0;
-    }
-    const auto clickedColumn = static_cast<std::uint8_t>(column);
     auto clickedRow = static_cast<std::uint8_t>(std::trunc((h - 14 - y) / 28.0));
     if (board.mode != Standard && clickedRow == 1)
         clickedRow = 0;
@@ -280,18 +288,44 @@ void playWheelStep(bool rolledUp)
     closeHelp();
 }
 
+// A drag in play: the left button held alone, last seen over this column.
+// Its release over the same column moves there as a right press would; a
+// release the pointer jumped to between readings, beside the columns or
+// after a missed reading is no drop.
+void followDrag(int x, int y, int buttons)
+{
+    if (buttons == LeftButton) {
+        dragColumn = columnAt(x, y);
+        return;
+    }
+    const std::uint8_t over = dragColumn;
+    dragColumn = 0;
+    if (buttons != 0 || previousButtons != LeftButton || gameState.editMode || helpPanelShown())
+        return;
+    const std::uint8_t from = gameState.selection.selectedColumn;
+    if (over == 0 || over == from || columnAt(x, y) != over)
+        return;
+    clearHint();
+    if (playMove(from, over) == 1)
+        solvedSequence();
+    requestRedraw();
+}
+
 // True when the buttons or the wheel changed.
 bool applyMouse()
 {
     int x = 0, y = 0, wheel = 0, buttons = 0;
-    if (readMouse(x, y, wheel, buttons) != 0)
+    if (readMouse(x, y, wheel, buttons) != 0) {
+        dragColumn = 0;
         return false;
+    }
     const bool changed = buttons != previousButtons || wheel != previousWheel;
     if (buttons != previousButtons && (buttons == LeftButton || buttons == RightButton)) {
         closeHelp();
         clearHint();
         pressButton(x, y, buttons);
     }
+    followDrag(x, y, buttons);
     previousButtons = buttons;
     if (wheel != previousWheel) {
         // Compared, not subtracted: the counters may lie far apart.
@@ -335,6 +369,7 @@ void startMainLoop()
 {
     previousButtons = 0;
     previousWheel = 0;
+    dragColumn = 0;
     gameState.redrawNeeded = true;
     gameState.nextClockRedraw = 0;
     clearHistory();
