@@ -51,6 +51,29 @@ protected:
         return caught;
     }
 
+    // The hint's arrow over the head tile whose top is at headTop, in a
+    // column whose tiles start at x: the fill's point at x + 45, three rows
+    // above the head; a head 17 pixels wide on top, narrowing one pixel a
+    // side per row for 9 rows; above it a shaft 7 pixels wide and 6 rows
+    // high; every pixel touching the fill, diagonally too, is black.
+    static void arrow(viewtest::Reference& ref, int x, int headTop)
+    {
+        const int mid = x + 45, point = headTop - 3;
+        const int shaftTop = point - 14;
+        auto fillRow = [&](int y, int half, std::uint32_t colour) { ref.fill(mid - half, y, mid + half, y, colour); };
+        fillRow(shaftTop - 1, 4, 0x000000);
+        for (int y = shaftTop; y < shaftTop + 5; ++y)
+            fillRow(y, 4, 0x000000);
+        fillRow(shaftTop + 5, 9, 0x000000); // the head's upper edge reaches past the shaft
+        for (int i = 0; i < 9; ++i)
+            fillRow(point - 8 + i, i == 0 ? 9 : 10 - i, 0x000000); // diagonal steps touch the row above
+        fillRow(point + 1, 1, 0x000000);
+        for (int y = shaftTop; y < shaftTop + 6; ++y)
+            fillRow(y, 3, 0x80FF80);
+        for (int i = 0; i < 9; ++i)
+            fillRow(point - 8 + i, 8 - i, 0x80FF80);
+    }
+
     // The frame of a board with the given columns: no tile files, so the
     // tiles paint nothing, and the clock standing.
     static viewtest::Reference standingFrame()
@@ -102,16 +125,57 @@ INSTANTIATE_TEST_SUITE_P(
                     FollowCase{"SolvedAtTheStart", "012000000", {1, 2}, 1}),
     [](const testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
 
-TEST_F(HintTest, FrameIsTheSelectionBoxInGreen)
+// Column 3 of the Standard example has one slot: its head tile at y 274.
+TEST_F(HintTest, FrameIsTheSelectionBoxInGreenWithAnArrowIntoTheHead)
 {
     start({StandardExample});
     ASSERT_EQ(hint(), (LevelMove{1, 3}));
     viewtest::Reference ref = standingFrame();
     ref.outline(46, 25, 145, 365, 0xFF0000);
     ref.outline(246, 25, 345, 365, 0x00C000);
+    arrow(ref, 250, 274);
     EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
     EXPECT_EQ(gameState.moveCount, 0u) << "a hint makes no move";
     EXPECT_EQ(noticesShown(), 0);
+
+    replay(Script().key("q"));
+    viewtest::Reference gone = standingFrame();
+    gone.outline(46, 25, 145, 365, 0xFF0000);
+    EXPECT_TRUE(viewtest::sameFrame(captureScreen(), gone.image())) << "frame and arrow go together";
+}
+
+// Ten slots put the head at y 22, so the arrow stays in the window above it.
+TEST_F(HintTest, ArrowAboveTheHeadOfAFullHeightColumn)
+{
+    start({"2190000000000" "291111111111"});
+    ASSERT_EQ(hint(), (LevelMove{2, 1}));
+    viewtest::Reference ref = standingFrame();
+    ref.outline(146, 25, 245, 365, 0xFF0000);
+    ref.outline(46, 25, 145, 365, 0x00C000);
+    arrow(ref, 50, 22);
+    EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
+}
+
+// Seen without colour: the hinted frame in grey still differs from the
+// frame with only the pick, over the destination's head and above it.
+TEST_F(HintTest, HintReadsInGrey)
+{
+    auto grey = [](std::uint32_t p) {
+        return (299 * (p >> 16 & 0xFF) + 587 * (p >> 8 & 0xFF) + 114 * (p & 0xFF)) / 1000;
+    };
+    start({StandardExample});
+    hint();
+    const Image hinted = captureScreen();
+    replay(Script().key("q"));
+    const Image pickOnly = captureScreen();
+    int clearlyApart = 0;
+    for (int y = 250; y < 274 + 28; ++y)
+        for (int x = 250; x <= 341; ++x) {
+            const int a = static_cast<int>(grey(viewtest::pixelAt(hinted, x, y)));
+            const int b = static_cast<int>(grey(viewtest::pixelAt(pickOnly, x, y)));
+            clearlyApart += std::abs(a - b) >= 64;
+        }
+    EXPECT_GE(clearlyApart, 150) << "most of the arrow";
 }
 
 TEST_F(HintTest, FrameStaysUntilTheNextKeyOrButton)
