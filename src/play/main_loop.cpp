@@ -134,7 +134,9 @@ void keyColumn()
 
 void keyHint()
 {
-    if (!gameState.editMode)
+    if (gameState.editMode)
+        showVerdict();
+    else
         showHint();
 }
 

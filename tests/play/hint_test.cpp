@@ -1,10 +1,12 @@
 // Hints in the main loop: h asks the solver from the board as it stands and
-// shows the first move of its solution as the picked column and a green
-// frame, or a notice for a dead end and for no solution within the limits.
+// shows the first move of its solution as the picked column, a green frame
+// and an arrow, or a notice for a dead end and for no solution within the
+// limits. In the editor h shows the solver's verdict instead.
 #include "play/loop_fixture.h"
 
 #include "core/moves.h"
 #include "play/hints.h"
+#include "play/move_history.h"
 #include "view/hint_frame.h"
 
 namespace {
@@ -216,7 +218,8 @@ TEST_F(HintTest, BrowsingTakesTheFrameAway)
     EXPECT_EQ(hintFrameColumn(), 0);
 }
 
-TEST_F(HintTest, DeadEndShowsSackgasse)
+// Lost before any move: undo cannot help, the editor can.
+TEST_F(HintTest, UnsolvableAtTheStartShowsNichtLoesbar)
 {
     start({DeadEnd});
     replay(Script().key("1"));
@@ -224,12 +227,38 @@ TEST_F(HintTest, DeadEndShowsSackgasse)
     viewtest::Reference ref = standingFrame();
     ref.outline(46, 25, 145, 365, 0xFF0000);
     ref.fill(330, 184, 570, 224, 0xFFA000);
-    ref.text(410, 196, "SACKGASSE!", 0x000000);
-    ref.text(342, 206, "Taste u: Zug zurueck", 0x000000);
+    ref.text(394, 196, "NICHT LOESBAR!", 0x000000);
+    ref.text(342, 206, "Taste e: Level bearbeiten", 0x000000);
     ref.outline(331, 185, 569, 223, 0x000000);
     EXPECT_TRUE(viewtest::sameFrame(notice, ref.image()));
     EXPECT_EQ(hintFrameColumn(), 0);
     EXPECT_EQ(gameState.selection.selectedColumn, 1) << "the pick stays";
+}
+
+// Extended: the same level as below, played into its dead end by 1 to 2.
+TEST_F(HintTest, DeadEndAfterAMoveShowsSackgasse)
+{
+    start({"01310011020002"});
+    replay(Script().key("1").key("2"));
+    const Image notice = noticeDuring(Script().key("h"), 0xFFA000, 224);
+    ASSERT_EQ(notice.width, 900) << "no notice caught";
+    viewtest::Reference ref(notice);
+    ref.fill(330, 184, 570, 224, 0xFFA000);
+    ref.text(410, 196, "SACKGASSE!", 0x000000);
+    ref.text(342, 206, "Taste u: Zug zurueck", 0x000000);
+    ref.outline(331, 185, 569, 223, 0x000000);
+    EXPECT_TRUE(viewtest::sameFrame(notice, ref.image()));
+}
+
+// With every move taken back the history is empty again, and so is the
+// help undo could give.
+TEST_F(HintTest, UndoneToTheStartOfAnUnsolvableLevel)
+{
+    start({DeadEnd});
+    replay(Script().key("1").key("2").key("u").key("h"));
+    EXPECT_EQ(gameState.moveCount, 0u);
+    EXPECT_EQ(noticesShown(), 1);
+    EXPECT_EQ(undoableMoves(), 0u);
 }
 
 // Extended: column 1's 1 stands on its target over a hole, and column 3's
@@ -285,13 +314,58 @@ TEST_F(HintTest, ZeroDeadlineGivesKeinHinweis)
     EXPECT_EQ(gameState.selection.selectedColumn, 0);
 }
 
-TEST_F(HintTest, NothingInTheEditor)
+// h in the editor: the verdict on the board being edited, as a white
+// notice over the editor's frame; board, pick, counters and file unchanged.
+struct VerdictCase {
+    const char* name;
+    std::string level;
+    std::uint64_t maxStates;
+    double maxSeconds;
+    std::string title; // empty: "LOESBAR IN HOECHSTENS" and the solver's best
+};
+
+class VerdictTest : public HintTest, public testing::WithParamInterface<VerdictCase> {};
+
+TEST_P(VerdictTest, NoticeOverTheEditorAndNothingChanged)
 {
-    start({StandardExample});
-    replay(Script().key("e").key("h"));
-    EXPECT_EQ(hintFrameColumn(), 0);
-    EXPECT_EQ(gameState.selection.selectedColumn, 0);
-    EXPECT_EQ(noticesShown(), 0);
+    const VerdictCase& c = GetParam();
+    SolveLimits l;
+    l.maxStates = c.maxStates;
+    l.maxSeconds = c.maxSeconds;
+    setHintLimits(l);
+    start({c.level});
+    replay(Script().key("e").pick(1));
+    const std::string before = formatLevelString();
+    const std::string fileBefore = fileBytes();
+    const Selection pick = gameState.selection;
+    std::string title = c.title;
+    if (title.empty())
+        title = "LOESBAR IN HOECHSTENS " + std::to_string(solveBoard(board, l).moves.size());
+
+    viewtest::Reference ref(captureScreen());
+    const Image notice = noticeDuring(Script().key("h"), 0xFFFFFF, 216);
+    ref.fill(330, 184, 570, 216, 0xFFFFFF);
+    ref.text(450 - 4 * static_cast<int>(title.size()), 196, title, 0x000000);
+    ref.outline(331, 185, 569, 215, 0x000000);
+    EXPECT_TRUE(viewtest::sameFrame(notice, ref.image()));
+
+    EXPECT_EQ(formatLevelString(), before);
+    EXPECT_EQ(fileBytes(), fileBefore);
+    EXPECT_EQ(gameState.selection.selectedColumn, pick.selectedColumn);
+    EXPECT_EQ(gameState.selection.selectedRow, pick.selectedRow);
+    EXPECT_EQ(gameState.editMode, 1);
+    EXPECT_EQ(gameState.moveCount, 0u);
+    EXPECT_EQ(hintFrameColumn(), 0) << "no hint in the editor";
 }
+
+constexpr std::uint64_t AllStates = SolveLimits{}.maxStates;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VerdictTest,
+    testing::Values(VerdictCase{"Solvable", StandardExample, AllStates, 60, "LOESBAR: 3 SCHRITTE"},
+                    VerdictCase{"SolvableAtMost", HardLevel, 10'001, 60, ""},
+                    VerdictCase{"Unsolvable", DeadEnd, AllStates, 60, "NICHT LOESBAR!"},
+                    VerdictCase{"Unknown", StandardExample, AllStates, 0, "UNBEKANNT"}),
+    [](const testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
 
 } // namespace
