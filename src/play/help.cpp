@@ -23,12 +23,15 @@ Board startBoard()
 
 std::string fewestMovesLine(const SolveResult& result)
 {
-    const std::string moves = std::to_string(result.moves.size()) + " Schritte";
+    const std::size_t count = result.moves.size();
+    const std::string moves = std::to_string(count) + (count == 1 ? " Schritt" : " Schritte");
     if (result.status == SolveStatus::Optimal)
-        return "Beste Loesung: " + moves;
+        return "Beste Lösung: " + moves;
+    if (result.status == SolveStatus::Unsolvable)
+        return "Beste Lösung: nicht lösbar";
     if (!result.moves.empty())
-        return "Beste Loesung: hoechstens " + moves;
-    return "Beste Loesung: unbekannt";
+        return "Beste Lösung: höchstens " + moves;
+    return "Beste Lösung: unbekannt";
 }
 
 void openHelp()
