@@ -394,7 +394,9 @@ bool runPass()
     const bool mouseChanged = applyMouse();
     const bool redrawAsked = gameState.redrawNeeded;
     redrawIfDue();
-    endPass(code == 0 && !mouseChanged && !redrawAsked);
+    // Motion does not end a rest, and a drag must see where the pointer goes.
+    const bool dragging = previousButtons == LeftButton && !gameState.editMode;
+    endPass(code == 0 && !mouseChanged && !redrawAsked && !dragging);
     return true;
 }
 

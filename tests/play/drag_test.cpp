@@ -113,6 +113,37 @@ TEST_P(LoopTest, DraggedMovesAreUndoneByU)
     EXPECT_EQ(gameState.moveCount, 0u);
 }
 
+// Pointer motion does not end a rest, so while the left button is held in
+// play the loop polls every 10 ms to see where the drag goes; once it is
+// released, or in the editor, idle passes rest again.
+class RestingDragTest : public MainLoopTest {};
+
+TEST_F(RestingDragTest, HeldLeftButtonPollsInsteadOfResting)
+{
+    start({StandardExample});
+    ASSERT_TRUE(replay(Script().idle()));
+    long long before = micros();
+    ASSERT_TRUE(runPass());
+    EXPECT_EQ(micros(), before) << "no button held: the idle pass rests, and with nothing to come returns";
+
+    ASSERT_TRUE(replay(Script().mouse(columnMiddle(1), rowMiddle(2), 1)));
+    before = micros();
+    ASSERT_TRUE(runPass());
+    EXPECT_EQ(micros(), before + PassMs * 1000) << "a pass with the button held pauses";
+    // The pointer moved without waking anyone; the next poll sees it.
+    injectMouse(columnMiddle(3), rowMiddle(2), 0, 1);
+    ASSERT_TRUE(runPass());
+    injectMouse(columnMiddle(3), rowMiddle(2), 0, 0);
+    ASSERT_TRUE(runPass());
+    EXPECT_EQ(formatLevelString(), "31210022210002") << "dropped on column 3";
+
+
+    ASSERT_TRUE(replay(Script().key("e").mouse(columnMiddle(1), rowMiddle(2), 1).idle()));
+    before = micros();
+    ASSERT_TRUE(runPass());
+    EXPECT_EQ(micros(), before) << "no drag in the editor";
+}
+
 INSTANTIATE_TEST_SUITE_P(Each, LoopTest, bothLoops, [](const auto& info) { return loopName(info.param); });
 
 } // namespace
