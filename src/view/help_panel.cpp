@@ -60,6 +60,7 @@ constexpr const char* helpLines[] = {
     "  Linksklick    Säule oder Feld wählen; Mausrad ändert es",
     "  n             neues Level",
     "  x             Standard/Extended umschalten",
+    "",
 };
 
 bool shown = false;
