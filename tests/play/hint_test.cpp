@@ -358,7 +358,7 @@ TEST_P(VerdictTest, NoticeOverTheEditorAndNothingChanged)
     EXPECT_EQ(hintFrameColumn(), 0) << "no hint in the editor";
 }
 
-constexpr std::uint64_t AllStates = SolveLimits{}.maxStates;
+const std::uint64_t AllStates = SolveLimits{}.maxStates;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, VerdictTest,
