@@ -1,8 +1,9 @@
 // The real game on the X server: the built farbstapel runs in a fresh folder
 // with the shipped tiles, xdotool plays it with mouse and keys, and the
 // window's pixels (read by farbstapel-probe) and the level file show what it
-// did. Also the window's icon, the start without a reachable display, and
-// the window scaled on a screen of its own.
+// did, by clicks, drags and keys, and the help panel as shown. Also the
+// window's icon, the start without a reachable display, and the window
+// scaled on a screen of its own.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -280,7 +281,7 @@ protected:
         ASSERT_TRUE(waitFor([&](const Frame& f) { return f.rgb != before.rgb; })) << "column " << from << " not picked";
         const Frame picked = last_;
         ASSERT_TRUE(xdotool("mousemove --window " + window_ + " " + std::to_string(100 * to - 4) + " 300"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
         ASSERT_TRUE(xdotool("mouseup 1"));
         ASSERT_TRUE(waitFor([&](const Frame& f) { return f.rgb != picked.rgb; }))
             << "the drop on column " << to << " changed nothing";
