@@ -15,8 +15,9 @@ namespace {
 int framedColumn = 0;
 
 // The arrow's fill as half widths per row around the tile's middle, top row
-// first: a shaft, then a head narrowing to its point.
-constexpr int ArrowRows[] = {3, 3, 3, 3, 3, 3, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+// first: a shaft, then a head narrowing to its point. With its outline it
+// takes 20 rows, which fit above the head of a column of ten slots.
+constexpr int ArrowRows[] = {4, 4, 4, 4, 4, 4, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
 constexpr int ArrowRowCount = static_cast<int>(std::size(ArrowRows));
 constexpr int TileMiddle = 45;
 constexpr int ArrowGap = 3; // rows between the fill's point and the head tile

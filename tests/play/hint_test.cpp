@@ -55,25 +55,24 @@ protected:
 
     // The hint's arrow over the head tile whose top is at headTop, in a
     // column whose tiles start at x: the fill's point at x + 45, three rows
-    // above the head; a head 17 pixels wide on top, narrowing one pixel a
-    // side per row for 9 rows; above it a shaft 7 pixels wide and 6 rows
+    // above the head; a head 23 pixels wide on top, narrowing one pixel a
+    // side per row for 12 rows; above it a shaft 9 pixels wide and 6 rows
     // high; every pixel touching the fill, diagonally too, is black.
     static void arrow(viewtest::Reference& ref, int x, int headTop)
     {
         const int mid = x + 45, point = headTop - 3;
-        const int shaftTop = point - 14;
+        const int headRow = point - 11, shaftTop = headRow - 6;
         auto fillRow = [&](int y, int half, std::uint32_t colour) { ref.fill(mid - half, y, mid + half, y, colour); };
-        fillRow(shaftTop - 1, 4, 0x000000);
-        for (int y = shaftTop; y < shaftTop + 5; ++y)
-            fillRow(y, 4, 0x000000);
-        fillRow(shaftTop + 5, 9, 0x000000); // the head's upper edge reaches past the shaft
-        for (int i = 0; i < 9; ++i)
-            fillRow(point - 8 + i, i == 0 ? 9 : 10 - i, 0x000000); // diagonal steps touch the row above
+        for (int y = shaftTop - 1; y < headRow - 1; ++y)
+            fillRow(y, 5, 0x000000);
+        fillRow(headRow - 1, 12, 0x000000); // the head's upper edge reaches past the shaft
+        for (int i = 0; i < 12; ++i)
+            fillRow(headRow + i, i == 0 ? 12 : 13 - i, 0x000000); // diagonal steps touch the row above
         fillRow(point + 1, 1, 0x000000);
-        for (int y = shaftTop; y < shaftTop + 6; ++y)
-            fillRow(y, 3, 0x80FF80);
-        for (int i = 0; i < 9; ++i)
-            fillRow(point - 8 + i, 8 - i, 0x80FF80);
+        for (int y = shaftTop; y < headRow; ++y)
+            fillRow(y, 4, 0x80FF80);
+        for (int i = 0; i < 12; ++i)
+            fillRow(headRow + i, 11 - i, 0x80FF80);
     }
 
     // The frame of a board with the given columns: no tile files, so the
