@@ -93,8 +93,14 @@ TEST(HelpPanelText, RulesOfTheModeOnScreenFitThePanel)
         std::vector<const char*> all = rules;
         all.insert(all.end(), helpPanelLines().begin(), helpPanelLines().end());
         all.push_back("Beste Lösung: höchstens 9999 Schritte");
-        for (const char* line : all)
+        for (const char* line : all) {
             EXPECT_LE(138 + 8 * static_cast<int>(textCells(line)), 770 - 8) << line;
+            const std::string_view text = line;
+            for (std::size_t at = 0; at < text.size();) {
+                const char32_t c = nextCodePoint(text, at);
+                EXPECT_TRUE(c == U' ' || glyphFor(c) != Glyph{}) << "a character the font lacks in: " << line;
+            }
+        }
         EXPECT_LT(helpPanelBottom(m.mode), 380) << "above the status bar";
     }
 }
