@@ -3,8 +3,8 @@
 // or when the running clock needs a fresh reading. A pass that did none of
 // this, or only drew a clock frame, rests in the layer until input comes or
 // the next clock frame is due, unless a drag is under way; any other pass
-// pauses 10 ms. The rule of play is tryMove in core;
-// this file only maps input to it and to the editor.
+// pauses 10 ms. The rule of play is tryMove in core; this file only maps
+// input to it and to the editor.
 #include "play/main_loop.h"
 
 #include <cmath>

@@ -22,8 +22,8 @@ struct NoticeText {
     const char* secondLine = nullptr;
 };
 
-// The game's own notices keep the design's form: upper-case ASCII, the
-// title centred on its 8-pixel characters.
+// The added notices look like the others: an upper-case ASCII title,
+// centred on its 8-pixel characters.
 NoticeText centred(std::uint32_t fill, std::string title, const char* secondLine = nullptr)
 {
     const int offset = 4 * static_cast<int>(title.size());
