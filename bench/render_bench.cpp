@@ -1,10 +1,10 @@
 // Frame cost on the fullest boards, eight columns of ten slots: Standard with
 // a goal strip on every column, and Extended with the editor overlay and a
-// picked slot, both with the clock running. Beside them, in the same run, one
-// filled box over the whole 900 x 400 surface: a full frame should cost no
-// more than four such fills. Tiles are the shipped ones from data/ when they
-// are there, otherwise a made-up set with transparent and half-transparent
-// parts, so the blend takes every path.
+// picked slot, both with the clock running, and the help panel over a hint.
+// Beside them, in the same run, one filled box over the whole 900 x 400
+// surface: a full frame should cost no more than four such fills. Tiles are
+// the shipped ones from data/ when they are there, otherwise a made-up set
+// with transparent and half-transparent parts, so the blend takes every path.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,6 +15,8 @@
 #include "gfx/graphics_layer.h"
 #include "view/board_view.h"
 #include "view/game_window.h"
+#include "view/help_panel.h"
+#include "view/hint_frame.h"
 
 namespace {
 
@@ -100,6 +102,23 @@ void BM_RenderExtendedEditorFull(benchmark::State& state)
     closeScreen();
 }
 BENCHMARK(BM_RenderExtendedEditorFull);
+
+// The most text a frame draws: the help panel with the rules, umlauts
+// included, over the full Standard board with a hint's frame and arrow.
+void BM_RenderHelpPanelOverHint(benchmark::State& state)
+{
+    openBenchWindow();
+    parseLevelString(fullStandard());
+    gameState.selection.selectedColumn = 4;
+    showHintFrame(7);
+    showHelpPanel("Beste Lösung: höchstens 42 Schritte");
+    for (auto _ : state)
+        renderFrame();
+    hideHelpPanel();
+    hideHintFrame();
+    closeScreen();
+}
+BENCHMARK(BM_RenderHelpPanelOverHint);
 
 void BM_FillWholeSurface(benchmark::State& state)
 {

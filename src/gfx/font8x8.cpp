@@ -1,4 +1,5 @@
-// Glyph table of the built-in font, drawn for this game, characters 32..126.
+// Glyph table of the built-in font, drawn for this game: characters 32..126
+// and the German letters; and the UTF-8 reading of the game's texts.
 #include "gfx/font8x8.h"
 
 namespace {
@@ -101,13 +102,89 @@ constexpr std::array<Glyph, LastGlyph - FirstGlyph + 1> glyphs{{
     {0x00, 0x00, 0x20, 0x54, 0x08, 0x00, 0x00, 0x00}, // '~'
 }};
 
+struct ExtraGlyph {
+    char32_t character;
+    Glyph glyph;
+};
+
+// The small letters take their dots where the ASCII letter's ascender room
+// is; the capitals keep their full height, with the dots flanking the top.
+constexpr ExtraGlyph germanGlyphs[] = {
+    {U'ä', {0x28, 0x00, 0x38, 0x04, 0x3C, 0x44, 0x3C, 0x00}},
+    {U'ö', {0x28, 0x00, 0x38, 0x44, 0x44, 0x44, 0x38, 0x00}},
+    {U'ü', {0x28, 0x00, 0x44, 0x44, 0x44, 0x4C, 0x34, 0x00}},
+    {U'Ä', {0x44, 0x38, 0x44, 0x44, 0x7C, 0x44, 0x44, 0x00}},
+    {U'Ö', {0x44, 0x38, 0x44, 0x44, 0x44, 0x44, 0x38, 0x00}},
+    {U'Ü', {0x44, 0x00, 0x44, 0x44, 0x44, 0x44, 0x38, 0x00}},
+    {U'ß', {0x38, 0x44, 0x44, 0x58, 0x44, 0x44, 0x58, 0x40}},
+};
+
 constexpr Glyph emptyGlyph{};
+
+bool continuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
 
 } // namespace
 
-const Glyph& glyphFor(unsigned char character)
+const Glyph& glyphFor(char32_t character)
 {
-    if (character < FirstGlyph || character > LastGlyph)
-        return emptyGlyph;
-    return glyphs[character - FirstGlyph];
+    if (character >= FirstGlyph && character <= LastGlyph)
+        return glyphs[character - FirstGlyph];
+    for (const ExtraGlyph& extra : germanGlyphs)
+        if (extra.character == character)
+            return extra.glyph;
+    return emptyGlyph;
+}
+
+// Overlong forms, surrogates and values past U+10FFFF are no sequence.
+char32_t nextCodePoint(std::string_view text, std::size_t& at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    int length = 1;
+    char32_t value = lead;
+    char32_t lowest = 0;
+    if (lead >= 0xC0 && lead < 0xE0) {
+        length = 2;
+        value = lead & 0x1F;
+        lowest = 0x80;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+        length = 3;
+        value = lead & 0x0F;
+        lowest = 0x800;
+    } else if (lead >= 0xF0 && lead < 0xF8) {
+        length = 4;
+        value = lead & 0x07;
+        lowest = 0x10000;
+    } else if (lead >= 0x80) {
+        ++at;
+        return NotACodePoint;
+    }
+    if (text.size() - at < static_cast<std::size_t>(length)) {
+        ++at;
+        return NotACodePoint;
+    }
+    for (int i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
+        if (!continuation(byte)) {
+            ++at;
+            return NotACodePoint;
+        }
+        value = value << 6 | (byte & 0x3F);
+    }
+    if (value < lowest || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) {
+        ++at;
+        return NotACodePoint;
+    }
+    at += static_cast<std::size_t>(length);
+    return value;
+}
+
+std::size_t textCells(std::string_view text)
+{
+    std::size_t cells = 0;
+    for (std::size_t at = 0; at < text.size(); ++cells)
+        nextCodePoint(text, at);
+    return cells;
 }

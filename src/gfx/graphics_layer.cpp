@@ -374,8 +374,8 @@ void drawText(int x, int y, std::string_view text, std::uint32_t colour)
     colour &= ColourMask;
     drawOnSurface([&](Image& surface) {
         long long cellX = x;
-        for (const char character : text) {
-            const Glyph& glyph = glyphFor(static_cast<unsigned char>(character));
+        for (std::size_t at = 0; at < text.size();) {
+            const Glyph& glyph = glyphFor(nextCodePoint(text, at));
             for (int row = 0; row < 8; ++row)
                 for (int column = 0; column < 8; ++column)
                     if (glyph[row] & (0x80 >> column))

@@ -49,6 +49,7 @@ void openHeadlessScreen(int width, int height);
 void closeScreen();
 
 void drawLine(int x1, int y1, int x2, int y2, std::uint32_t colour, int kind);
+// UTF-8 text in the built-in font, 8 pixels per code point (font8x8.h).
 void drawText(int x, int y, std::string_view text, std::uint32_t colour);
 void blendImage(int x, int y, const Image& image);
 void blendImage(int x, int y, const Image& image, int sx1, int sy1, int sx2, int sy2);

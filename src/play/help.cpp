@@ -8,21 +8,32 @@
 #include "play/progress.h"
 #include "view/help_panel.h"
 
+namespace {
+
+std::string steps(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " Schritt" : " Schritte");
+}
+
+} // namespace
+
 std::string fewestMovesLine(const SolveResult& result)
 {
-    const std::string moves = std::to_string(result.moves.size()) + " Schritte";
+    const std::string moves = steps(result.moves.size());
     if (result.status == SolveStatus::Optimal)
-        return "Beste Loesung: " + moves;
+        return "Beste Lösung: " + moves;
+    if (result.status == SolveStatus::Unsolvable)
+        return "Beste Lösung: nicht lösbar";
     if (!result.moves.empty())
-        return "Beste Loesung: hoechstens " + moves;
-    return "Beste Loesung: unbekannt";
+        return "Beste Lösung: höchstens " + moves;
+    return "Beste Lösung: unbekannt";
 }
 
 std::string playerBestLine(const LevelProgress* progress)
 {
     if (!progress || progress->solves == 0)
         return "";
-    return "Deine Bestleistung: " + std::to_string(progress->fewestMoves) + " Schritte (" +
+    return "Deine Bestleistung: " + steps(progress->fewestMoves) + " (" +
            formatSolveTime(progress->fewestMovesSeconds) + ")";
 }
 

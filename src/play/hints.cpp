@@ -3,6 +3,7 @@
 #include "play/hints.h"
 
 #include "core/board.h"
+#include "play/move_history.h"
 #include "view/hint_frame.h"
 #include "view/notice.h"
 
@@ -38,9 +39,27 @@ void showHint()
     if (!result.moves.empty()) {
         gameState.selection.selectedColumn = result.moves.front().from;
         showHintFrame(result.moves.front().to);
+    } else if (result.status != SolveStatus::Unsolvable) {
+        showNotice(NoticeForm::NoHint);
     } else {
-        showNotice(result.status == SolveStatus::Unsolvable ? NoticeForm::DeadEnd : NoticeForm::NoHint);
+        // Undo cannot help on a board that was lost before any move.
+        showNotice(undoableMoves() > 0 ? NoticeForm::DeadEnd : NoticeForm::Unsolvable);
     }
+    gameState.redrawNeeded = true;
+}
+
+void showVerdict()
+{
+    const SolveResult result = solveBoard(board, limits);
+    const auto count = static_cast<std::uint32_t>(result.moves.size());
+    if (result.status == SolveStatus::Optimal)
+        showNotice(NoticeForm::VerdictSolvable, count);
+    else if (result.status == SolveStatus::Unsolvable)
+        showNotice(NoticeForm::VerdictUnsolvable);
+    else if (count > 0)
+        showNotice(NoticeForm::VerdictAtMost, count);
+    else
+        showNotice(NoticeForm::VerdictUnknown);
     gameState.redrawNeeded = true;
 }
 

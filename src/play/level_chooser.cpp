@@ -40,13 +40,14 @@ std::string cursorLine(std::uint32_t level)
     const std::string name = "Level " + std::to_string(level) + ": ";
     const LevelProgress* p = entries[level - 1];
     if (!p || p->solves == 0)
-        return name + "noch nicht geloest";
-    std::string line = name + "geloest in " + std::to_string(p->fewestMoves) + " Schritten (" +
+        return name + "noch nicht gelöst";
+    std::string line = name + "gelöst in " + std::to_string(p->fewestMoves) +
+                       (p->fewestMoves == 1 ? " Schritt (" : " Schritten (") +
                        formatSolveTime(p->fewestMovesSeconds) + ")";
     if (p->optimum == Optimum::Proven)
         line += ", Optimum " + std::to_string(p->optimumMoves);
     else if (p->optimum == Optimum::AtMost)
-        line += ", Optimum hoechstens " + std::to_string(p->optimumMoves);
+        line += ", Optimum höchstens " + std::to_string(p->optimumMoves);
     return line;
 }
 
@@ -150,7 +151,7 @@ void openChooser()
     }
     content.currentLevel = gameState.currentLevel;
     content.summaryLine =
-        std::to_string(solved) + " von " + std::to_string(count) + " geloest, " + std::to_string(stars) + " davon mit Stern";
+        std::to_string(solved) + " von " + std::to_string(count) + " gelöst, " + std::to_string(stars) + " davon mit Stern";
     content.cursor = 0;
     content.cursorLine.clear();
     moveCursor(firstUnsolved != 0 ? firstUnsolved : gameState.currentLevel);

@@ -2,8 +2,9 @@
 // key command, one button press and one wheel step, and redraws when asked
 // or when the running clock needs a fresh reading. A pass that did none of
 // this, or only drew a clock frame, rests in the layer until input comes or
-// the next clock frame is due; any other pass pauses 10 ms. The rule of play is tryMove in core;
-// this file only maps input to it and to the editor.
+// the next clock frame is due, unless a drag is under way; any other pass
+// pauses 10 ms. The rule of play is tryMove in core; this file only maps
+// input to it and to the editor.
 #include "play/main_loop.h"
 
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "store/level_file.h"
 #include "view/board_view.h"
 #include "view/game_window.h"
+#include "view/help_panel.h"
 #include "view/level_chooser.h"
 #include "view/notice.h"
 #include "view/status_bar.h"
@@ -43,6 +45,8 @@ constexpr double ClockRedraw = 0.5; // s
 // Mouse state of the last valid reading.
 int previousButtons = 0;
 int previousWheel = 0;
+// The column a held left button was last seen over, 0 for none.
+std::uint8_t dragColumn = 0;
 bool loopRests = true;
 
 void requestRedraw()
@@ -128,7 +132,9 @@ void keyColumn()
 
 void keyHint()
 {
-    if (!gameState.editMode) {
+    if (gameState.editMode) {
+        showVerdict();
+    } else {
         noteHintUsed();
         showHint();
     }
@@ -211,20 +217,25 @@ void clearRow()
     gameState.selection.targetLayerPicked = 0;
 }
 
+// The column under (x, y), 0 for none; the hit test without its pick.
+std::uint8_t columnAt(int x, int y)
+{
+    const int h = static_cast<int>(ScreenHeight);
+    if (x < 46 || y < 10 || y > h - 35)
+        return 0;
+    const double column = std::trunc((x - 46) / 100.0) + 1;
+    return column > board.columnCount ? 0 : static_cast<std::uint8_t>(column);
+}
+
 // The column under (x, y), 0 for none, and the picked row as a side effect.
 std::uint8_t hitTest(int x, int y)
 {
+    const std::uint8_t clickedColumn = columnAt(x, y);
+    if (clickedColumn == 0) {
+        clearRow();
+        return 0;
+    }
     const int h = static_cast<int>(ScreenHeight);
-    if (x < 46 || y < 10 || y > h - 35) {
-        clearRow();
-        return 0;
-    }
-    const double column = std::trunc((x - 46) / 100.0) + 1;
-    if (column > board.columnCount) {
-        clearRow();
-        return 0;
-    }
-    const auto clickedColumn = static_cast<std::uint8_t>(column);
     auto clickedRow = static_cast<std::uint8_t>(std::trunc((h - 14 - y) / 28.0));
     if (board.mode != Standard && clickedRow == 1)
         clickedRow = 0;
@@ -277,12 +288,37 @@ void playWheelStep(bool rolledUp)
     enterLevel(rolledUp ? levelBefore(gameState.currentLevel) : levelAfter(gameState.currentLevel));
 }
 
+// A drag in play: the left button held alone, last seen over this column.
+// Its release over the same column moves there as a right press would; a
+// release the pointer jumped to between readings, beside the columns or
+// after a missed reading is no drop.
+void followDrag(int x, int y, int buttons)
+{
+    if (buttons == LeftButton) {
+        dragColumn = columnAt(x, y);
+        return;
+    }
+    const std::uint8_t over = dragColumn;
+    dragColumn = 0;
+    if (buttons != 0 || previousButtons != LeftButton || gameState.editMode || helpPanelShown())
+        return;
+    const std::uint8_t from = gameState.selection.selectedColumn;
+    if (from == 0 || over == 0 || over == from || columnAt(x, y) != over)
+        return;
+    clearHint();
+    if (playMove(from, over) == 1)
+        solvedSequence();
+    requestRedraw();
+}
+
 // True when the buttons or the wheel changed.
 bool applyMouse()
 {
     int x = 0, y = 0, wheel = 0, buttons = 0;
-    if (readMouse(x, y, wheel, buttons) != 0)
+    if (readMouse(x, y, wheel, buttons) != 0) {
+        dragColumn = 0;
         return false;
+    }
     const bool changed = buttons != previousButtons || wheel != previousWheel;
     const bool chooserShown = levelChooserShown();
     if (chooserShown && buttons != previousButtons && buttons == LeftButton)
@@ -292,6 +328,7 @@ bool applyMouse()
         clearHint();
         pressButton(x, y, buttons);
     }
+    followDrag(x, y, buttons);
     previousButtons = buttons;
     if (wheel != previousWheel) {
         // Compared, not subtracted: the counters may lie far apart.
@@ -336,6 +373,7 @@ void startMainLoop()
 {
     previousButtons = 0;
     previousWheel = 0;
+    dragColumn = 0;
     gameState.redrawNeeded = true;
     gameState.nextClockRedraw = 0;
     clearHistory();
@@ -360,7 +398,9 @@ bool runPass()
     const bool mouseChanged = applyMouse();
     const bool redrawAsked = gameState.redrawNeeded;
     redrawIfDue();
-    endPass(code == 0 && !mouseChanged && !redrawAsked);
+    // Motion does not end a rest, and a drag must see where the pointer goes.
+    const bool dragging = previousButtons == LeftButton && !gameState.editMode;
+    endPass(code == 0 && !mouseChanged && !redrawAsked && !dragging);
     return true;
 }
 

@@ -1,11 +1,13 @@
 // The help panel: a filled box with a black frame one pixel inside it, as the
-// notices have, and the lines in the built-in font. The font has no umlauts,
-// so the German is written with ae, oe, ue.
+// notices have, and the lines in the built-in font: first what solves a
+// level of the mode on screen, with the other mode's rule in one line and
+// how a move is made, then every input. The font has the umlauts.
 #include "view/help_panel.h"
 
 #include <cstdint>
 #include <iterator>
 
+#include "core/board.h"
 #include "gfx/graphics_layer.h"
 #include "view/game_window.h"
 
@@ -14,32 +16,48 @@ namespace {
 constexpr std::uint32_t PanelFill = 0xFFFFFF;
 constexpr std::uint32_t Black = 0x000000;
 constexpr int HalfWidth = 320; // the box's half width around the window's middle
-constexpr int Top = 30;
-constexpr int Margin = 16;     // from the box's edge to the text
-constexpr int LineHeight = 12;
+constexpr int Top = 4;
+constexpr int Margin = 8;      // from the box's edge to the text
+constexpr int LineHeight = 11;
+constexpr int BelowLines = 8;  // room under the last line's descenders
+
+constexpr const char* standardRules[] = {
+    "Standard: Die Farbe im Fuß einer Säule ist ihre Zielfarbe. Gelöst, wenn",
+    "  jeder Stein einer Zielfarbe in einer Säule mit dieser Zielfarbe steht",
+    "  und keine Säule mit Zielfarbe einen fremden Stein hält.",
+    "Extended: gelöst, wenn jeder Sockel einen Stein seiner Farbe hält.",
+};
+
+constexpr const char* extendedRules[] = {
+    "Extended: Ein Feld mit Farbmarke ist ein Sockel. Gelöst, wenn jeder",
+    "  Sockel einen Stein seiner Farbe hält.",
+    "Standard: Säulen mit Zielfarbe (im Fuß) halten alle Steine der Farbe, nur sie.",
+};
+
+constexpr const char* moveRule =
+    "Zug: Säule wählen, dann Rechtsklick aufs Ziel, hinziehen oder Ziffer.";
 
 constexpr const char* helpLines[] = {
-    "FARBSTAPEL - HILFE",
     "",
     "Maus",
-    "  Linksklick    Saeule waehlen; daneben: Wahl aufheben",
-    "  Rechtsklick   obersten Stein der gewaehlten Saeule hierher",
-    "  Mausrad       voriges/naechstes Level, solange die Zeit steht",
+    "  Linksklick    Säule wählen; daneben: Wahl aufheben",
+    "  Ziehen        mit der linken Taste: obersten Stein auf die Zielsäule",
+    "  Rechtsklick   obersten Stein der gewählten Säule hierher",
+    "  Mausrad       voriges/nächstes Level, solange die Zeit steht",
     "Tasten",
-    "  1 bis 8       Saeule waehlen, abwaehlen oder Stein dorthin",
+    "  1 bis 8       Säule wählen, abwählen oder Stein dorthin",
     "  0, Leertaste  Wahl aufheben",
-    "  u, Strg+Z     Zug zurueck",
+    "  u, Strg+Z     Zug zurück",
     "  r, Strg+Y     Zug wiederholen",
-    "  h             Hinweis: Saeule gewaehlt, Ziel gruen umrahmt",
-    "  Bild auf/ab   voriges/naechstes Level, solange die Zeit steht",
-    "  Tab           Levelauswahl: geloeste Level, Sterne, jedes Level",
-    "  l             Level neu laden",
-    "  s             Level speichern",
+    "  h             Hinweis: Säule gewählt, Pfeil aufs Ziel; im Editor: lösbar?",
+    "  Bild auf/ab   voriges/nächstes Level, solange die Zeit steht",
+    "  Tab           Levelauswahl: gelöste Level, Sterne, jedes Level",
+    "  l, s          Level neu laden, Level speichern",
     "  e             Editor an/aus",
-    "  ?, F1         diese Hilfe; jede Taste oder Maustaste schliesst sie",
+    "  ?, F1         diese Hilfe; jede Taste oder Maustaste schließt sie",
     "  Escape        Spiel beenden",
     "Im Editor",
-    "  Linksklick    Saeule oder Feld waehlen; Mausrad aendert es",
+    "  Linksklick    Säule oder Feld wählen; Mausrad ändert es",
     "  n             neues Level",
     "  x             Standard/Extended umschalten",
     "",
@@ -54,6 +72,23 @@ std::string bestLine;
 std::span<const char* const> helpPanelLines()
 {
     return helpLines;
+}
+
+std::vector<const char*> helpRuleLines(BoardMode mode)
+{
+    std::vector<const char*> lines{HelpTitle};
+    if (mode == Standard)
+        lines.insert(lines.end(), std::begin(standardRules), std::end(standardRules));
+    else
+        lines.insert(lines.end(), std::begin(extendedRules), std::end(extendedRules));
+    lines.push_back(moveRule);
+    return lines;
+}
+
+int helpPanelBottom(BoardMode mode)
+{
+    const int lines = static_cast<int>(helpRuleLines(mode).size() + std::size(helpLines)) + (bestLine.empty() ? 1 : 2);
+    return Top + 2 * Margin + LineHeight * lines + BelowLines;
 }
 
 void showHelpPanel(const std::string& lastLine, const std::string& playerBest)
@@ -79,15 +114,19 @@ void drawHelpPanel()
         return;
     const int halfW = static_cast<int>(ScreenWidth / 2);
     const int x1 = halfW - HalfWidth, x2 = halfW + HalfWidth;
-    const int extra = bestLine.empty() ? 0 : LineHeight;
-    const int bottom = Top + 2 * Margin + LineHeight * static_cast<int>(std::size(helpLines)) + 8 + extra;
+    const int bottom = helpPanelBottom(board.mode);
     drawLine(x1, Top, x2, bottom, PanelFill, LineKindFilled);
     int y = Top + Margin;
-    for (const char* line : helpLines) {
-        drawText(x1 + Margin, y, line, Black);
+    auto line = [&](std::string_view text) {
+        drawText(x1 + Margin, y, text, Black);
         y += LineHeight;
-    }
-    drawText(x1 + Margin, y, finalLine, Black);
-    drawText(x1 + Margin, y + LineHeight, bestLine, Black);
+    };
+    for (const char* text : helpRuleLines(board.mode))
+        line(text);
+    for (const char* text : helpLines)
+        line(text);
+    line(finalLine);
+    if (!bestLine.empty())
+        line(bestLine);
     drawLine(x1 + 1, Top + 1, x2 - 1, bottom - 1, Black, LineKindOutline);
 }

@@ -1,13 +1,27 @@
-// The help panel: every mouse action and key in a box over the board, and a
-// last line the game fills in (the level's fewest moves). Painted by every
-// frame while it is shown, with the drawing calls of the notices.
+// The help panel: the rules of play and every mouse action and key in a box
+// over the board, and a last line the game fills in (the level's fewest
+// moves). Painted by every frame while it is shown, with the drawing calls
+// of the notices.
 #pragma once
 
 #include <span>
 #include <string>
+#include <vector>
 
-// The panel's fixed lines, above the last one.
+#include "core/board.h"
+
+constexpr const char* HelpTitle = "FARBSTAPEL - HILFE";
+
+// The panel's first lines: the title, what solves a level of this mode,
+// the other mode's rule and how a move is made.
+std::vector<const char*> helpRuleLines(BoardMode mode);
+
+// The panel's fixed lines below those and above the last one.
 std::span<const char* const> helpPanelLines();
+
+// The box's last row for a board of this mode, with the player's best line
+// when one is shown; the panel spans from 4.
+int helpPanelBottom(BoardMode mode);
 
 // playerBest, when not empty, goes below the last line.
 void showHelpPanel(const std::string& lastLine, const std::string& playerBest = "");

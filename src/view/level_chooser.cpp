@@ -99,7 +99,7 @@ void drawLevelChooser()
     const std::uint32_t levels = static_cast<std::uint32_t>(content.marks.size());
     const std::uint32_t first = firstOnPage();
     const std::uint32_t pages = levels == 0 ? 1 : (levels - 1) / LevelsPerPage + 1;
-    drawText(GridX, TitleY, "LEVEL WAEHLEN", White);
+    drawText(GridX, TitleY, "LEVEL WÄHLEN", White);
     const std::string page = "Seite " + std::to_string((first - 1) / LevelsPerPage + 1) + " von " + std::to_string(pages);
     drawText(GridX + PitchX * ChooserColumns - 4 - GlyphSize * static_cast<int>(page.size()), TitleY, page, White);
     for (std::uint32_t i = 0; i < LevelsPerPage && first + i <= levels; ++i)
@@ -107,5 +107,5 @@ void drawLevelChooser()
                  GridY + PitchY * static_cast<int>(i / ChooserColumns));
     drawText(GridX, CursorLineY, content.cursorLine, White);
     drawText(GridX, SummaryLineY, content.summaryLine, White);
-    drawText(GridX, KeysLineY, "Pfeile, Bild auf/ab, Pos1/Ende, Ziffern: waehlen  Enter: spielen  Tab: zurueck", White);
+    drawText(GridX, KeysLineY, "Pfeile, Bild auf/ab, Pos1/Ende, Ziffern: wählen  Enter: spielen  Tab: zurück", White);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "gfx/graphics_layer.h"
 #include "view/game_window.h"
@@ -14,27 +15,51 @@
 namespace {
 
 constexpr std::uint32_t Black = 0x000000;
+constexpr std::uint32_t DeadEndFill = 0xFFA000;
 
 struct NoticeText {
     std::uint32_t fill;
-    const char* title;
+    std::string title;
     int titleOffset; // left of the centre; 48 centres a 12-character title
     const char* secondLine = nullptr;
 };
 
-NoticeText noticeText(NoticeForm form)
+// The added notices look like the others: an upper-case ASCII title,
+// centred on its 8-pixel characters.
+NoticeText centred(std::uint32_t fill, std::string title, const char* secondLine = nullptr)
+{
+    const int offset = 4 * static_cast<int>(title.size());
+    return {fill, std::move(title), offset, secondLine};
+}
+
+std::string steps(std::uint32_t count)
+{
+    return std::to_string(count) + (count == 1 ? " SCHRITT" : " SCHRITTE");
+}
+
+NoticeText noticeText(NoticeForm form, std::uint32_t count)
 {
     switch (form) {
     case NoticeForm::Saved:
         return {0x00FF00, "GESPEICHERT!", 48};
     case NoticeForm::NotSaved:
-        return {0xFF0000, "NICHT GESPEICHERT!", 72};
+        return centred(0xFF0000, "NICHT GESPEICHERT!");
     case NoticeForm::Reloaded:
         return {0xFFFFFF, "   GELADEN!", 48};
     case NoticeForm::DeadEnd:
-        return {0xFFA000, "SACKGASSE!", 40, "Taste u: Zug zurueck"};
+        return centred(DeadEndFill, "SACKGASSE!", "Taste u: Zug zurueck");
+    case NoticeForm::Unsolvable:
+        return centred(DeadEndFill, "NICHT LOESBAR!", "Taste e: Level bearbeiten");
     case NoticeForm::NoHint:
         return {0xFFFFFF, "KEIN HINWEIS", 48};
+    case NoticeForm::VerdictSolvable:
+        return centred(0xFFFFFF, "LOESBAR: " + steps(count));
+    case NoticeForm::VerdictAtMost:
+        return centred(0xFFFFFF, "LOESBAR IN HOECHSTENS " + std::to_string(count));
+    case NoticeForm::VerdictUnsolvable:
+        return centred(0xFFFFFF, "NICHT LOESBAR!");
+    case NoticeForm::VerdictUnknown:
+        return centred(0xFFFFFF, "UNBEKANNT");
     case NoticeForm::Solved:
         break;
     }
@@ -48,7 +73,7 @@ void showNotice(NoticeForm form, std::uint32_t moveCount, std::uint32_t elapsedS
 {
     const int halfW = static_cast<int>(ScreenWidth / 2);
     const int halfH = static_cast<int>(ScreenHeight / 2);
-    const NoticeText text = noticeText(form);
+    const NoticeText text = noticeText(form, moveCount);
     const std::string secondLine =
         form == NoticeForm::Solved ? std::to_string(moveCount) + " Schritte in " + formatElapsed(elapsedSeconds)
                                    : std::string(text.secondLine ? text.secondLine : "");

@@ -6,7 +6,21 @@
 
 constexpr int NoticePause = 2000;
 
-enum class NoticeForm { Saved, NotSaved, Reloaded, Solved, DeadEnd, NoHint };
+// Unsolvable: a dead end with no move to take back. The verdicts are the
+// editor's, on the board being edited; moveCount carries their number.
+enum class NoticeForm {
+    Saved,
+    NotSaved,
+    Reloaded,
+    Solved,
+    DeadEnd,
+    Unsolvable,
+    NoHint,
+    VerdictSolvable,
+    VerdictAtMost,
+    VerdictUnsolvable,
+    VerdictUnknown,
+};
 
 // meanwhile runs once the box is painted, inside the pause, which ends when
 // it would have without it (or at once, should meanwhile take longer).

@@ -1,8 +1,9 @@
 // The real game on the X server: the built farbstapel runs in a fresh folder
 // with the shipped tiles, xdotool plays it with mouse and keys, and the
 // window's pixels (read by farbstapel-probe) and the level file show what it
-// did. Also the window's icon, the start without a reachable display, and
-// the window scaled on a screen of its own.
+// did, by clicks, drags and keys, and the help panel as shown. Also the
+// window's icon, the start without a reachable display, and the window
+// scaled on a screen of its own.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -27,6 +28,9 @@
 
 #include "gfx/private_x_server.h"
 
+#include "gfx/graphics_layer.h"
+#include "view/game_window.h"
+#include "view/help_panel.h"
 #include "view/window_icon.h"
 
 namespace {
@@ -267,6 +271,22 @@ protected:
         click(to, 3);
     }
 
+    // Left button down over slot 1 of one column, the pointer carried to
+    // another and held there a moment, as a hand does, and let go.
+    void drag(int from, int to)
+    {
+        const Frame before = last_;
+        ASSERT_TRUE(xdotool("mousemove --window " + window_ + " " + std::to_string(100 * from - 4) +
+                            " 316 mousedown 1"));
+        ASSERT_TRUE(waitFor([&](const Frame& f) { return f.rgb != before.rgb; })) << "column " << from << " not picked";
+        const Frame picked = last_;
+        ASSERT_TRUE(xdotool("mousemove --window " + window_ + " " + std::to_string(100 * to - 4) + " 300"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        ASSERT_TRUE(xdotool("mouseup 1"));
+        ASSERT_TRUE(waitFor([&](const Frame& f) { return f.rgb != picked.rgb; }))
+            << "the drop on column " << to << " changed nothing";
+    }
+
     // The notice box: ground of its colour around a black frame, text inside.
     static bool noticeShown(const Frame& f, std::uint32_t fill, int bottom)
     {
@@ -363,6 +383,55 @@ TEST_F(GameX11Test, SolvedLevelShowsInTheChooserAfterARestart)
     exit = waitForExit(15);
     EXPECT_EQ(exit.status, 0);
     EXPECT_EQ(exit.err, "");
+}
+
+TEST_F(GameX11Test, StandardExampleSolvedByDragsAlone)
+{
+    writeLevels(record(StandardExample) + record(SecondLevel));
+    startGame();
+    const Frame first = last_;
+    drag(1, 3);
+    ASSERT_FALSE(last_.sameRegion(first, 250, 302, 341, 329)) << "the piece stands in column 3";
+    EXPECT_EQ(last_.count(46, 25, 145, 25, Red), 100) << "column 1 stays picked";
+    drag(2, 1);
+    drag(3, 2);
+    ASSERT_TRUE(noticeShown(last_, White, 224) || waitFor([](const Frame& f) { return noticeShown(f, White, 224); }))
+        << "no solved notice";
+    ASSERT_TRUE(waitFor([](const Frame& f) { return f.at(340, 190) == Background; })) << "the notice stays";
+    EXPECT_EQ(last_.at(295, 316), Background) << "level 2 has two columns";
+    EXPECT_EQ(readFile(folder_ / "levels.dat"), record(StandardExample) + record(SecondLevel)) << "nothing saved";
+}
+
+// The panel as the window shows it is the panel the game draws, pixel for
+// pixel: the rules above the key list, umlauts and all. The screenshot is
+// kept in the build folder for the docs.
+TEST_F(GameX11Test, HelpPanelScreenshot)
+{
+    writeLevels(record(StandardExample));
+    startGame();
+    ASSERT_TRUE(xdotool("key question"));
+    ASSERT_TRUE(waitFor([](const Frame& f) { return f.at(135, 100) == White && f.at(131, 100) == Black; }))
+        << "no help panel";
+    ASSERT_TRUE(waitFor([](const Frame& f) { return f.count(138, 12, 700, 340, Black) > 3000; }))
+        << "no text in the panel";
+    fs::copy_file(folder_ / "frame.ppm", fs::path(FARBSTAPEL_BINARY_DIR) / "help-panel.ppm",
+                  fs::copy_options::overwrite_existing);
+
+    openHeadlessGameWindow();
+    showHelpPanel("Beste Lösung: 3 Schritte");
+    drawHelpPanel();
+    const Image drawn = captureScreen();
+    closeScreen();
+    const int bottom = helpPanelBottom(Standard);
+    int differ = 0;
+    for (int y = 4; y <= bottom; ++y)
+        for (int x = 130; x <= 770; ++x)
+            differ += last_.at(x, y) != (drawn.pixels[static_cast<std::size_t>(y * 900 + x)] & 0xFFFFFF);
+    EXPECT_EQ(differ, 0) << "pixels of the panel differ from the game's drawing";
+    EXPECT_EQ(last_.at(450, bottom + 1), Background) << "the board below the panel";
+
+    ASSERT_TRUE(xdotool("key Escape"));
+    EXPECT_EQ(waitForExit(15).status, 0);
 }
 
 TEST_F(GameX11Test, CtrlZTakesAMoveBackAndRMakesItAgain)

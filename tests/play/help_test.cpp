@@ -6,6 +6,7 @@
 #include "play/help.h"
 #include "play/hints.h"
 #include "play/progress.h"
+#include "gfx/font8x8.h"
 #include "view/help_panel.h"
 
 namespace {
@@ -24,37 +25,87 @@ protected:
         return ref;
     }
 
-    // The panel: white from (130, 30) down to 16 pixels below its last line,
-    // a black frame one pixel inside, lines 12 pixels apart from (146, 46),
-    // the last one or two given.
-    static void panel(viewtest::Reference& ref, const std::string& lastLine, const std::string& bestLine = "")
+    // The panel: white from (130, 4) down to its bottom, a black frame one
+    // pixel inside, lines 11 pixels apart from (138, 12): the rules of the
+    // mode on screen, the key list, the last one or two given.
+    static void panel(viewtest::Reference& ref, const std::string& lastLine, BoardMode mode = Standard,
+                      const std::string& bestLine = "")
     {
-        const int lines = static_cast<int>(helpPanelLines().size()) + (bestLine.empty() ? 1 : 2);
-        const int bottom = 58 + 12 * lines;
-        ref.fill(130, 30, 770, bottom, 0xFFFFFF);
-        int y = 46;
-        for (const char* line : helpPanelLines()) {
-            ref.text(146, y, line, 0x000000);
-            y += 12;
+        const int bottom = helpPanelBottom(mode);
+        ref.fill(130, 4, 770, bottom, 0xFFFFFF);
+        int y = 12;
+        for (const char* line : helpRuleLines(mode)) {
+            ref.text(138, y, line, 0x000000);
+            y += 11;
         }
-        ref.text(146, y, lastLine, 0x000000);
-        ref.text(146, y + 12, bestLine, 0x000000);
-        ref.outline(131, 31, 769, bottom - 1, 0x000000);
+        for (const char* line : helpPanelLines()) {
+            ref.text(138, y, line, 0x000000);
+            y += 11;
+        }
+        ref.text(138, y, lastLine, 0x000000);
+        ref.text(138, y + 11, bestLine, 0x000000);
+        ref.outline(131, 5, 769, bottom - 1, 0x000000);
     }
 };
 
-// German in the font's ASCII, naming every mouse action and key.
-TEST(HelpPanelText, NamesEveryInputInAscii)
+// German with its umlauts, naming every mouse action and key.
+TEST(HelpPanelText, NamesEveryInputInGerman)
 {
     std::string all;
     for (const char* line : helpPanelLines())
         all += std::string(line) + "\n";
-    for (const unsigned char c : all)
-        EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << int(c);
-    for (const char* input : {"Linksklick", "Rechtsklick", "Mausrad", "1 bis 8", "0, Leertaste", "u, Strg+Z",
-                              "r, Strg+Y", "  h ", "Bild auf/ab", "  l ", "  s ", "  e ", "?, F1", "Escape", "  n ",
-                              "  x ", "Saeule", "zurueck"})
+    for (const char* input : {"Linksklick", "Ziehen", "Rechtsklick", "Mausrad", "1 bis 8", "0, Leertaste",
+                              "u, Strg+Z", "r, Strg+Y", "  h ", "Bild auf/ab", "  l ", "  s ", "  e ", "?, F1",
+                              "Escape", "  n ", "  x ", "Säule", "zurück", "nächstes", "schließt"})
         EXPECT_NE(all.find(input), std::string::npos) << input;
+    for (const char* ascii : {"Saeule", "zurueck", "naechstes", "schliesst", "waehlen"})
+        EXPECT_EQ(all.find(ascii), std::string::npos) << ascii;
+}
+
+// The mode on screen first, in up to four lines, then the other mode's rule
+// in one, then how a move is made; all of it inside the panel at scale 1,
+// above the status bar.
+TEST(HelpPanelText, RulesOfTheModeOnScreenFitThePanel)
+{
+    struct {
+        BoardMode mode;
+        const char* first;
+        const char* other;
+        const char* says;
+    } modes[] = {
+        {Standard, "Standard: ", "Extended: ", "fremden Stein"},
+        {Extended, "Extended: ", "Standard: ", "Sockel einen Stein seiner Farbe"},
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.first);
+        const std::vector<const char*> rules = helpRuleLines(m.mode);
+        ASSERT_GE(rules.size(), 5u);
+        ASSERT_LE(rules.size(), 7u);
+        EXPECT_STREQ(rules.front(), "FARBSTAPEL - HILFE");
+        EXPECT_EQ(std::string(rules[1]).rfind(m.first, 0), 0u);
+        std::string own;
+        std::size_t i = 1;
+        for (; i < rules.size() && std::string(rules[i]).rfind(m.other, 0) != 0; ++i)
+            own += rules[i];
+        EXPECT_GE(i - 1, 2u) << "the mode on screen in two to four lines";
+        EXPECT_LE(i - 1, 4u);
+        EXPECT_NE(own.find(m.says), std::string::npos);
+        ASSERT_EQ(i + 2, rules.size()) << "the other mode in one line, then the move";
+        EXPECT_STREQ(rules.back(), "Zug: Säule wählen, dann Rechtsklick aufs Ziel, hinziehen oder Ziffer.");
+
+        std::vector<const char*> all = rules;
+        all.insert(all.end(), helpPanelLines().begin(), helpPanelLines().end());
+        all.push_back("Beste Lösung: höchstens 9999 Schritte");
+        for (const char* line : all) {
+            EXPECT_LE(138 + 8 * static_cast<int>(textCells(line)), 770 - 8) << line;
+            const std::string_view text = line;
+            for (std::size_t at = 0; at < text.size();) {
+                const char32_t c = nextCodePoint(text, at);
+                EXPECT_TRUE(c == U' ' || glyphFor(c) != Glyph{}) << "a character the font lacks in: " << line;
+            }
+        }
+        EXPECT_LT(helpPanelBottom(m.mode), 380) << "above the status bar";
+    }
 }
 
 TEST(HelpPanelText, NamesTheLevelChooser)
@@ -73,7 +124,7 @@ TEST_F(HelpTest, PlayerBestForALevelSolvedBefore)
     start({StandardExample, ExtendedExample});
     replay(Script().key("?"));
     viewtest::Reference ref = boardFrame();
-    panel(ref, "Beste Loesung: 3 Schritte", "Deine Bestleistung: 23 Schritte (1:05)");
+    panel(ref, "Beste Lösung: 3 Schritte", Standard, "Deine Bestleistung: 23 Schritte (1:05)");
     EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
 
     // Level 2 was never solved: no such line.
@@ -96,8 +147,9 @@ TEST_F(HelpTest, QuestionMarkOpensThePanelWithTheFewestMoves)
     start({StandardExample});
     replay(Script().key("?"));
     EXPECT_TRUE(helpPanelShown());
+    ASSERT_STREQ(helpRuleLines(Standard)[1], "Standard: Die Farbe im Fuß einer Säule ist ihre Zielfarbe. Gelöst, wenn");
     viewtest::Reference ref = boardFrame();
-    panel(ref, "Beste Loesung: 3 Schritte");
+    panel(ref, "Beste Lösung: 3 Schritte");
     EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
     EXPECT_EQ(noticesShown(), 0);
 }
@@ -109,7 +161,17 @@ TEST_F(HelpTest, FewestMovesOfTheExtendedExampleByF1)
     viewtest::Reference ref;
     ref.fill(0, 0, 899, 399, 0x7B4612);
     ref.statusBar("LEVEL:   1", "Schritte:       0", "Zeit:< WARTE >");
-    panel(ref, "Beste Loesung: 1 Schritte");
+    panel(ref, "Beste Lösung: 1 Schritt", Extended);
+    EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
+}
+
+// Two columns that can only trade their top pieces, proven unsolvable.
+TEST_F(HelpTest, UnsolvableLevelSaysNichtLoesbar)
+{
+    start({"21022110"});
+    replay(Script().key("?"));
+    viewtest::Reference ref = boardFrame();
+    panel(ref, "Beste Lösung: nicht lösbar");
     EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
 }
 
@@ -122,7 +184,7 @@ TEST_F(HelpTest, FromTheStartLayoutNotThePosition)
     EXPECT_EQ(formatLevelString(), "31211022200002");
     viewtest::Reference ref = boardFrame("Schritte:       2", "Zeit: 00:00:00");
     ref.outline(146, 25, 245, 365, 0xFF0000);
-    panel(ref, "Beste Loesung: 3 Schritte");
+    panel(ref, "Beste Lösung: 3 Schritte");
     EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
 }
 
@@ -214,7 +276,7 @@ TEST_F(HelpTest, ClockGoesOnBeneathThePanel)
     EXPECT_TRUE(helpPanelShown());
     viewtest::Reference ref = boardFrame("Schritte:       1", "Zeit: 00:00:02");
     ref.outline(46, 25, 145, 365, 0xFF0000);
-    panel(ref, "Beste Loesung: 3 Schritte");
+    panel(ref, "Beste Lösung: 3 Schritte");
     EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
 }
 
@@ -247,10 +309,12 @@ TEST_P(FewestMovesLineTest, ReadsTheResult)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FewestMovesLineTest,
-    testing::Values(LineCase{"Proven", SolveStatus::Optimal, 14, "Beste Loesung: 14 Schritte"},
-                    LineCase{"Unproven", SolveStatus::Unproven, 31, "Beste Loesung: hoechstens 31 Schritte"},
-                    LineCase{"NoneFound", SolveStatus::Unproven, 0, "Beste Loesung: unbekannt"},
-                    LineCase{"Unsolvable", SolveStatus::Unsolvable, 0, "Beste Loesung: unbekannt"}),
+    testing::Values(LineCase{"Proven", SolveStatus::Optimal, 14, "Beste Lösung: 14 Schritte"},
+                    LineCase{"Unproven", SolveStatus::Unproven, 31, "Beste Lösung: höchstens 31 Schritte"},
+                    LineCase{"NoneFound", SolveStatus::Unproven, 0, "Beste Lösung: unbekannt"},
+                    LineCase{"One", SolveStatus::Optimal, 1, "Beste Lösung: 1 Schritt"},
+                    LineCase{"AtMostOne", SolveStatus::Unproven, 1, "Beste Lösung: höchstens 1 Schritt"},
+                    LineCase{"Unsolvable", SolveStatus::Unsolvable, 0, "Beste Lösung: nicht lösbar"}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HelpTest, UnderTheHintLimits)
@@ -261,7 +325,7 @@ TEST_F(HelpTest, UnderTheHintLimits)
     setHintLimits(none);
     replay(Script().key("?"));
     viewtest::Reference ref = boardFrame();
-    panel(ref, "Beste Loesung: unbekannt");
+    panel(ref, "Beste Lösung: unbekannt");
     EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
 }
 

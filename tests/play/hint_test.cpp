@@ -1,10 +1,12 @@
 // Hints in the main loop: h asks the solver from the board as it stands and
-// shows the first move of its solution as the picked column and a green
-// frame, or a notice for a dead end and for no solution within the limits.
+// shows the first move of its solution as the picked column, a green frame
+// and an arrow, or a notice for a dead end and for no solution within the
+// limits. In the editor h shows the solver's verdict instead.
 #include "play/loop_fixture.h"
 
 #include "core/moves.h"
 #include "play/hints.h"
+#include "play/move_history.h"
 #include "view/hint_frame.h"
 
 namespace {
@@ -49,6 +51,28 @@ protected:
         passesDone = true;
         watcher.join();
         return caught;
+    }
+
+    // The hint's arrow over the head tile whose top is at headTop, in a
+    // column whose tiles start at x: the fill's point at x + 45, three rows
+    // above the head; a head 23 pixels wide on top, narrowing one pixel a
+    // side per row for 12 rows; above it a shaft 9 pixels wide and 6 rows
+    // high; every pixel touching the fill, diagonally too, is black.
+    static void arrow(viewtest::Reference& ref, int x, int headTop)
+    {
+        const int mid = x + 45, point = headTop - 3;
+        const int headRow = point - 11, shaftTop = headRow - 6;
+        auto fillRow = [&](int y, int half, std::uint32_t colour) { ref.fill(mid - half, y, mid + half, y, colour); };
+        for (int y = shaftTop - 1; y < headRow - 1; ++y)
+            fillRow(y, 5, 0x000000);
+        fillRow(headRow - 1, 12, 0x000000); // the head's upper edge reaches past the shaft
+        for (int i = 0; i < 12; ++i)
+            fillRow(headRow + i, i == 0 ? 12 : 13 - i, 0x000000); // diagonal steps touch the row above
+        fillRow(point + 1, 1, 0x000000);
+        for (int y = shaftTop; y < headRow; ++y)
+            fillRow(y, 4, 0x80FF80);
+        for (int i = 0; i < 12; ++i)
+            fillRow(headRow + i, 11 - i, 0x80FF80);
     }
 
     // The frame of a board with the given columns: no tile files, so the
@@ -102,16 +126,57 @@ INSTANTIATE_TEST_SUITE_P(
                     FollowCase{"SolvedAtTheStart", "012000000", {1, 2}, 1}),
     [](const testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
 
-TEST_F(HintTest, FrameIsTheSelectionBoxInGreen)
+// Column 3 of the Standard example has one slot: its head tile at y 274.
+TEST_F(HintTest, FrameIsTheSelectionBoxInGreenWithAnArrowIntoTheHead)
 {
     start({StandardExample});
     ASSERT_EQ(hint(), (LevelMove{1, 3}));
     viewtest::Reference ref = standingFrame();
     ref.outline(46, 25, 145, 365, 0xFF0000);
     ref.outline(246, 25, 345, 365, 0x00C000);
+    arrow(ref, 250, 274);
     EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
     EXPECT_EQ(gameState.moveCount, 0u) << "a hint makes no move";
     EXPECT_EQ(noticesShown(), 0);
+
+    replay(Script().key("q"));
+    viewtest::Reference gone = standingFrame();
+    gone.outline(46, 25, 145, 365, 0xFF0000);
+    EXPECT_TRUE(viewtest::sameFrame(captureScreen(), gone.image())) << "frame and arrow go together";
+}
+
+// Ten slots put the head at y 22, so the arrow stays in the window above it.
+TEST_F(HintTest, ArrowAboveTheHeadOfAFullHeightColumn)
+{
+    start({"2190000000000" "291111111111"});
+    ASSERT_EQ(hint(), (LevelMove{2, 1}));
+    viewtest::Reference ref = standingFrame();
+    ref.outline(146, 25, 245, 365, 0xFF0000);
+    ref.outline(46, 25, 145, 365, 0x00C000);
+    arrow(ref, 50, 22);
+    EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
+}
+
+// Seen without colour: the hinted frame in grey still differs from the
+// frame with only the pick, over the destination's head and above it.
+TEST_F(HintTest, HintReadsInGrey)
+{
+    auto grey = [](std::uint32_t p) {
+        return (299 * (p >> 16 & 0xFF) + 587 * (p >> 8 & 0xFF) + 114 * (p & 0xFF)) / 1000;
+    };
+    start({StandardExample});
+    hint();
+    const Image hinted = captureScreen();
+    replay(Script().key("q"));
+    const Image pickOnly = captureScreen();
+    int clearlyApart = 0;
+    for (int y = 250; y < 274 + 28; ++y)
+        for (int x = 250; x <= 341; ++x) {
+            const int a = static_cast<int>(grey(viewtest::pixelAt(hinted, x, y)));
+            const int b = static_cast<int>(grey(viewtest::pixelAt(pickOnly, x, y)));
+            clearlyApart += std::abs(a - b) >= 64;
+        }
+    EXPECT_GE(clearlyApart, 150) << "most of the arrow";
 }
 
 TEST_F(HintTest, FrameStaysUntilTheNextKeyOrButton)
@@ -152,7 +217,8 @@ TEST_F(HintTest, BrowsingTakesTheFrameAway)
     EXPECT_EQ(hintFrameColumn(), 0);
 }
 
-TEST_F(HintTest, DeadEndShowsSackgasse)
+// Lost before any move: undo cannot help, the editor can.
+TEST_F(HintTest, UnsolvableAtTheStartShowsNichtLoesbar)
 {
     start({DeadEnd});
     replay(Script().key("1"));
@@ -160,12 +226,38 @@ TEST_F(HintTest, DeadEndShowsSackgasse)
     viewtest::Reference ref = standingFrame();
     ref.outline(46, 25, 145, 365, 0xFF0000);
     ref.fill(330, 184, 570, 224, 0xFFA000);
-    ref.text(410, 196, "SACKGASSE!", 0x000000);
-    ref.text(342, 206, "Taste u: Zug zurueck", 0x000000);
+    ref.text(394, 196, "NICHT LOESBAR!", 0x000000);
+    ref.text(342, 206, "Taste e: Level bearbeiten", 0x000000);
     ref.outline(331, 185, 569, 223, 0x000000);
     EXPECT_TRUE(viewtest::sameFrame(notice, ref.image()));
     EXPECT_EQ(hintFrameColumn(), 0);
     EXPECT_EQ(gameState.selection.selectedColumn, 1) << "the pick stays";
+}
+
+// Extended: the same level as below, played into its dead end by 1 to 2.
+TEST_F(HintTest, DeadEndAfterAMoveShowsSackgasse)
+{
+    start({"01310011020002"});
+    replay(Script().key("1").key("2"));
+    const Image notice = noticeDuring(Script().key("h"), 0xFFA000, 224);
+    ASSERT_EQ(notice.width, 900) << "no notice caught";
+    viewtest::Reference ref(notice);
+    ref.fill(330, 184, 570, 224, 0xFFA000);
+    ref.text(410, 196, "SACKGASSE!", 0x000000);
+    ref.text(342, 206, "Taste u: Zug zurueck", 0x000000);
+    ref.outline(331, 185, 569, 223, 0x000000);
+    EXPECT_TRUE(viewtest::sameFrame(notice, ref.image()));
+}
+
+// With every move taken back the history is empty again, and so is the
+// help undo could give.
+TEST_F(HintTest, UndoneToTheStartOfAnUnsolvableLevel)
+{
+    start({DeadEnd});
+    replay(Script().key("1").key("2").key("u").key("h"));
+    EXPECT_EQ(gameState.moveCount, 0u);
+    EXPECT_EQ(noticesShown(), 1);
+    EXPECT_EQ(undoableMoves(), 0u);
 }
 
 // Extended: column 1's 1 stands on its target over a hole, and column 3's
@@ -221,13 +313,58 @@ TEST_F(HintTest, ZeroDeadlineGivesKeinHinweis)
     EXPECT_EQ(gameState.selection.selectedColumn, 0);
 }
 
-TEST_F(HintTest, NothingInTheEditor)
+// h in the editor: the verdict on the board being edited, as a white
+// notice over the editor's frame; board, pick, counters and file unchanged.
+struct VerdictCase {
+    const char* name;
+    std::string level;
+    std::uint64_t maxStates;
+    double maxSeconds;
+    std::string title; // empty: "LOESBAR IN HOECHSTENS" and the solver's best
+};
+
+class VerdictTest : public HintTest, public testing::WithParamInterface<VerdictCase> {};
+
+TEST_P(VerdictTest, NoticeOverTheEditorAndNothingChanged)
 {
-    start({StandardExample});
-    replay(Script().key("e").key("h"));
-    EXPECT_EQ(hintFrameColumn(), 0);
-    EXPECT_EQ(gameState.selection.selectedColumn, 0);
-    EXPECT_EQ(noticesShown(), 0);
+    const VerdictCase& c = GetParam();
+    SolveLimits l;
+    l.maxStates = c.maxStates;
+    l.maxSeconds = c.maxSeconds;
+    setHintLimits(l);
+    start({c.level});
+    replay(Script().key("e").pick(1));
+    const std::string before = formatLevelString();
+    const std::string fileBefore = fileBytes();
+    const Selection pick = gameState.selection;
+    std::string title = c.title;
+    if (title.empty())
+        title = "LOESBAR IN HOECHSTENS " + std::to_string(solveBoard(board, l).moves.size());
+
+    viewtest::Reference ref(captureScreen());
+    const Image notice = noticeDuring(Script().key("h"), 0xFFFFFF, 216);
+    ref.fill(330, 184, 570, 216, 0xFFFFFF);
+    ref.text(450 - 4 * static_cast<int>(title.size()), 196, title, 0x000000);
+    ref.outline(331, 185, 569, 215, 0x000000);
+    EXPECT_TRUE(viewtest::sameFrame(notice, ref.image()));
+
+    EXPECT_EQ(formatLevelString(), before);
+    EXPECT_EQ(fileBytes(), fileBefore);
+    EXPECT_EQ(gameState.selection.selectedColumn, pick.selectedColumn);
+    EXPECT_EQ(gameState.selection.selectedRow, pick.selectedRow);
+    EXPECT_EQ(gameState.editMode, 1);
+    EXPECT_EQ(gameState.moveCount, 0u);
+    EXPECT_EQ(hintFrameColumn(), 0) << "no hint in the editor";
 }
+
+const std::uint64_t AllStates = SolveLimits{}.maxStates;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VerdictTest,
+    testing::Values(VerdictCase{"Solvable", StandardExample, AllStates, 60, "LOESBAR: 3 SCHRITTE"},
+                    VerdictCase{"SolvableAtMost", HardLevel, 10'001, 60, ""},
+                    VerdictCase{"Unsolvable", DeadEnd, AllStates, 60, "NICHT LOESBAR!"},
+                    VerdictCase{"Unknown", StandardExample, AllStates, 0, "UNBEKANNT"}),
+    [](const testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
 
 } // namespace

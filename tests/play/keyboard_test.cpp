@@ -117,13 +117,14 @@ TEST_F(MainLoopTest, DigitBeyondTheColumnsDrawsNothing)
     EXPECT_TRUE(markerSurvived());
 }
 
-// In the editor the play keys leave board, pick, level and frame alone.
+// In the editor the play keys leave board, pick, level and frame alone;
+// h gives the solver's verdict there (hint_test).
 TEST_F(MainLoopTest, PlayKeysDoNothingInTheEditor)
 {
     start(threeLevels);
     replay(Script().key("e").pick(2, 2));
     const Selection picked = gameState.selection;
-    for (const char* key : {"1", "2", "3", "8", "0", " ", "h", PageUp, PageDown}) {
+    for (const char* key : {"1", "2", "3", "8", "0", " ", PageUp, PageDown}) {
         paintMarker();
         replay(Script().key(key));
         EXPECT_TRUE(markerSurvived()) << "key " << key;

@@ -239,16 +239,16 @@ TEST_F(ChooserTest, CursorAndSummaryLines)
                   solvedLine(numberedLevel(2), 9, 5, false, "atmost:8") + solvedLine(numberedLevel(3), 4, 0, false, "unknown"));
     start(numberedLevels(100));
     ASSERT_TRUE(replay(Script().key(Tab)));
-    EXPECT_EQ(chooserContent().summaryLine, "4 von 100 geloest, 1 davon mit Stern");
+    EXPECT_EQ(chooserContent().summaryLine, "4 von 100 gelöst, 1 davon mit Stern");
     const struct {
         const char* key;
         std::string line;
     } lines[] = {
-        {"1", "Level 1: geloest in 23 Schritten (1:05), Optimum 21"},
-        {"2", "Level 2: geloest in 21 Schritten (1:02:05), Optimum 21"},
-        {"3", "Level 3: geloest in 9 Schritten (0:05), Optimum hoechstens 8"},
-        {"4", "Level 4: geloest in 4 Schritten (0:00)"},
-        {"5", "Level 5: noch nicht geloest"},
+        {"1", "Level 1: gelöst in 23 Schritten (1:05), Optimum 21"},
+        {"2", "Level 2: gelöst in 21 Schritten (1:02:05), Optimum 21"},
+        {"3", "Level 3: gelöst in 9 Schritten (0:05), Optimum höchstens 8"},
+        {"4", "Level 4: gelöst in 4 Schritten (0:00)"},
+        {"5", "Level 5: noch nicht gelöst"},
     };
     for (const auto& l : lines) {
         SCOPED_TRACE(l.key);
@@ -270,7 +270,7 @@ TEST_F(ChooserTest, FramePixelForPixel)
 
     viewtest::Reference ref;
     ref.fill(0, 0, 899, 399, 0x202020);
-    ref.text(10, 11, "LEVEL WAEHLEN", 0xFFFFFF);
+    ref.text(10, 11, "LEVEL WÄHLEN", 0xFFFFFF);
     ref.text(886 - 8 * 13, 11, "Seite 1 von 1", 0xFFFFFF);
     const struct {
         std::uint32_t fill, ink;
@@ -289,9 +289,9 @@ TEST_F(ChooserTest, FramePixelForPixel)
     ref.outline(cellX(2), cellY(2), cellX(2) + 39, cellY(2) + 25, 0xFFFFFF);
     ref.outline(cellX(3) - 1, cellY(3) - 1, cellX(3) + 40, cellY(3) + 26, 0xFF0000);
     ref.outline(cellX(3) - 2, cellY(3) - 2, cellX(3) + 41, cellY(3) + 27, 0xFF0000);
-    ref.text(10, 342, "Level 3: noch nicht geloest", 0xFFFFFF);
-    ref.text(10, 358, "2 von 3 geloest, 1 davon mit Stern", 0xFFFFFF);
-    ref.text(10, 378, "Pfeile, Bild auf/ab, Pos1/Ende, Ziffern: waehlen  Enter: spielen  Tab: zurueck", 0xFFFFFF);
+    ref.text(10, 342, "Level 3: noch nicht gelöst", 0xFFFFFF);
+    ref.text(10, 358, "2 von 3 gelöst, 1 davon mit Stern", 0xFFFFFF);
+    ref.text(10, 378, "Pfeile, Bild auf/ab, Pos1/Ende, Ziffern: wählen  Enter: spielen  Tab: zurück", 0xFFFFFF);
     EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
 }
 

@@ -97,6 +97,12 @@ public:
     Script& pick(int column, int row = 2) { return click(column, 1, row); }
     Script& moveTo(int column) { return click(column, 2); }
     Script& move(int from, int to) { return pick(from).moveTo(to); }
+    // A left press on one column, the pointer carried over another with the
+    // button held, and released there.
+    Script& drag(int from, int to, int row = 2)
+    {
+        return mouse(columnMiddle(from), rowMiddle(row), 1).mouse(columnMiddle(to), rowMiddle(row), 1).buttons(0);
+    }
 
     std::vector<Input> inputs;
 

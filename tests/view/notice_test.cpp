@@ -34,6 +34,12 @@ const std::vector<NoticeCase>& noticeCases()
         {"not_saved", NoticeForm::NotSaved, 0, 0, 0xFF0000, "NICHT GESPEICHERT!", 378, nullptr},
         {"dead_end", NoticeForm::DeadEnd, 0, 0, 0xFFA000, "SACKGASSE!", 410, "Taste u: Zug zurueck"},
         {"no_hint", NoticeForm::NoHint, 0, 0, 0xFFFFFF, "KEIN HINWEIS", 402, nullptr},
+        {"unsolvable", NoticeForm::Unsolvable, 0, 0, 0xFFA000, "NICHT LOESBAR!", 394, "Taste e: Level bearbeiten"},
+        {"verdict_solvable", NoticeForm::VerdictSolvable, 3, 0, 0xFFFFFF, "LOESBAR: 3 SCHRITTE", 374, nullptr},
+        {"verdict_one_step", NoticeForm::VerdictSolvable, 1, 0, 0xFFFFFF, "LOESBAR: 1 SCHRITT", 378, nullptr},
+        {"verdict_at_most", NoticeForm::VerdictAtMost, 31, 0, 0xFFFFFF, "LOESBAR IN HOECHSTENS 31", 354, nullptr},
+        {"verdict_unsolvable", NoticeForm::VerdictUnsolvable, 0, 0, 0xFFFFFF, "NICHT LOESBAR!", 394, nullptr},
+        {"verdict_unknown", NoticeForm::VerdictUnknown, 0, 0, 0xFFFFFF, "UNBEKANNT", 414, nullptr},
     };
     return cases;
 }

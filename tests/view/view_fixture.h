@@ -52,18 +52,32 @@ struct Box {
     int x1, y1, x2, y2;
 };
 
-// Glyph pixels per character, as offsets from the cell's top left corner.
-using GlyphTable = std::array<std::vector<std::pair<int, int>>, 128>;
+// Glyph pixels per code point up to 255, as offsets from the cell's top
+// left corner: ASCII and the German letters.
+using GlyphTable = std::array<std::vector<std::pair<int, int>>, 256>;
+
+// UTF-8 of a code point below 2048.
+inline std::string utf8(int ch)
+{
+    if (ch < 0x80)
+        return std::string(1, static_cast<char>(ch));
+    return {static_cast<char>(0xC0 | ch >> 6), static_cast<char>(0x80 | (ch & 0x3F))};
+}
 
 inline const GlyphTable& glyphs()
 {
     static const GlyphTable table = [] {
         GlyphTable t;
         constexpr int Margin = 8;
-        for (int ch = 32; ch < 127; ++ch) {
+        std::vector<int> drawn;
+        for (int ch = 32; ch < 127; ++ch)
+            drawn.push_back(ch);
+        for (const char* german : {"ä", "ö", "ü", "Ä", "Ö", "Ü", "ß"})
+            drawn.push_back((german[0] & 0x1F) << 6 | (german[1] & 0x3F));
+        for (const int ch : drawn) {
             closeScreen();
             openHeadlessScreen(3 * Margin, 3 * Margin);
-            drawText(Margin, Margin, std::string(1, static_cast<char>(ch)), Rgb);
+            drawText(Margin, Margin, utf8(ch), Rgb);
             const Image shot = captureScreen();
             for (int y = 0; y < shot.height; ++y)
                 for (int x = 0; x < shot.width; ++x)
@@ -123,11 +137,19 @@ public:
             }
     }
 
+    // One cell per character: ASCII, or two UTF-8 bytes up to U+00FF.
     void text(int x, int y, std::string_view s, std::uint32_t colour)
     {
-        for (std::size_t i = 0; i < s.size(); ++i)
-            for (const auto& [dx, dy] : glyphs()[static_cast<unsigned char>(s[i]) & 127])
-                set(x + 8 * static_cast<int>(i) + dx, y + dy, colour);
+        int cell = 0;
+        for (std::size_t i = 0; i < s.size(); ++i, ++cell) {
+            int ch = static_cast<unsigned char>(s[i]) & 127;
+            if ((s[i] & 0xE0) == 0xC0 && i + 1 < s.size()) {
+                ch = ((s[i] & 0x1F) << 6 | (s[i + 1] & 0x3F)) & 255;
+                ++i;
+            }
+            for (const auto& [dx, dy] : glyphs()[static_cast<std::size_t>(ch)])
+                set(x + 8 * cell + dx, y + dy, colour);
+        }
     }
 
     // The status bar of the 900 x 400 window: ground, three fields with
