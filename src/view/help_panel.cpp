@@ -19,7 +19,6 @@ constexpr int HalfWidth = 320; // the box's half width around the window's middl
 constexpr int Top = 4;
 constexpr int Margin = 8;      // from the box's edge to the text
 constexpr int LineHeight = 11;
-constexpr int BelowLines = 8;  // room under the last line's descenders
 
 constexpr const char* standardRules[] = {
     "Standard: Die Farbe im Fuß einer Säule ist ihre Zielfarbe. Gelöst, wenn",
@@ -52,7 +51,8 @@ constexpr const char* helpLines[] = {
     "  h             Hinweis: Säule gewählt, Pfeil aufs Ziel; im Editor: lösbar?",
     "  Bild auf/ab   voriges/nächstes Level, solange die Zeit steht",
     "  Tab           Levelauswahl: gelöste Level, Sterne, jedes Level",
-    "  l, s          Level neu laden, Level speichern",
+    "  l             Level neu laden",
+    "  s             Level speichern",
     "  e             Editor an/aus",
     "  ?, F1         diese Hilfe; jede Taste oder Maustaste schließt sie",
     "  Escape        Spiel beenden",
@@ -88,7 +88,7 @@ std::vector<const char*> helpRuleLines(BoardMode mode)
 int helpPanelBottom(BoardMode mode)
 {
     const int lines = static_cast<int>(helpRuleLines(mode).size() + std::size(helpLines)) + (bestLine.empty() ? 1 : 2);
-    return Top + 2 * Margin + LineHeight * lines + BelowLines;
+    return Top + 2 * Margin + LineHeight * lines;
 }
 
 void showHelpPanel(const std::string& lastLine, const std::string& playerBest)

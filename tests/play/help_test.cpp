@@ -104,7 +104,9 @@ TEST(HelpPanelText, RulesOfTheModeOnScreenFitThePanel)
                 EXPECT_TRUE(c == U' ' || glyphFor(c) != Glyph{}) << "a character the font lacks in: " << line;
             }
         }
-        EXPECT_LT(helpPanelBottom(m.mode), 380) << "above the status bar";
+        showHelpPanel("Beste Lösung: höchstens 9999 Schritte", "Deine Bestleistung: 9999 Schritte (1:02:05)");
+        EXPECT_LT(helpPanelBottom(m.mode), 380) << "above the status bar, with the player's best too";
+        hideHelpPanel();
     }
 }
 
