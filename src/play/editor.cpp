@@ -3,6 +3,7 @@
 
 #include "core/board.h"
 #include "core/level_string.h"
+#include "store/level_file.h"
 
 namespace {
 
@@ -45,6 +46,17 @@ void newLevel()
     gameState.currentLevel = gameState.levelCount;
     parseLevelString("100");
     gameState.startLayout = formatLevelString();
+    gameState.unsavedNewLevel = gameState.currentLevel;
+}
+
+bool saveBoard()
+{
+    if (gameState.unsavedNewLevel == 0 || gameState.unsavedNewLevel != gameState.currentLevel)
+        return saveLevel();
+    if (!saveNewLevel())
+        return false;
+    gameState.unsavedNewLevel = 0;
+    return true;
 }
 
 void toggleBoardMode()
