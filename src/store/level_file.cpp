@@ -111,11 +111,11 @@ std::uint32_t recordsInHole(int fd, std::uint32_t first, std::uint32_t count)
 
 } // namespace
 
-OpenLevelFile openLevelFile(LevelAccess access)
+OpenLevelFile openLevelFile(LevelAccess access, bool followLinks)
 {
     // O_NONBLOCK: a FIFO or device in the file's place must not hold the
     // open; the fstat below then turns it away.
-    constexpr int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
     OpenLevelFile file;
     file.fd = ::open(LevelFileName, O_RDWR | O_CREAT | flags, 0644);
     file.writable = file.fd >= 0;

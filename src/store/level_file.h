@@ -45,8 +45,9 @@ enum class LevelAccess { Read, Write };
 // Read access falls back to read-only; write access does as well, so that a
 // file that cannot be written can still be read, but then it is not
 // writable and holds only the shared lock. Write access that cannot get its
-// exclusive lock in time gives no file (fd -1).
-OpenLevelFile openLevelFile(LevelAccess access);
+// exclusive lock in time gives no file (fd -1). Without followLinks a
+// symbolic link in the file's place gives no file either.
+OpenLevelFile openLevelFile(LevelAccess access, bool followLinks = true);
 // False when closing reported an error (a write may then be lost).
 bool closeLevelFile(const OpenLevelFile& file);
 

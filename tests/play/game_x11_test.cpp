@@ -432,6 +432,32 @@ TEST_F(GameX11Test, SaveThatCannotBeWrittenShowsTheRedNotice)
     EXPECT_EQ(waitForExit(15).status, 0);
 }
 
+// Another process keeps the level file locked: s gives the red notice after
+// about a second, Escape still ends the game, and export still answers.
+TEST_F(GameX11Test, LockHeldByAnotherProcessNeitherFreezesTheGameNorExport)
+{
+    writeLevels(record(StandardExample));
+    startGame();
+    const int holder = open((folder_ / "levels.dat").c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(holder, F_OFD_SETLK, &lock), 0);
+
+    ASSERT_TRUE(xdotool("key s"));
+    ASSERT_TRUE(waitFor([](const Frame& f) { return noticeShown(f, Red, 216); }, 5)) << "no red notice in time";
+    ASSERT_TRUE(xdotool("key Escape"));
+    EXPECT_EQ(waitForExit(8).status, 0);
+    EXPECT_EQ(readFile(folder_ / "levels.dat"), record(StandardExample));
+
+    const StartedProcess exported = startProcess({"sh", "-c", "cd \"$0\" && exec \"$1\" export 1",
+                                                  folder_.string(), FARBSTAPEL_EXE},
+                                                 (folder_ / "export").string());
+    const ProcessResult answer = finishProcess(exported, secondsFromNow(8));
+    EXPECT_EQ(answer.out, std::string("Level-1: ") + StandardExample + "\n");
+    close(holder);
+}
+
 // Column 4 at slot 1: background under the three columns of the Standard
 // example, a slot of the eight empty columns of a level that reads as empty.
 bool showsStandardExample(const Frame& f)
