@@ -33,7 +33,10 @@ std::string fewestMovesLine(const SolveResult& result)
 
 void openHelp()
 {
-    showHelpPanel(fewestMovesLine(solveBoard(startBoard(), hintLimits())));
+    const std::optional<SolveResult> found = solveUnlessInput(startBoard());
+    if (!found)
+        return;
+    showHelpPanel(fewestMovesLine(*found));
     gameState.redrawNeeded = true;
 }
 

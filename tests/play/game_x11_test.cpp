@@ -458,6 +458,22 @@ TEST_F(GameX11Test, LockHeldByAnotherProcessNeitherFreezesTheGameNorExport)
     close(holder);
 }
 
+// Twenty h on the hardest shipped level, then Escape: the searches give way,
+// so the game ends about when the keys are typed, not after twenty searches
+// of half a second each. The figure itself is measured in bench/.
+TEST_F(GameX11Test, HintsGiveWayToEscape)
+{
+    const std::string shipped = readFile(fs::path(FARBSTAPEL_SOURCE_DIR) / "data" / "levels.dat");
+    ASSERT_GE(shipped.size(), 120u * 255u);
+    writeLevels(shipped.substr(119 * 255, 255));
+    startGame();
+    const auto pressed = Clock::now();
+    ASSERT_TRUE(xdotool("key --delay 5 h h h h h h h h h h h h h h h h h h h h Escape"));
+    const Exit exit = waitForExit(5);
+    EXPECT_EQ(exit.status, 0);
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - pressed).count(), 5);
+}
+
 // Column 4 at slot 1: background under the three columns of the Standard
 // example, a slot of the eight empty columns of a level that reads as empty.
 bool showsStandardExample(const Frame& f)
