@@ -1,7 +1,9 @@
 // Import into a level file of 10,000 and of 1,000,000 levels, as the console
 // command runs it: count the levels, compare the new level with every stored
 // one, then write the new record. Before each iteration the file is cut back
-// to its stored records, outside the timing.
+// to its stored records, outside the timing. Then the launcher's update of a
+// player's file of 40 records to the 120 shipped ones, without the process
+// start that bench/update_figures.sh includes.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include "core/board.h"
 #include "store/command_line.h"
 #include "store/level_file.h"
+#include "store/level_update.h"
 
 namespace {
 
@@ -91,5 +94,27 @@ void BM_ImportIntoStoredLevels(benchmark::State& state)
     state.counters["levels_compared"] = storedLevels;
 }
 BENCHMARK(BM_ImportIntoStoredLevels)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_UpdateFortyRecordsToTheShipped(benchmark::State& state)
+{
+    const std::string shipped = std::string(FARBSTAPEL_SOURCE_DIR) + "/data/levels.dat";
+    LevelDirectory levels(40);
+    if (!levels.ready() || std::filesystem::file_size(shipped) < 41 * LevelRecordSize) {
+        state.SkipWithError("cannot set up the level files");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        levels.restore();
+        state.ResumeTiming();
+        if (!appendShippedLevels(shipped)) {
+            state.SkipWithError("the update failed");
+            break;
+        }
+    }
+    state.counters["records_appended"] =
+        static_cast<double>(std::filesystem::file_size(shipped) / LevelRecordSize - 40);
+}
+BENCHMARK(BM_UpdateFortyRecordsToTheShipped)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -45,6 +45,7 @@ struct GameState {
     Selection selection;
     bool redrawNeeded = true;
     double nextClockRedraw = 0;
+    std::uint32_t unsavedNewLevel = 0; // the number n gave a level not saved since; 0 for none
 };
 
 extern Board board;

@@ -424,6 +424,17 @@ std::string pollKey()
     return key;
 }
 
+bool pressWaiting()
+{
+    if (!x11Open)
+        deliverDue();
+    Lock lock(state.mutex);
+    const MouseState& mouse = state.mouse;
+    // The headless form's readings hold no latch: a new one with a button
+    // down counts as its press.
+    return !state.keys.empty() || mouse.latched != 0 || (state.inputCame && mouse.held != 0);
+}
+
 int readMouse(int& x, int& y, int& wheel, int& buttons)
 {
     if (x11Open)

@@ -67,6 +67,12 @@ void unlockScreen();
 // characters; a held key repeats; at most 15 keys wait, the oldest dropped.
 std::string pollKey();
 
+// True when a key waits or a button was pressed since the last readMouse
+// (the headless form: after delivering the scheduled input whose time has
+// come). Cheap enough to ask between steps of long work on the game thread,
+// so that the work can give way to the player.
+bool pressWaiting();
+
 // 0 and the reading when valid; otherwise non-zero and all four -1: no
 // window, the pointer outside it, or no input focus (typed keys would not
 // reach the window, as with the focus on another window). Buttons 1 left, 2

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -16,19 +17,43 @@ int wholeFactor(const std::string& text)
     return text[0] - '0';
 }
 
-// A resolution in dots per inch, as X resources write it ("192", "144.5"),
-// over 96 and rounded; 0 when that is no factor from 1 to MaxScale.
+// A resolution in dots per inch, as X resources write it ("192", "144.5"):
+// decimal digits with at most one point, over 96 and rounded; 0 when that
+// is no factor from 1 to MaxScale.
 int dpiFactor(const std::string& text)
 {
-    if (text.empty() || text.find_first_of(" \t\n") != std::string::npos)
+    const bool decimal = text.find_first_of("0123456789") != std::string::npos &&
+                         text.find_first_not_of("0123456789.") == std::string::npos &&
+                         text.find('.') == text.rfind('.');
+    if (!decimal)
         return 0;
-    char* end = nullptr;
     errno = 0;
-    const double dpi = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(dpi))
+    const double dpi = std::strtod(text.c_str(), nullptr);
+    if (errno != 0)
         return 0;
     const double factor = std::round(dpi / 96);
     return factor >= 1 && factor <= MaxScale ? static_cast<int>(factor) : 0;
+}
+
+constexpr std::size_t EchoedBytes = 40;
+
+// The value as the warning shows it: its first 40 bytes, the non-printable
+// ones (and the backslash and quote) escaped, so nothing but plain text
+// reaches the terminal; "..." when there was more.
+std::string echoed(const std::string& value)
+{
+    static const char Hex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : std::string_view(value).substr(0, EchoedBytes)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\' || byte == '"')
+            out += {'\\', c};
+        else if (byte >= 0x20 && byte < 0x7F)
+            out += c;
+        else
+            out += {'\\', 'x', Hex[byte >> 4], Hex[byte & 15]};
+    }
+    return value.size() > EchoedBytes ? out + "..." : out;
 }
 
 std::optional<std::string> variable(const char* name)
@@ -41,7 +66,7 @@ std::optional<std::string> variable(const char* name)
 
 std::string warning(std::string_view name, const std::string& value)
 {
-    return "farbstapel: ignoring " + std::string(name) + "=\"" + value +
+    return "farbstapel: ignoring " + std::string(name) + "=\"" + echoed(value) +
            "\": it gives no whole scale factor from 1 to " + std::to_string(MaxScale);
 }
 

@@ -4,6 +4,7 @@
 #include "core/board.h"
 #include "core/level_string.h"
 #include "play/level_entry.h"
+#include "store/level_file.h"
 
 namespace {
 
@@ -42,6 +43,17 @@ void newLevel()
     ++gameState.levelCount;
     parseLevelString("100");
     enterLevel(gameState.levelCount, {.source = LevelSource::Board, .resetPlay = false});
+    gameState.unsavedNewLevel = gameState.currentLevel;
+}
+
+bool saveBoard()
+{
+    if (gameState.unsavedNewLevel == 0 || gameState.unsavedNewLevel != gameState.currentLevel)
+        return saveLevel();
+    if (!saveNewLevel())
+        return false;
+    gameState.unsavedNewLevel = 0;
+    return true;
 }
 
 void toggleBoardMode()

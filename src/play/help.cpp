@@ -39,8 +39,10 @@ std::string playerBestLine(const LevelProgress* progress)
 
 void openHelp()
 {
-    showHelpPanel(fewestMovesLine(solveBoard(startBoard(), hintLimits())),
-                  playerBestLine(findProgress(progressBook(), gameState.startLayout)));
+    const std::optional<SolveResult> found = solveUnlessInput(startBoard());
+    if (!found)
+        return;
+    showHelpPanel(fewestMovesLine(*found), playerBestLine(findProgress(progressBook(), gameState.startLayout)));
     gameState.redrawNeeded = true;
 }
 

@@ -3,6 +3,7 @@
 #include "play/hints.h"
 
 #include "core/board.h"
+#include "gfx/graphics_layer.h"
 #include "play/move_history.h"
 #include "view/hint_frame.h"
 #include "view/notice.h"
@@ -33,9 +34,25 @@ void setHintLimits(const SolveLimits& newLimits)
     limits = newLimits;
 }
 
+std::optional<SolveResult> solveUnlessInput(const Board& start)
+{
+    if (pressWaiting())
+        return std::nullopt;
+    bool cut = false;
+    SolveLimits yielding = limits;
+    yielding.stopRequested = [&cut] { return cut = pressWaiting(); };
+    SolveResult result = solveBoard(start, yielding);
+    if (cut)
+        return std::nullopt;
+    return result;
+}
+
 void showHint()
 {
-    const SolveResult result = solveBoard(board, limits);
+    const std::optional<SolveResult> found = solveUnlessInput(board);
+    if (!found)
+        return;
+    const SolveResult& result = *found;
     if (!result.moves.empty()) {
         gameState.selection.selectedColumn = result.moves.front().from;
         showHintFrame(result.moves.front().to);
@@ -50,7 +67,10 @@ void showHint()
 
 void showVerdict()
 {
-    const SolveResult result = solveBoard(board, limits);
+    const std::optional<SolveResult> found = solveUnlessInput(board);
+    if (!found)
+        return;
+    const SolveResult& result = *found;
     const auto count = static_cast<std::uint32_t>(result.moves.size());
     if (result.status == SolveStatus::Optimal)
         showNotice(NoticeForm::VerdictSolvable, count);

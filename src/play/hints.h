@@ -2,17 +2,25 @@
 // stands, within a deadline.
 #pragma once
 
+#include <optional>
+
 #include "solve/solver.h"
 
 // 500 ms by default; tests and benchmarks set their own.
 const SolveLimits& hintLimits();
 void setHintLimits(const SolveLimits& limits);
 
+// A search with the hint's limits that gives way to the player: none when
+// a key or a button press waits already or comes before it ends; the caller
+// then shows nothing and the loop takes that input next.
+std::optional<SolveResult> solveUnlessInput(const Board& start);
+
 // Key h in play. A solution found (proven shortest or the best one found by
 // the deadline): its first move's source becomes the picked column and its
 // destination gets the green frame. A board proven unsolvable: the dead-end
 // notice, or with no move to take back the unsolvable notice. Nothing
-// found: the no-hint notice.
+// found: the no-hint notice. Cut short by input (more presses of h among
+// it): nothing at all.
 void showHint();
 
 // Key h in the editor: the solver's verdict on the board being edited, as a

@@ -90,7 +90,7 @@ void keyNewLevel()
 
 void keySave()
 {
-    showNotice(saveLevel() ? NoticeForm::Saved : NoticeForm::NotSaved);
+    showNotice(saveBoard() ? NoticeForm::Saved : NoticeForm::NotSaved);
     requestRedraw();
 }
 

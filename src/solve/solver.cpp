@@ -31,6 +31,7 @@
 #include <limits>
 #include <memory>
 #include <queue>
+#include <sstream>
 
 #include "core/moves.h"
 
@@ -697,8 +698,12 @@ bool Search::overBudget()
     } else if ((states_ & 63) == 0 &&
                std::chrono::duration<double>(Clock::now() - begun_).count() >= limits_.maxSeconds) {
         stopped_ = true;
-        stopReason_ = "time budget of " + std::to_string(static_cast<long long>(limits_.maxSeconds)) +
-                      " s reached";
+        std::ostringstream budget;
+        budget << "time budget of " << limits_.maxSeconds << " s reached";
+        stopReason_ = budget.str();
+    } else if ((states_ & 255) == 0 && limits_.stopRequested && limits_.stopRequested()) {
+        stopped_ = true;
+        stopReason_ = "stopped";
     }
     return stopped_;
 }

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/board.h"
@@ -32,14 +34,32 @@ off_t recordOffset(std::uint32_t level)
     return static_cast<off_t>(level - 1) * LevelRecordSize;
 }
 
-// Waits for the lock. Where the file system refuses locks, the access goes
-// on unlocked.
-void lockWholeFile(int fd, short type)
+// Another process may hold its lock for as long as it likes; the game
+// waits this long at most, so no key goes unanswered for longer.
+constexpr auto LockWait = std::chrono::seconds(1);
+constexpr auto LongestRetryPause = std::chrono::milliseconds(20);
+
+// False when another process held a conflicting lock all through LockWait.
+// Where the file system refuses locks, the access goes on unlocked.
+bool lockWholeFile(int fd, short type)
 {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    while (::fcntl(fd, F_OFD_SETLKW, &lock) != 0 && errno == EINTR) {
+    const auto giveUp = std::chrono::steady_clock::now() + LockWait;
+    std::chrono::steady_clock::duration pause = std::chrono::milliseconds(1);
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EACCES)
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= giveUp)
+            return false;
+        std::this_thread::sleep_for(std::min(pause, giveUp - now));
+        pause = std::min<std::chrono::steady_clock::duration>(pause * 2, LongestRetryPause);
     }
 }
 
@@ -91,11 +111,11 @@ std::uint32_t recordsInHole(int fd, std::uint32_t first, std::uint32_t count)
 
 } // namespace
 
-OpenLevelFile openLevelFile(LevelAccess access)
+OpenLevelFile openLevelFile(LevelAccess access, bool followLinks)
 {
     // O_NONBLOCK: a FIFO or device in the file's place must not hold the
     // open; the fstat below then turns it away.
-    constexpr int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
     OpenLevelFile file;
     file.fd = ::open(LevelFileName, O_RDWR | O_CREAT | flags, 0644);
     file.writable = file.fd >= 0;
@@ -109,7 +129,13 @@ OpenLevelFile openLevelFile(LevelAccess access)
         return OpenLevelFile{};
     }
     const bool exclusive = access == LevelAccess::Write && file.writable;
-    lockWholeFile(file.fd, exclusive ? F_WRLCK : F_RDLCK);
+    // A reader without its lock can at worst see a record as it was or as
+    // it is now, as every record is written in one call; a writer without
+    // its lock could store over another's record, so it gets no file.
+    if (!lockWholeFile(file.fd, exclusive ? F_WRLCK : F_RDLCK) && exclusive) {
+        ::close(file.fd);
+        return OpenLevelFile{};
+    }
     return file;
 }
 
@@ -231,4 +257,19 @@ bool writeLevelRecord(std::string_view text)
 bool saveLevel()
 {
     return writeLevelRecord(formatLevelString());
+}
+
+bool saveNewLevel()
+{
+    const OpenLevelFile file = openLevelFile(LevelAccess::Write);
+    // Counted under the exclusive lock: an import that came in since the
+    // level was made holds its number now, and keeps it.
+    const std::uint32_t records = countRecords(file);
+    const std::uint32_t level = records >= gameState.currentLevel ? records + 1 : gameState.currentLevel;
+    const bool written = writeRecord(file, level, formatLevelString());
+    if (written) {
+        gameState.currentLevel = level;
+        gameState.levelCount = std::max(gameState.levelCount, level);
+    }
+    return closeLevelFile(file) && written;
 }

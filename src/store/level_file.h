@@ -6,7 +6,9 @@
 // Only a regular file is used: anything else in its place (a FIFO, a socket,
 // a device, a directory) reads as no file and is never written. Each open
 // holds a lock for as long as the file is open: shared for reading,
-// exclusive for writing, so writers of other processes take turns.
+// exclusive for writing, so writers of other processes take turns. No open
+// waits for its lock longer than about a second: a reader then goes on
+// without it, a writer gets no file and its write fails.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,11 @@ void loadLevel();
 // True only when the whole 255-byte record was written.
 bool writeLevelRecord(std::string_view text);
 bool saveLevel();
+// Saves the board as a level the editor made and that is not in the file
+// yet: as record currentLevel, or, when a record stands there by now (an
+// import from another process), as the new last record. currentLevel
+// follows, and levelCount counts it.
+bool saveNewLevel();
 
 // The level file held open over several steps. fd is -1 when there is no
 // regular file to read; writable says it was opened for writing.
@@ -40,8 +47,10 @@ enum class LevelAccess { Read, Write };
 
 // Read access falls back to read-only; write access does as well, so that a
 // file that cannot be written can still be read, but then it is not
-// writable and holds only the shared lock.
-OpenLevelFile openLevelFile(LevelAccess access);
+// writable and holds only the shared lock. Write access that cannot get its
+// exclusive lock in time gives no file (fd -1). Without followLinks a
+// symbolic link in the file's place gives no file either.
+OpenLevelFile openLevelFile(LevelAccess access, bool followLinks = true);
 // False when closing reported an error (a write may then be lost).
 bool closeLevelFile(const OpenLevelFile& file);
 

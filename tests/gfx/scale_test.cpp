@@ -63,8 +63,37 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"DpiTooHigh", {unset, unset, "480"}, 1, {"Xft.dpi"}},
         ChoiceCase{"DpiTooLow", {unset, unset, "40"}, 1, {"Xft.dpi"}},
         ChoiceCase{"DpiNotANumber", {unset, unset, "high"}, 1, {"Xft.dpi"}},
-        ChoiceCase{"DpiNotFinite", {unset, unset, "inf"}, 1, {"Xft.dpi"}}),
+        ChoiceCase{"DpiNotFinite", {unset, unset, "inf"}, 1, {"Xft.dpi"}},
+        ChoiceCase{"DpiInHexadecimal", {unset, unset, "0x180"}, 1, {"Xft.dpi"}},
+        ChoiceCase{"DpiWithAnExponent", {unset, unset, "1.92e2"}, 1, {"Xft.dpi"}},
+        ChoiceCase{"DpiWithASign", {unset, unset, "+192"}, 1, {"Xft.dpi"}},
+        ChoiceCase{"DpiWithTwoPoints", {unset, unset, "19.2.0"}, 1, {"Xft.dpi"}},
+        ChoiceCase{"DpiOnlyAPoint", {unset, unset, "."}, 1, {"Xft.dpi"}}),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+// The value in a warning: plain text only, at most 40 bytes of it.
+TEST(ScaleWarning, EchoesTheValueEscapedAndCut)
+{
+    const struct {
+        const char* name;
+        std::string value;
+        std::string shown;
+    } cases[] = {
+        {"plain", "9", "\"9\""},
+        {"escape sequence", "\x1b[2J2", "\"\\x1b[2J2\""},
+        {"quote and backslash", "a\"b\\", "\"a\\\"b\\\\\""},
+        {"line break and high bytes", "2\n\xff", "\"2\\x0a\\xff\""},
+        {"a long value", std::string(100'000, '7'), "\"" + std::string(40, '7') + "...\""},
+        {"exactly 40 bytes", std::string(40, '7'), "\"" + std::string(40, '7') + "\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScaleChoice choice = chooseScale({c.value, std::nullopt, std::nullopt});
+        ASSERT_EQ(choice.warnings.size(), 1u);
+        EXPECT_EQ(choice.warnings[0], "farbstapel: ignoring FARBSTAPEL_SCALE=" + c.shown +
+                                          ": it gives no whole scale factor from 1 to 4");
+    }
+}
 
 TEST(FitScale, LowersTheFactorUntilTheWindowFits)
 {

@@ -57,7 +57,8 @@ build_package() {
   [ -f "$deb" ] || fail "no $(basename "$deb"): $(ls "$packages")"
 
   dpkg-deb -c "$deb" | awk '{print $6}' >"$scratch/contents"
-  for path in usr/games/farbstapel usr/lib/games/farbstapel/farbstapel usr/share/games/farbstapel/levels.dat \
+  for path in usr/games/farbstapel usr/lib/games/farbstapel/farbstapel usr/lib/games/farbstapel/farbstapel-update \
+    usr/share/games/farbstapel/levels.dat \
     usr/share/games/farbstapel/b1.bmp usr/share/applications/farbstapel.desktop \
     "usr/share/metainfo/$app_id.metainfo.xml" usr/share/man/man6/farbstapel.6.gz \
     usr/share/doc/farbstapel/copyright usr/share/doc/farbstapel/changelog.gz \

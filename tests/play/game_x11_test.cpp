@@ -544,6 +544,48 @@ TEST_F(GameX11Test, SaveThatCannotBeWrittenShowsTheRedNotice)
     EXPECT_EQ(waitForExit(15).status, 0);
 }
 
+// Another process keeps the level file locked: s gives the red notice after
+// about a second, Escape still ends the game, and export still answers.
+TEST_F(GameX11Test, LockHeldByAnotherProcessNeitherFreezesTheGameNorExport)
+{
+    writeLevels(record(StandardExample));
+    startGame();
+    const int holder = open((folder_ / "levels.dat").c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(holder, F_OFD_SETLK, &lock), 0);
+
+    ASSERT_TRUE(xdotool("key s"));
+    ASSERT_TRUE(waitFor([](const Frame& f) { return noticeShown(f, Red, 216); }, 5)) << "no red notice in time";
+    ASSERT_TRUE(xdotool("key Escape"));
+    EXPECT_EQ(waitForExit(8).status, 0);
+    EXPECT_EQ(readFile(folder_ / "levels.dat"), record(StandardExample));
+
+    const StartedProcess exported = startProcess({"sh", "-c", "cd \"$0\" && exec \"$1\" export 1",
+                                                  folder_.string(), FARBSTAPEL_EXE},
+                                                 (folder_ / "export").string());
+    const ProcessResult answer = finishProcess(exported, secondsFromNow(8));
+    EXPECT_EQ(answer.out, std::string("Level-1: ") + StandardExample + "\n");
+    close(holder);
+}
+
+// Twenty h on the hardest shipped level, then Escape: the searches give way,
+// so the game ends about when the keys are typed, not after twenty searches
+// of half a second each. The figure itself is measured in bench/.
+TEST_F(GameX11Test, HintsGiveWayToEscape)
+{
+    const std::string shipped = readFile(fs::path(FARBSTAPEL_SOURCE_DIR) / "data" / "levels.dat");
+    ASSERT_GE(shipped.size(), 120u * 255u);
+    writeLevels(shipped.substr(119 * 255, 255));
+    startGame();
+    const auto pressed = Clock::now();
+    ASSERT_TRUE(xdotool("key --delay 5 h h h h h h h h h h h h h h h h h h h h Escape"));
+    const Exit exit = waitForExit(5);
+    EXPECT_EQ(exit.status, 0);
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - pressed).count(), 5);
+}
+
 // Column 4 at slot 1: background under the three columns of the Standard
 // example, a slot of the eight empty columns of a level that reads as empty.
 bool showsStandardExample(const Frame& f)

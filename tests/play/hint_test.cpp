@@ -7,6 +7,7 @@
 #include "core/moves.h"
 #include "play/hints.h"
 #include "play/move_history.h"
+#include "view/help_panel.h"
 #include "view/hint_frame.h"
 
 namespace {
@@ -366,5 +367,94 @@ INSTANTIATE_TEST_SUITE_P(
                     VerdictCase{"Unsolvable", DeadEnd, AllStates, 60, "NICHT LOESBAR!"},
                     VerdictCase{"Unknown", StandardExample, AllStates, 0, "UNBEKANNT"}),
     [](const testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
+
+// Searches long enough that one not cut short would show: each would run
+// for seconds on the hard level and then show its move.
+class YieldTest : public HintTest {
+protected:
+    void SetUp() override
+    {
+        HintTest::SetUp();
+        SolveLimits slow = gameLimits_;
+        slow.maxSeconds = 3;
+        setHintLimits(slow);
+    }
+
+    // Runs passes until Escape ends the loop; the passes run.
+    int passesUntilEscape()
+    {
+        int passes = 0;
+        while (runPass() && passes < 100)
+            ++passes;
+        passes_ += passes; // the Escape pass ends before its pause
+        return passes;
+    }
+
+    // One pass taking key, while another thread presses next after 30 ms;
+    // the pass must return soon after that, having shown nothing.
+    void pressDuringTheSearch(const std::string& key, const std::string& next)
+    {
+        injectKey(key);
+        std::thread player([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            injectKey(next);
+        });
+        EXPECT_TRUE(runPass());
+        ++passes_;
+        player.join();
+    }
+};
+
+TEST_F(YieldTest, TwentyHintsThenEscapeRunNoSearch)
+{
+    start({HardLevel});
+    replay(Script().idle());
+    for (int i = 0; i < 20; ++i)
+        injectKey("h");
+    injectKey(std::string(1, '\x1b'));
+    EXPECT_EQ(passesUntilEscape(), 14) << "15 keys wait at most: 14 presses of h, then Escape";
+    EXPECT_EQ(hintFrameColumn(), 0);
+    EXPECT_EQ(gameState.selection.selectedColumn, 0);
+    EXPECT_EQ(noticesShown(), 0);
+}
+
+TEST_F(YieldTest, KeyDuringTheHintsSearchEndsItAndIsTakenNext)
+{
+    start({HardLevel});
+    replay(Script().idle());
+    pressDuringTheSearch("h", "e");
+    EXPECT_EQ(hintFrameColumn(), 0);
+    EXPECT_EQ(gameState.selection.selectedColumn, 0);
+    EXPECT_EQ(gameState.editMode, 0);
+    EXPECT_TRUE(runPass());
+    ++passes_;
+    EXPECT_EQ(gameState.editMode, 1) << "the key that cut the search";
+    EXPECT_EQ(noticesShown(), 0);
+}
+
+TEST_F(YieldTest, ButtonDuringTheHelpSearchEndsIt)
+{
+    start({HardLevel});
+    replay(Script().idle());
+    injectKey("?");
+    std::thread player([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        injectMouse(columnMiddle(1), rowMiddle(2), 0, 1);
+    });
+    EXPECT_TRUE(runPass());
+    player.join();
+    EXPECT_FALSE(helpPanelShown());
+    EXPECT_EQ(gameState.selection.selectedColumn, 1) << "the press was taken in the same pass";
+}
+
+// The search without input still runs to its end and shows its move.
+TEST_F(YieldTest, UncutSearchStillShowsItsMove)
+{
+    SolveLimits quick = gameLimits_;
+    setHintLimits(quick);
+    start({HardLevel});
+    replay(Script().idle().key("h"));
+    EXPECT_NE(hintFrameColumn(), 0);
+}
 
 } // namespace

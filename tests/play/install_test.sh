@@ -22,6 +22,8 @@ manual="$prefix/share/man/man6/farbstapel.6.gz"
 
 [ -x "$launcher" ] || fail "no launcher in games"
 [ -x "$prefix/lib/games/farbstapel/farbstapel" ] || fail "no game in lib/games/farbstapel"
+updater="$prefix/lib/games/farbstapel/farbstapel-update"
+[ -x "$updater" ] || fail "no farbstapel-update in lib/games/farbstapel"
 [ -f "$manual" ] || fail "no manual page"
 desktop="$prefix/share/applications/farbstapel.desktop"
 [ -f "$desktop" ] || fail "no desktop entry"
@@ -129,9 +131,10 @@ launcher_case "a file of 40 records" "$case_dir/forty" "$case_dir/all"
 { cat "$case_dir/own"; records "$shipped_count" | tail -c +$((42 * 255 + 1)); } >"$case_dir/own-updated"
 launcher_case "changed and own records" "$case_dir/own" "$case_dir/own-updated"
 
-# A partial record, or more records than shipped: the file is left as it is.
+# A partial record, as a full disk leaves it, is written over as import
+# does; more records than shipped leave the file as it is.
 { records 40; printf '%100s' ''; } >"$case_dir/partial"
-launcher_case "a partial record" "$case_dir/partial" "$case_dir/partial"
+launcher_case "a partial record" "$case_dir/partial" "$case_dir/all"
 { records "$shipped_count"; own 2110211; } >"$case_dir/longer"
 launcher_case "more records than shipped" "$case_dir/longer" "$case_dir/longer"
 
@@ -142,6 +145,11 @@ cp "$case_dir/forty" "$case_dir/linked"
 ln -s "$case_dir/linked" "$levels"
 run 0 "$launcher" export 1
 [ -L "$levels" ] && cmp -s "$case_dir/forty" "$case_dir/linked" || fail "a linked level file was changed"
+rm -f "$levels"
+# A FIFO in its place stays one, and nothing waits on it.
+mkfifo "$levels"
+run 0 timeout 10 "$launcher" export 1
+[ -p "$levels" ] || fail "a FIFO in place of the level file was replaced"
 rm -f "$levels"
 
 # A folder the player cannot write to, holding a level file they can: the
@@ -172,6 +180,112 @@ HOME="$scratch/home" run 0 "$launcher" export 1
 rm -rf "$scratch/home"
 XDG_DATA_HOME=relative HOME="$scratch/home" run 0 "$launcher" export 1
 [ -f "$scratch/home/.local/share/farbstapel/levels.dat" ] || fail "a relative XDG_DATA_HOME was used"
+
+# HOME unset: the passwd entry names the home (as root, a scratch tmpfs over
+# it, so the real one stays untouched); with no usable home, one line and
+# the game in the working directory.
+export XDG_DATA_HOME="$scratch/data"
+run 0 env -u HOME "$launcher" export 1
+unset XDG_DATA_HOME
+if [ "$(id -u)" -eq 0 ]; then
+  passwd_home=$(getent passwd 0 | cut -d: -f6)
+  run 0 unshare -m sh -c 'mount -t tmpfs tmpfs "$1" && shift && env -u HOME "$@" &&
+    [ -s "$0/.local/share/farbstapel/levels.dat" ]' "$passwd_home" "$passwd_home" "$launcher" export 2
+  [ "$out" = "Level-2: $(records 2 | tail -c 255 | sed 's/ *$//')" ] || fail "HOME unset: export 2 printed '$out'"
+  mkdir -p "$scratch/nobody"
+  own 2110211 >"$scratch/nobody/levels.dat"
+  chown -R 65534:65534 "$scratch/nobody"
+  chmod o+x "$scratch"
+  out=$(sh -c 'cd "$0" && exec setpriv --reuid=65534 --regid=65534 --clear-groups env -u HOME "$@"' \
+    "$scratch/nobody" "$launcher" export 1 2>"$scratch/stderr") || fail "without a home the launcher failed"
+  [ "$(cat "$scratch/stderr")" = "farbstapel: no folder of its own for the levels (HOME not set, or not writable); playing in the working directory" ] ||
+    fail "without a home the launcher said '$(cat "$scratch/stderr")'"
+  [ "$out" = "Level-1: 211021100" ] || fail "without a home export 1 printed '$out'"
+fi
+
+# Many starts at once: first starts into a missing folder say nothing and
+# copy everything once; then rounds of 20 imports through the launcher at
+# once on a 40-record file, each of which must be stored.
+export XDG_DATA_HOME="$scratch/crowd"
+crowd="$XDG_DATA_HOME/farbstapel"
+starts=()
+for i in $(seq 20); do
+  "$launcher" export 1 >"$scratch/crowd-$i.out" 2>"$scratch/crowd-$i.err" &
+  starts+=($!)
+done
+for i in $(seq 20); do
+  wait "${starts[$((i - 1))]}" || fail "first start $i at once ended with $?"
+  [ ! -s "$scratch/crowd-$i.err" ] || fail "first start $i at once said: $(cat "$scratch/crowd-$i.err")"
+done
+records "$shipped_count" | cmp -s - "$crowd/levels.dat" || fail "first starts at once: the level file is not the shipped one"
+for name in "${shipped_files[@]}"; do
+  cmp -s "$shared/$name" "$crowd/$name" || fail "first starts at once: $name differs"
+done
+for round in $(seq 10); do
+  records 40 >"$crowd/levels.dat"
+  imports=()
+  for i in $(seq 0 19); do
+    "$launcher" import "3$((i % 9))1$((i / 9 + 1))0222100" >"$scratch/crowd-$i.out" 2>&1 &
+    imports+=($!)
+  done
+  for i in $(seq 0 19); do
+    wait "${imports[$i]}" || fail "round $round: import $i ended with $?"
+    [ "$(cat "$scratch/crowd-$i.out")" = "Import success!" ] || fail "round $round: import $i: $(cat "$scratch/crowd-$i.out")"
+  done
+  [ "$(stat -c %s "$crowd/levels.dat")" -eq $(((shipped_count + 20) * 255)) ] ||
+    fail "round $round: $(($(stat -c %s "$crowd/levels.dat") / 255)) records, not $((shipped_count + 20))"
+  head -c $((shipped_count * 255)) "$crowd/levels.dat" | cmp -s - <(records "$shipped_count") ||
+    fail "round $round: the shipped records were changed"
+  [ "$(tail -c $((20 * 255)) "$crowd/levels.dat" | fold -w 255 | sort -u | wc -l)" -eq 20 ] ||
+    fail "round $round: an import was lost"
+done
+unset XDG_DATA_HOME
+
+# The updater killed at random moments while it appends 3000 records: each
+# whole record as shipped, and no file but the level file; the next run
+# completes it. The kernel may cut a write that a kill interrupts at a page
+# boundary, and only there: such a last partial record is not counted by the
+# game and is written over by the next run.
+big="$scratch/big-shipped"
+mkdir -p "$big" "$scratch/killed"
+for i in $(seq 3000); do own "2100$((i % 9))0200$((i % 7))"; done >"$big/levels.dat"
+for attempt in $(seq 30); do
+  rm -f "$scratch/killed/levels.dat"
+  (cd "$scratch/killed" && exec "$updater" "$big") &
+  updating=$!
+  sleep "0.00$((RANDOM % 10))"
+  kill -9 "$updating" 2>/dev/null || true
+  wait "$updating" 2>/dev/null || true
+  size=$(stat -c %s "$scratch/killed/levels.dat" 2>/dev/null || echo 0)
+  [ $((size % 255)) -eq 0 ] || [ $((size % 4096)) -eq 0 ] || fail "killed updater $attempt: a torn record ($size bytes)"
+  [ "$size" -eq 0 ] || head -c "$size" "$big/levels.dat" | cmp -s - "$scratch/killed/levels.dat" ||
+    fail "killed updater $attempt: records differ from the shipped ones"
+  if [ $((size % 255)) -ne 0 ]; then
+    (cd "$scratch/killed" && "$updater" "$big") || fail "killed updater $attempt: the next run failed"
+    cmp -s "$big/levels.dat" "$scratch/killed/levels.dat" || fail "killed updater $attempt: the partial record stayed"
+  fi
+  [ "$(ls -A "$scratch/killed" | grep -vx levels.dat | wc -l)" -eq 0 ] ||
+    fail "killed updater $attempt: left $(ls -A "$scratch/killed")"
+done
+(cd "$scratch/killed" && "$updater" "$big") || fail "the updater after the kills failed"
+cmp -s "$big/levels.dat" "$scratch/killed/levels.dat" || fail "the updater did not complete a killed update"
+
+# A first start on a file system too small for every record: whole records
+# only, and the next start completes them once there is room.
+if [ "$(id -u)" -eq 0 ]; then
+  small="$scratch/small"
+  mkdir -p "$small" "$scratch/small-shipped"
+  records "$shipped_count" >"$scratch/small-shipped/levels.dat"
+  unshare -m sh -c '
+    mount -t tmpfs -o size=8k tmpfs "$0" && cd "$0" &&
+    { "$1" "$2"; [ $? -eq 1 ]; } && stat -c %s levels.dat >"$3.first" &&
+    mount -o remount,size=1m "$0" && "$1" "$2" && cat levels.dat >"$3.second"' \
+    "$small" "$updater" "$scratch/small-shipped" "$scratch/small" || fail "the small file system run failed"
+  first=$(cat "$scratch/small.first")
+  [ $((first % 255)) -eq 0 ] && [ "$first" -gt 0 ] && [ "$first" -lt $((shipped_count * 255)) ] ||
+    fail "a full file system left $first bytes"
+  cmp -s "$scratch/small-shipped/levels.dat" "$scratch/small.second" || fail "the next start did not complete the file"
+fi
 
 # The game's own start goes through too: without a display, one line and 1.
 run 1 env -u DISPLAY XDG_DATA_HOME="$scratch/data" "$launcher"

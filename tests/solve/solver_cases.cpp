@@ -210,6 +210,39 @@ TEST(Solver, TimeBudgetReached)
     EXPECT_NE(r.reason.find("time budget"), std::string::npos) << r.reason;
 }
 
+// The reason names the budget as given, fractions of a second too.
+TEST(Solver, TimeBudgetIsNamedAsGiven)
+{
+    SolveLimits quick;
+    quick.maxSeconds = 0.002;
+    const SolveResult r = solveBoard(boardOf("81511165025224546353361354546524055524150656633310220002240"), quick);
+    ASSERT_EQ(r.status, SolveStatus::Unproven);
+    EXPECT_EQ(r.reason, "time budget of 0.002 s reached");
+}
+
+// A stop asked for ends the search within a few hundred positions of the
+// answer, in the first phase as in the later ones, keeping the best
+// solution found so far.
+TEST(Solver, StopRequestedEndsTheSearchAtOnce)
+{
+    const std::string text =
+        "01851122334352605223344526211533425060102054455651526355556611243446566112133445520603012040600";
+    for (const int answersBeforeStop : {0, 2, 60}) {
+        SCOPED_TRACE(answersBeforeStop);
+        int asked = 0;
+        SolveLimits limits;
+        limits.firstSolutionSeconds = 0.35;
+        limits.stopRequested = [&] { return asked++ >= answersBeforeStop; };
+        const SolveResult r = solveBoard(boardOf(text), limits);
+        EXPECT_EQ(r.status, SolveStatus::Unproven);
+        EXPECT_EQ(r.reason, "stopped");
+        EXPECT_EQ(asked, answersBeforeStop + 1);
+        EXPECT_LE(r.states, (answersBeforeStop + 1) * 256u + 256u);
+        if (!r.moves.empty())
+            expectSolves(text, r.moves);
+    }
+}
+
 // The game's hint under a deadline forced to zero: no position is searched,
 // so not even the smallest level gets a solution.
 TEST(Solver, ZeroDeadlineSearchesNothing)

@@ -181,4 +181,40 @@ TEST_F(LevelFileTest, FullDiskReportsAFailedWrite)
     EXPECT_FALSE(saveLevel());
 }
 
+// A level the editor made goes to its number unless a record stands there
+// by now; then to the new end, and currentLevel and levelCount follow.
+TEST_F(LevelFileTest, NewLevelNeverGoesOverARecordStoredMeanwhile)
+{
+    const std::string one = record(StandardExample);
+    const std::string two = one + record(ExtendedExample);
+    const struct {
+        const char* name;
+        std::string before;
+        std::uint32_t made; // the number the editor gave, levelCount then
+        std::uint32_t savedAs;
+        std::uint32_t countAfter;
+    } cases[] = {
+        {"nothing stored meanwhile", one, 2, 2, 2},
+        {"a record came in at its number", two, 2, 3, 3},
+        {"the file shrank below it", "", 2, 2, 2},
+        {"a partial record at its number is written over", one + std::string(100, 'x'), 2, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(LevelFileName, c.before);
+        gameState.levelCount = c.made;
+        gameState.currentLevel = c.made;
+        parseLevelString("2110211");
+        const std::string saved = record(formatLevelString());
+        ASSERT_TRUE(saveNewLevel());
+        EXPECT_EQ(gameState.currentLevel, c.savedAs);
+        EXPECT_EQ(gameState.levelCount, c.countAfter);
+        const std::string after = readFile(LevelFileName);
+        ASSERT_EQ(after.size(), std::size_t{c.savedAs} * LevelRecordSize);
+        EXPECT_EQ(after.substr(0, std::min(c.before.size() / 255 * 255, after.size() - 255)),
+                  c.before.substr(0, std::min(c.before.size() / 255 * 255, after.size() - 255)));
+        EXPECT_EQ(after.substr(after.size() - 255), saved);
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +151,56 @@ TEST_F(CheckCommand, PartialRecordEmptyFileAndBudgetFail)
     EXPECT_EQ(big.status, ExitFailed);
     EXPECT_NE(big.out.find("not proven: "), std::string::npos) << big.out;
     EXPECT_NE(big.out.find("1 not proven"), std::string::npos) << big.out;
+}
+
+// A partial record at the end is named as such, not counted as malformed,
+// and still fails the file.
+TEST_F(CheckCommand, PartialRecordIsReportedAsSuch)
+{
+    writeBytes("tail.dat", record("31212022210000") + record("0121300010300") + "12");
+    const ToolRun r = runTool({"check", "tail.dat"});
+    EXPECT_EQ(r.status, ExitFailed);
+    EXPECT_NE(r.out.find("trailing 2 bytes: a partial record the game does not count\n"
+                         "summary: 2 levels, 2 proven, 0 malformed, 0 duplicates, 0 unsolvable, 0 not proven, "
+                         "0 solved at start, 1 partial record\n"),
+              std::string::npos)
+        << r.out;
+}
+
+// check and table read a block of records at a time: a duplicate many
+// blocks after its first still names it, and a file too large to report
+// on is refused at once with status 2, whatever its holes.
+TEST_F(CheckCommand, LongFilesAreReadInBlocks)
+{
+    const std::uint32_t last = 3 * RecordsPerBlock + 5;
+    {
+        std::ofstream file("long.dat", std::ios::binary);
+        file << record("31212022210000");
+        file.seekp(std::streamoff{last - 1} * 255);
+        file << record("31212022210000");
+    }
+    const ToolRun r = runTool({"check", "long.dat"});
+    EXPECT_EQ(r.status, ExitFailed);
+    EXPECT_NE(r.out.find("level " + std::to_string(last) +
+                         ": Standard, parse 1, 31212022210000, duplicate of level 1, fewest moves 3\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("summary: " + std::to_string(last) + " levels, 2 proven, " + std::to_string(last - 2) +
+                         " malformed, 1 duplicates"),
+              std::string::npos);
+    const ToolRun table = runTool({"table", "long.dat"});
+    EXPECT_EQ(table.status, ExitFailed);
+    EXPECT_NE(table.out.find("| " + std::to_string(last) + " | Standard | 3 | duplicate of 1 |\n"),
+              std::string::npos);
+    EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), last + 9 + 6 + 12);
+
+    ASSERT_EQ(::truncate("long.dat", std::int64_t{4} << 30), 0);
+    for (const char* command : {"check", "table"}) {
+        const ToolRun huge = runTool({command, "long.dat"});
+        EXPECT_EQ(huge.status, ExitUsage);
+        EXPECT_EQ(huge.out, "");
+        EXPECT_EQ(huge.err, "farbstapel-levels: long.dat holds 16843009 records, more than the 1048576 a report "
+                            "covers\n");
+    }
 }
 
 TEST_F(CheckCommand, TableListsTheLevels)

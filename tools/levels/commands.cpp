@@ -2,6 +2,7 @@
 #include "levels/commands.h"
 
 #include <charconv>
+#include <functional>
 
 #include "levels/generator.h"
 #include "levels/level_check.h"
@@ -148,10 +149,15 @@ int solveCommand(const Options& o, std::ostream& out, std::ostream& err)
     return r.status == SolveStatus::Optimal ? ExitProven : ExitFailed;
 }
 
-bool readFile(const std::string& path, LevelFileContents& contents, std::ostream& err)
+// Examines the file block by block, handing each block's findings to take.
+bool examineFile(const Options& o, const std::function<void(const std::vector<LevelFinding>&)>& take,
+                 std::size_t& trailingBytes, std::ostream& err)
 {
+    LevelExaminer examiner(o.limits, defaultThreads());
     std::string error;
-    if (!readLevelFile(path, contents, error)) {
+    if (!readLevelBlocks(
+            o.positional[0], [&](const std::vector<LevelRecord>& block) { take(examiner.examine(block)); },
+            trailingBytes, error)) {
         err << "farbstapel-levels: " << error << "\n";
         return false;
     }
@@ -160,48 +166,56 @@ bool readFile(const std::string& path, LevelFileContents& contents, std::ostream
 
 int checkCommand(const Options& o, std::ostream& out, std::ostream& err)
 {
-    LevelFileContents contents;
-    if (!readFile(o.positional[0], contents, err))
-        return ExitUsage;
-    const std::vector<LevelFinding> findings = examineLevels(contents.records, o.limits, defaultThreads());
+    std::size_t trailingBytes = 0;
+    std::uint64_t levels = 0;
     int proven = 0, malformed = 0, duplicates = 0, unsolvable = 0, unproven = 0, solvedStart = 0;
-    for (const LevelFinding& f : findings) {
-        out << describeFinding(f) << "\n";
-        if (!f.malformed.empty()) {
-            ++malformed;
-            continue;
+    const auto count = [&](const std::vector<LevelFinding>& findings) {
+        for (const LevelFinding& f : findings) {
+            ++levels;
+            out << describeFinding(f) << "\n";
+            if (!f.malformed.empty()) {
+                ++malformed;
+                continue;
+            }
+            duplicates += f.duplicateOf != 0;
+            solvedStart += f.solvedAtStart;
+            proven += f.solution.status == SolveStatus::Optimal;
+            unsolvable += f.solution.status == SolveStatus::Unsolvable;
+            unproven += f.solution.status == SolveStatus::Unproven;
         }
-        duplicates += f.duplicateOf != 0;
-        solvedStart += f.solvedAtStart;
-        proven += f.solution.status == SolveStatus::Optimal;
-        unsolvable += f.solution.status == SolveStatus::Unsolvable;
-        unproven += f.solution.status == SolveStatus::Unproven;
-    }
-    if (contents.trailingBytes != 0) {
-        out << "trailing " << contents.trailingBytes << " bytes: a partial record the game does not count\n";
-        ++malformed;
-    }
-    out << "summary: " << findings.size() << " levels, " << proven << " proven, " << malformed << " malformed, "
+    };
+    if (!examineFile(o, count, trailingBytes, err))
+        return ExitUsage;
+    if (trailingBytes != 0)
+        out << "trailing " << trailingBytes << " bytes: a partial record the game does not count\n";
+    out << "summary: " << levels << " levels, " << proven << " proven, " << malformed << " malformed, "
         << duplicates << " duplicates, " << unsolvable << " unsolvable, " << unproven << " not proven, "
-        << solvedStart << " solved at start\n";
-    if (findings.empty()) {
+        << solvedStart << " solved at start" << (trailingBytes != 0 ? ", 1 partial record" : "") << "\n";
+    if (levels == 0) {
         out << "no levels in the file\n";
         return ExitFailed;
     }
-    return malformed + duplicates + unsolvable + unproven == 0 ? ExitProven : ExitFailed;
+    return malformed + duplicates + unsolvable + unproven == 0 && trailingBytes == 0 ? ExitProven : ExitFailed;
 }
 
 int tableCommand(const Options& o, std::ostream& out, std::ostream& err)
 {
-    LevelFileContents contents;
-    if (!readFile(o.positional[0], contents, err))
+    std::size_t trailingBytes = 0;
+    std::uint64_t levels = 0;
+    bool ok = true;
+    std::string head = levelTableHead();
+    const auto write = [&](const std::vector<LevelFinding>& findings) {
+        for (const LevelFinding& f : findings) {
+            out << head << levelTableRow(f);
+            head.clear();
+            ok = ok && !findingFails(f);
+            ++levels;
+        }
+    };
+    if (!examineFile(o, write, trailingBytes, err))
         return ExitUsage;
-    const std::vector<LevelFinding> findings = examineLevels(contents.records, o.limits, defaultThreads());
-    out << levelTable(findings);
-    bool ok = contents.trailingBytes == 0 && !findings.empty();
-    for (const LevelFinding& f : findings)
-        ok = ok && !findingFails(f);
-    return ok ? ExitProven : ExitFailed;
+    out << head << levelTableTail(levels);
+    return ok && trailingBytes == 0 && levels != 0 ? ExitProven : ExitFailed;
 }
 
 int renderCommand(const Options& o, std::ostream& err)

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 std::vector<SolveResult> solveBoards(const std::vector<Board>& boards, const SolveLimits& limits,
                                      unsigned threads)
@@ -23,13 +24,13 @@ std::vector<SolveResult> solveBoards(const std::vector<Board>& boards, const Sol
     return results;
 }
 
-std::vector<LevelFinding> examineLevels(const std::vector<LevelRecord>& records, const SolveLimits& limits,
-                                        unsigned threads)
+std::vector<LevelFinding> LevelExaminer::examine(const std::vector<LevelRecord>& block)
 {
     std::vector<LevelFinding> findings;
     std::vector<Board> toSolve;
     std::vector<std::size_t> solvedBy;   // finding -> index into toSolve, or npos
-    for (const LevelRecord& record : records) {
+    std::unordered_map<LevelString, std::size_t> newHere; // normal form -> index into toSolve
+    for (const LevelRecord& record : block) {
         LevelFinding f;
         f.number = record.number;
         f.text = record.text;
@@ -37,26 +38,38 @@ std::vector<LevelFinding> examineLevels(const std::vector<LevelRecord>& records,
         f.malformed = malformation(record.text, f.parsed);
         std::size_t slot = std::string::npos;
         if (f.malformed.empty()) {
-            for (const LevelFinding& earlier : findings)
-                if (earlier.malformed.empty() && earlier.parsed.normalForm == f.parsed.normalForm) {
-                    f.duplicateOf = earlier.number;
-                    slot = solvedBy[&earlier - findings.data()];
-                    break;
-                }
             f.solvedAtStart = solvedAtStart(f.parsed.board);
-            if (f.duplicateOf == 0) {
+            if (const auto earlier = firsts_.find(f.parsed.normalForm); earlier != firsts_.end()) {
+                f.duplicateOf = earlier->second.number;
+                f.solution = earlier->second.solution;
+                if (f.duplicateOf >= block.front().number)
+                    slot = newHere.at(f.parsed.normalForm);
+            } else {
                 slot = toSolve.size();
+                newHere.emplace(f.parsed.normalForm, slot);
+                firsts_.emplace(f.parsed.normalForm, FirstOfItsKind{f.number, {}});
                 toSolve.push_back(f.parsed.board);
             }
         }
         solvedBy.push_back(slot);
         findings.push_back(std::move(f));
     }
-    const std::vector<SolveResult> results = solveBoards(toSolve, limits, threads);
+    const std::vector<SolveResult> results = solveBoards(toSolve, limits_, threads_);
     for (std::size_t i = 0; i < findings.size(); ++i)
-        if (solvedBy[i] != std::string::npos)
+        if (solvedBy[i] != std::string::npos) {
             findings[i].solution = results[solvedBy[i]];
+            if (findings[i].duplicateOf == 0)
+                firsts_.at(findings[i].parsed.normalForm).solution = results[solvedBy[i]];
+        }
     return findings;
+}
+
+std::vector<LevelFinding> examineLevels(const std::vector<LevelRecord>& records, const SolveLimits& limits,
+                                        unsigned threads)
+{
+    if (records.empty())
+        return {};
+    return LevelExaminer(limits, threads).examine(records);
 }
 
 std::string describeSolution(const SolveResult& r)

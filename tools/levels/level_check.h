@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "levels/level_records.h"
@@ -19,7 +20,26 @@ struct LevelFinding {
     SolveResult solution;           // meaningful for well-formed records only
 };
 
-// Solves the distinct well-formed records on up to `threads` threads.
+// Examines a file's records block by block, in order, keeping of earlier
+// blocks only each distinct level's first number and result, which its
+// duplicates report. The distinct well-formed records of a block are solved
+// on up to `threads` threads.
+class LevelExaminer {
+public:
+    LevelExaminer(const SolveLimits& limits, unsigned threads) : limits_(limits), threads_(threads) {}
+    std::vector<LevelFinding> examine(const std::vector<LevelRecord>& block);
+
+private:
+    struct FirstOfItsKind {
+        std::uint32_t number = 0;
+        SolveResult solution;
+    };
+    SolveLimits limits_;
+    unsigned threads_;
+    std::unordered_map<LevelString, FirstOfItsKind> firsts_;
+};
+
+// All records as one block.
 std::vector<LevelFinding> examineLevels(const std::vector<LevelRecord>& records, const SolveLimits& limits,
                                         unsigned threads);
 

@@ -11,7 +11,29 @@
 #include "core/level_string.h"
 #include "store/level_file.h"
 
-bool readLevelFile(const std::string& path, LevelFileContents& contents, std::string& error)
+namespace {
+
+// Fills size bytes from offset; 0 bytes read means the end of the file.
+ssize_t readFully(int fd, char* data, std::size_t size, off_t offset)
+{
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, data + got, size - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+} // namespace
+
+bool readLevelBlocks(const std::string& path, const std::function<void(const std::vector<LevelRecord>&)>& take,
+                     std::size_t& trailingBytes, std::string& error)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -24,30 +46,48 @@ bool readLevelFile(const std::string& path, LevelFileContents& contents, std::st
         error = path + " is not a regular file";
         return false;
     }
-    std::string bytes;
-    char chunk[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
+    const auto whole = static_cast<std::uint64_t>(st.st_size) / LevelRecordSize;
+    if (whole > MostRecords) {
+        ::close(fd);
+        error = path + " holds " + std::to_string(whole) + " records, more than the " +
+                std::to_string(MostRecords) + " a report covers";
+        return false;
+    }
+    std::string bytes(RecordsPerBlock * LevelRecordSize, '\0');
+    std::vector<LevelRecord> block;
+    std::uint32_t number = 0;
+    trailingBytes = 0;
+    for (off_t offset = 0;; offset += static_cast<off_t>(bytes.size())) {
+        const ssize_t got = readFully(fd, bytes.data(), bytes.size(), offset);
         if (got < 0) {
             error = "cannot read " + path + ": " + std::strerror(errno);
             ::close(fd);
             return false;
         }
-        if (got == 0)
+        const auto size = static_cast<std::size_t>(got);
+        block.clear();
+        for (std::size_t at = 0; at + LevelRecordSize <= size; at += LevelRecordSize)
+            block.push_back(LevelRecord{++number, std::string(recordText(std::string_view(bytes.data() + at, LevelRecordSize)))});
+        if (!block.empty())
+            take(block);
+        if (size < bytes.size()) {
+            trailingBytes = size % LevelRecordSize;
             break;
-        bytes.append(chunk, static_cast<std::size_t>(got));
+        }
     }
     ::close(fd);
-    contents = {};
-    const std::size_t whole = bytes.size() / LevelRecordSize;
-    contents.trailingBytes = bytes.size() % LevelRecordSize;
-    for (std::size_t i = 0; i < whole; ++i) {
-        const std::string_view text = recordText(std::string_view(bytes.data() + i * LevelRecordSize, LevelRecordSize));
-        contents.records.push_back(LevelRecord{static_cast<std::uint32_t>(i + 1), std::string(text)});
-    }
     return true;
+}
+
+bool readLevelFile(const std::string& path, LevelFileContents& contents, std::string& error)
+{
+    contents = {};
+    return readLevelBlocks(
+        path,
+        [&](const std::vector<LevelRecord>& block) {
+            contents.records.insert(contents.records.end(), block.begin(), block.end());
+        },
+        contents.trailingBytes, error);
 }
 
 ParsedLevel parseLevel(const std::string& text)

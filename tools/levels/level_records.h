@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,20 @@ struct LevelFileContents {
     std::size_t trailingBytes = 0;   // a partial record the game does not count
 };
 
-// False, with a message, when the file cannot be read.
+// Records read at a time, about 1 MB of the file.
+constexpr std::size_t RecordsPerBlock = 4096;
+// Files of more records are refused: no one reads a report that long, and
+// the duplicate test keeps every distinct level in memory.
+constexpr std::uint64_t MostRecords = std::uint64_t{1} << 20;
+
+// Reads the file one block of records at a time and hands each block to
+// take, in order; trailingBytes is the partial record at the end. False,
+// with a message, when the file cannot be read or holds more than
+// MostRecords records.
+bool readLevelBlocks(const std::string& path, const std::function<void(const std::vector<LevelRecord>&)>& take,
+                     std::size_t& trailingBytes, std::string& error);
+
+// The whole file at once, for small files.
 bool readLevelFile(const std::string& path, LevelFileContents& contents, std::string& error);
 
 // A level string examined without search: parse result, board, normal form.

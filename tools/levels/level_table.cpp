@@ -37,29 +37,35 @@ const std::vector<unsigned>& pictureLevels()
     return levels;
 }
 
-std::string levelTable(const std::vector<LevelFinding>& findings)
+std::string levelTableHead()
 {
-    std::string md =
-        "# The shipped levels\n"
-        "\n"
-        "`data/levels.dat` as `farbstapel-levels table data/levels.dat` writes this\n"
-        "page; a test fails when the two differ. \"Fewest moves\" is the proven optimum\n"
-        "under the game's own move rule and solved test. The levels come from\n"
-        "`farbstapel-levels generate` (see the README, \"Tools for level authors\").\n"
-        "\n"
-        "| Level | Mode | Columns | Fewest moves |\n"
-        "|---:|---|---:|---:|\n";
-    for (const LevelFinding& f : findings)
-        md += "| " + std::to_string(f.number) + " | " + modeName(f.parsed.board.mode) + " | " +
-              std::to_string(f.parsed.board.columnCount) + " | " + fewestMoves(f) + " |\n";
-    md += "\n"
-          "## Pictures\n"
-          "\n"
-          "Drawn with the game's own board view and the shipped tiles by\n"
-          "`farbstapel-levels render <level string> docs/level-NN.png --level NN`:\n"
-          "\n";
+    return "# The shipped levels\n"
+           "\n"
+           "`data/levels.dat` as `farbstapel-levels table data/levels.dat` writes this\n"
+           "page; a test fails when the two differ. \"Fewest moves\" is the proven optimum\n"
+           "under the game's own move rule and solved test. The levels come from\n"
+           "`farbstapel-levels generate` (see the README, \"Tools for level authors\").\n"
+           "\n"
+           "| Level | Mode | Columns | Fewest moves |\n"
+           "|---:|---|---:|---:|\n";
+}
+
+std::string levelTableRow(const LevelFinding& f)
+{
+    return "| " + std::to_string(f.number) + " | " + modeName(f.parsed.board.mode) + " | " +
+           std::to_string(f.parsed.board.columnCount) + " | " + fewestMoves(f) + " |\n";
+}
+
+std::string levelTableTail(std::uint64_t levels)
+{
+    std::string md = "\n"
+                     "## Pictures\n"
+                     "\n"
+                     "Drawn with the game's own board view and the shipped tiles by\n"
+                     "`farbstapel-levels render <level string> docs/level-NN.png --level NN`:\n"
+                     "\n";
     for (const unsigned level : pictureLevels())
-        if (level <= findings.size())
+        if (level <= levels)
             md += "![Level " + std::to_string(level) + "](" + pictureName(level) + ")\n\n";
     return md;
 }

@@ -2,6 +2,7 @@
 // their proven fewest moves, and the pictures made by render.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,4 +11,9 @@
 // Levels of the shipped file shown as pictures in docs/ (level-NN.png).
 const std::vector<unsigned>& pictureLevels();
 
-std::string levelTable(const std::vector<LevelFinding>& findings);
+// The page in three parts, so that a long file's rows can be written as
+// its records are read: the heading, one table row per record, and the
+// pictures of the levels among the first `levels`.
+std::string levelTableHead();
+std::string levelTableRow(const LevelFinding& finding);
+std::string levelTableTail(std::uint64_t levels);
