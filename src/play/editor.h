@@ -1,7 +1,14 @@
 // Level editor controls, run from inside the main loop.
 #pragma once
 
+#include <cstdint>
+
 void toggleEditor();
 void newLevel();
 void toggleBoardMode();
 void editorWheelStep(int d);
+
+// A click on row `row` of column `column` of an Extended board picks that
+// slot; a second click on the picked slot switches between its piece and
+// its target, the layer the wheel then steps.
+void pickExtendedSlot(std::uint8_t column, std::uint8_t row);

@@ -6,7 +6,6 @@
 // this file only maps input to it and to the editor.
 #include "play/main_loop.h"
 
-#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -20,6 +19,7 @@
 #include "play/keyboard_play.h"
 #include "play/move_history.h"
 #include "store/level_file.h"
+#include "view/board_geometry.h"
 #include "view/board_view.h"
 #include "view/game_window.h"
 #include "view/notice.h"
@@ -207,18 +207,13 @@ void clearRow()
 // The column under (x, y), 0 for none, and the picked row as a side effect.
 std::uint8_t hitTest(int x, int y)
 {
-    const int h = static_cast<int>(ScreenHeight);
-    if (x < 46 || y < 10 || y > h - 35) {
+    const BoardCell cell = boardCellAt(x, y);
+    if (cell.column == 0 || cell.column > board.columnCount) {
         clearRow();
         return 0;
     }
-    const double column = std::trunc((x - 46) / 100.0) + 1;
-    if (column > board.columnCount) {
-        clearRow();
-        return 0;
-    }
-    const auto clickedColumn = static_cast<std::uint8_t>(column);
-    auto clickedRow = static_cast<std::uint8_t>(std::trunc((h - 14 - y) / 28.0));
+    const auto clickedColumn = static_cast<std::uint8_t>(cell.column);
+    auto clickedRow = static_cast<std::uint8_t>(cell.row);
     if (board.mode != Standard && clickedRow == 1)
         clickedRow = 0;
     if (clickedRow > board.capacity[clickedColumn] + 1)
@@ -230,12 +225,7 @@ std::uint8_t hitTest(int x, int y)
         pick.targetLayerPicked = 0;
         return clickedColumn;
     }
-    if (clickedColumn == pick.selectedColumn && clickedRow == pick.selectedRow) {
-        pick.targetLayerPicked = !pick.targetLayerPicked;
-    } else {
-        pick.selectedRow = clickedRow;
-        pick.targetLayerPicked = 0;
-    }
+    pickExtendedSlot(clickedColumn, clickedRow);
     requestRedraw();
     return clickedColumn;
 }
