@@ -5,6 +5,7 @@
 // the next clock frame is due; any other pass pauses 10 ms. The rule of play is tryMove in core;
 // this file only maps input to it and to the editor.
 #include "play/main_loop.h"
+#include "play/main_loop_testing.h"
 
 #include <cstdint>
 #include <span>

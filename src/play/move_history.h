@@ -5,7 +5,6 @@
 // at least are kept. Whatever replaces or edits the board clears the history.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 // Makes the move through tryMove and keeps it when it was made, dropping
@@ -21,6 +20,3 @@ bool undoMove();
 int redoMove();
 
 void clearHistory();
-
-std::size_t undoableMoves();
-std::size_t redoableMoves();

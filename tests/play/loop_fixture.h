@@ -29,6 +29,7 @@
 #include "gfx/graphics_layer.h"
 #include "play/hints.h"
 #include "play/main_loop.h"
+#include "play/main_loop_testing.h"
 #include "store/level_file.h"
 #include "view/board_view.h"
 #include "view/game_window.h"

@@ -5,6 +5,7 @@
 
 #include "core/moves.h"
 #include "play/move_history.h"
+#include "play/move_history_testing.h"
 
 namespace {
 
