@@ -25,15 +25,22 @@ struct NoticeCase {
 const std::vector<NoticeCase>& noticeCases()
 {
     static const std::vector<NoticeCase> cases = {
-        {"saved", NoticeForm::Saved, 0, 0, 0x00FF00, "GESPEICHERT!", 402, nullptr},
-        {"reloaded", NoticeForm::Reloaded, 0, 0, 0xFFFFFF, "   GELADEN!", 402, nullptr},
-        {"solved", NoticeForm::Solved, 12, 65, 0xFFFFFF, "GRATULATION!", 402, "12 Schritte in 00:01:05"},
-        {"solved_first_move", NoticeForm::Solved, 1, 0, 0xFFFFFF, "GRATULATION!", 402, "1 Schritte in 00:00:00"},
-        {"solved_line_past_the_box", NoticeForm::Solved, 123456789, 3725, 0xFFFFFF, "GRATULATION!", 402,
-         "123456789 Schritte in 01:02:05"},
-        {"not_saved", NoticeForm::NotSaved, 0, 0, 0xFF0000, "NICHT GESPEICHERT!", 378, nullptr},
-        {"dead_end", NoticeForm::DeadEnd, 0, 0, 0xFFA000, "SACKGASSE!", 410, "Taste u: Zug zurueck"},
-        {"no_hint", NoticeForm::NoHint, 0, 0, 0xFFFFFF, "KEIN HINWEIS", 402, nullptr},
+        {.name = "saved", .form = NoticeForm::Saved, .moves = 0, .seconds = 0, .fill = 0x00FF00,
+         .title = "GESPEICHERT!", .titleX = 402, .secondLine = nullptr},
+        {.name = "reloaded", .form = NoticeForm::Reloaded, .moves = 0, .seconds = 0, .fill = 0xFFFFFF,
+         .title = "   GELADEN!", .titleX = 402, .secondLine = nullptr},
+        {.name = "solved", .form = NoticeForm::Solved, .moves = 12, .seconds = 65, .fill = 0xFFFFFF,
+         .title = "GRATULATION!", .titleX = 402, .secondLine = "12 Schritte in 00:01:05"},
+        {.name = "solved_first_move", .form = NoticeForm::Solved, .moves = 1, .seconds = 0, .fill = 0xFFFFFF,
+         .title = "GRATULATION!", .titleX = 402, .secondLine = "1 Schritte in 00:00:00"},
+        {.name = "solved_line_past_the_box", .form = NoticeForm::Solved, .moves = 123456789, .seconds = 3725,
+         .fill = 0xFFFFFF, .title = "GRATULATION!", .titleX = 402, .secondLine = "123456789 Schritte in 01:02:05"},
+        {.name = "not_saved", .form = NoticeForm::NotSaved, .moves = 0, .seconds = 0, .fill = 0xFF0000,
+         .title = "NICHT GESPEICHERT!", .titleX = 378, .secondLine = nullptr},
+        {.name = "dead_end", .form = NoticeForm::DeadEnd, .moves = 0, .seconds = 0, .fill = 0xFFA000,
+         .title = "SACKGASSE!", .titleX = 410, .secondLine = "Taste u: Zug zurueck"},
+        {.name = "no_hint", .form = NoticeForm::NoHint, .moves = 0, .seconds = 0, .fill = 0xFFFFFF,
+         .title = "KEIN HINWEIS", .titleX = 402, .secondLine = nullptr},
     };
     return cases;
 }
