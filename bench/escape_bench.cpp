@@ -19,6 +19,7 @@
 #include "core/level_string.h"
 #include "gfx/graphics_layer.h"
 #include "play/main_loop.h"
+#include "play/main_loop_testing.h"
 #include "view/game_window.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Move rule and solved tests.
 #include "core/moves.h"
 
-#include "gfx/clock.h"
+#include "clock/clock.h"
 
 int destinationSlot(const Board& b, std::uint8_t to)
 {

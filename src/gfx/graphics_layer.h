@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/clock.h"
+#include "clock/clock.h"
 #include "gfx/image.h"
 
 enum LineKind { LineKindLine = 0, LineKindOutline = 1, LineKindFilled = 2 };

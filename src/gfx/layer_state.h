@@ -55,3 +55,7 @@ void queueKey(LayerState& state, std::string key);
 // Marks input as come and wakes a waiting game thread. The caller holds the
 // mutex.
 void signalInput(LayerState& state);
+
+// True when waitForInput has nothing to wait for. The caller holds the
+// mutex.
+bool inputWaiting(const LayerState& state);

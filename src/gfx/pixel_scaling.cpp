@@ -4,12 +4,10 @@
 // scale rows of it; the scale rows of a surface row are thus always alike.
 #include "gfx/pixel_scaling.h"
 
-#ifdef __x86_64__
-#include <immintrin.h>
-#endif
 #include <cstring>
 #include <vector>
 
+#include "gfx/cpu_features.h"
 #include "gfx/scale_factor.h"
 
 namespace {
@@ -42,8 +40,6 @@ __attribute__((target("avx2"))) void widenRowAvx2(const std::uint32_t* from, std
     }
     widenRowPlain(from + i, count - i, scale, to);
 }
-
-const bool haveAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #endif
 
 void widenRow(const std::uint32_t* from, std::size_t count, int scale, std::uint32_t* to)

@@ -17,9 +17,9 @@
 // it are ignored.
 //
 // The surface goes to the server through MIT-SHM when the display is local
-// and the extension attaches, else through plain XPutImage. A shared
-// segment is never written while the server may still read it: each push
-// waits for the completion event of the last one. Only the rows that
+// and the extension attaches, else through plain XPutImage (x11_image.cpp).
+// A shared segment is never written while the server may still read it:
+// each push waits for the completion event of the last one. Only the rows that
 // changed since the last push are copied and sent. On a HiDPI screen the
 // window is the surface's size times a whole scale factor; each push
 // enlarges the surface into the image, and pointer positions are divided
@@ -35,26 +35,19 @@
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
-#include <X11/keysym.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <future>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -64,6 +57,8 @@
 #include "gfx/layer_state.h"
 #include "gfx/pixel_scaling.h"
 #include "gfx/scale_factor.h"
+#include "gfx/x11_image.h"
+#include "gfx/x11_keys.h"
 
 namespace {
 
@@ -71,32 +66,25 @@ constexpr std::chrono::milliseconds RefreshInterval{30};
 // How long readMouse waits for the thread to read the pointer: a server
 // that does not answer leaves the last position.
 constexpr std::chrono::milliseconds PointerReadLimit{100};
-constexpr char KeyPrefix = '\xff';
-constexpr char CloseKey = 'k';
-
-// Second characters of keys without a character of their own: the codes
-// the PC keyboard BIOS gave them (the close request is its Alt+F4).
-struct SpecialKey {
-    KeySym sym;
-    char code;
-};
-constexpr SpecialKey specialKeys[] = {
-    {XK_Up, 'H'},      {XK_KP_Up, 'H'},       {XK_Down, 'P'},      {XK_KP_Down, 'P'},   {XK_Left, 'K'},
-    {XK_KP_Left, 'K'}, {XK_Right, 'M'},       {XK_KP_Right, 'M'},  {XK_Home, 'G'},      {XK_KP_Home, 'G'},
-    {XK_End, 'O'},     {XK_KP_End, 'O'},      {XK_Prior, 'I'},     {XK_KP_Prior, 'I'},  {XK_Next, 'Q'},
-    {XK_KP_Next, 'Q'}, {XK_Insert, 'R'},      {XK_KP_Insert, 'R'}, {XK_Delete, 'S'},    {XK_KP_Delete, 'S'},
-    {XK_F1, ';'},      {XK_F2, '<'},          {XK_F3, '='},        {XK_F4, '>'},        {XK_F5, '?'},
-    {XK_F6, '@'},      {XK_F7, 'A'},          {XK_F8, 'B'},        {XK_F9, 'C'},        {XK_F10, 'D'},
-    {XK_F11, '\x85'},  {XK_F12, '\x86'},
-    // As a single character it would read as the prefix.
-    {XK_ydiaeresis, '\xff'},
-};
-
-std::atomic<bool> plainPutImageForced{false};
-std::atomic<bool> sharedMemoryActive{false};
 std::atomic<int> windowScaleInUse{0};
 // Set by the game thread before the refresh thread starts, read by that thread.
 std::vector<Image> windowIcons;
+
+// When the surface was last shown, and whether the window needs all of it.
+struct Showing {
+    std::chrono::steady_clock::time_point lastPush{};
+    bool exposed = false;
+};
+
+struct PointerPlace {
+    bool inside = false;
+    int x = -1; // the last known position, in window pixels
+    int y = -1;
+    // Typed keys reach the window while the pointer is inside it: the focus
+    // is on it, or on an ancestor (the root, a frame) or the pointer root,
+    // which hand keys to the window under the pointer.
+    bool focused = false;
+};
 
 // The X connection and everything of the window; used by the refresh
 // thread only, apart from the fields the game thread sets before starting
@@ -119,22 +107,10 @@ struct WindowState {
     GC gc = nullptr;
     Atom wmProtocols = 0;
     Atom wmDeleteWindow = 0;
-    XImage* image = nullptr;
-    std::vector<char> plainPixels;
-    XShmSegmentInfo shm{};
-    bool useShm = false;
-    int shmCompletion = -1;
-    bool putPending = false;
-    std::chrono::steady_clock::time_point lastPush{};
-    bool exposed = false;
+    X11Image image;
     bool lost = false; // the connection broke or the window was destroyed
-    bool inside = false;
-    int pointerX = -1; // the last known position, in window pixels
-    int pointerY = -1;
-    // Typed keys reach the window while the pointer is inside it: the focus
-    // is on it, or on an ancestor (the root, a frame) or the pointer root,
-    // which hand keys to the window under the pointer.
-    bool focused = false;
+    Showing shown;
+    PointerPlace pointer;
 };
 
 WindowState win;
@@ -157,16 +133,11 @@ int windowHeight()
 std::atomic<Display*> ownDisplay{nullptr};
 XErrorHandler previousErrorHandler = nullptr;
 XIOErrorHandler previousIOHandler = nullptr;
-bool attaching = false;     // an XShmAttach is being tried
-bool attachRefused = false; // and the server refused it
-
 int errorHandler(Display* display, XErrorEvent* event)
 {
     if (display == ownDisplay.load()) {
-        if (attaching) {
-            attachRefused = true;
+        if (takeAttachError())
             return 0;
-        }
         // Another client destroyed the window.
         if ((event->error_code == BadWindow || event->error_code == BadDrawable) &&
             event->resourceid == win.window) {
@@ -197,112 +168,6 @@ void setErrorHandlers()
         previousErrorHandler = XSetErrorHandler(errorHandler);
         previousIOHandler = XSetIOErrorHandler(ioErrorHandler);
     });
-}
-
-// True when the server attached the segment.
-bool attachSegment()
-{
-    attaching = true;
-    attachRefused = false;
-    const bool sent = XShmAttach(win.display, &win.shm);
-    XSync(win.display, False);
-    attaching = false;
-    return sent && !attachRefused;
-}
-
-// --- Images ---------------------------------------------------------------
-
-// A display reached through a local socket: only there does the server see
-// our shared-memory segments. "localhost:10" is typically an ssh tunnel.
-bool isLocalDisplay(const std::string& name)
-{
-    std::string_view rest = name;
-    if (rest.starts_with("unix:"))
-        rest.remove_prefix(4);
-    return rest.starts_with(":") || rest.starts_with("/");
-}
-
-void setNativeByteOrder(XImage* image)
-{
-    // Xlib swaps the bytes when the server wants another order.
-    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-}
-
-bool createSharedImage()
-{
-    win.image = XShmCreateImage(win.display, win.visual, 24, ZPixmap, nullptr, &win.shm,
-                                static_cast<unsigned>(windowWidth()), static_cast<unsigned>(windowHeight()));
-    if (!win.image)
-        return false;
-    const std::size_t bytes =
-        static_cast<std::size_t>(win.image->bytes_per_line) * static_cast<std::size_t>(windowHeight());
-    win.shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (win.shm.shmid < 0) {
-        XDestroyImage(win.image);
-        win.image = nullptr;
-        return false;
-    }
-    void* address = shmat(win.shm.shmid, nullptr, 0);
-    bool attached = address != reinterpret_cast<void*>(-1);
-    if (attached) {
-        win.shm.shmaddr = win.image->data = static_cast<char*>(address);
-        win.shm.readOnly = False;
-        attached = attachSegment();
-    }
-    // Removed now, the segment goes away with the last detach, even if we crash.
-    shmctl(win.shm.shmid, IPC_RMID, nullptr);
-    if (!attached) {
-        if (address != reinterpret_cast<void*>(-1))
-            shmdt(address);
-        win.image->data = nullptr;
-        XDestroyImage(win.image);
-        win.image = nullptr;
-        return false;
-    }
-    std::memset(win.image->data, 0, bytes);
-    win.shmCompletion = XShmGetEventBase(win.display) + ShmCompletion;
-    return true;
-}
-
-bool createPlainImage()
-{
-    win.image = XCreateImage(win.display, win.visual, 24, ZPixmap, 0, nullptr, static_cast<unsigned>(windowWidth()),
-                             static_cast<unsigned>(windowHeight()), 32, 0);
-    if (!win.image)
-        return false;
-    win.plainPixels.assign(
-        static_cast<std::size_t>(win.image->bytes_per_line) * static_cast<std::size_t>(windowHeight()), 0);
-    win.image->data = win.plainPixels.data();
-    setNativeByteOrder(win.image);
-    return true;
-}
-
-void createImage()
-{
-    win.useShm = !plainPutImageForced && XShmQueryExtension(win.display) && isLocalDisplay(win.displayName) &&
-                 createSharedImage();
-    sharedMemoryActive = win.useShm;
-    if (!win.useShm && !createPlainImage())
-        win.image = nullptr;
-}
-
-void destroyImage()
-{
-    if (!win.image)
-        return;
-    if (win.useShm) {
-        // The server has finished every request once XSync returns.
-        XSync(win.display, False);
-        XShmDetach(win.display, &win.shm);
-        XSync(win.display, False);
-        shmdt(win.shm.shmaddr);
-    }
-    win.image->data = nullptr;
-    XDestroyImage(win.image);
-    win.image = nullptr;
-    win.plainPixels = {};
-    win.useShm = false;
-    sharedMemoryActive = false;
 }
 
 // --- The window -------------------------------------------------------------
@@ -403,8 +268,7 @@ bool createWindow()
     setProperties();
     setIconProperty();
     win.gc = XCreateGC(win.display, win.window, 0, nullptr);
-    createImage();
-    if (!win.image)
+    if (!createX11Image(win.image, win.display, win.visual, win.displayName, windowWidth(), windowHeight()))
         return false;
     XMapWindow(win.display, win.window);
     XFlush(win.display);
@@ -413,7 +277,7 @@ bool createWindow()
 
 void destroyWindow()
 {
-    destroyImage();
+    destroyX11Image(win.image, win.display);
     if (win.gc)
         XFreeGC(win.display, win.gc);
     if (win.window)
@@ -430,40 +294,13 @@ void destroyWindow()
 
 // --- Input --------------------------------------------------------------------
 
-std::string keyText(XKeyEvent& event)
-{
-    char text[8];
-    KeySym sym = NoSymbol;
-    const int length = XLookupString(&event, text, sizeof text, &sym, nullptr);
-    for (const SpecialKey& special : specialKeys)
-        if (special.sym == sym)
-            return {KeyPrefix, special.code};
-    if (length == 1)
-        return std::string(1, text[0]);
-    return {};
-}
-
-int buttonBit(unsigned button)
-{
-    switch (button) {
-    case Button1:
-        return 1;
-    case Button2:
-        return 4;
-    case Button3:
-        return 2;
-    default:
-        return 0;
-    }
-}
-
 // x and y in window pixels; the reading keeps surface pixels. Called with
 // the layer's mutex held.
 void setPointer(MouseState& mouse, int x, int y)
 {
-    win.pointerX = x;
-    win.pointerY = y;
-    mouse.present = win.inside && win.focused && x >= 0 && y >= 0 && x < windowWidth() && y < windowHeight();
+    win.pointer.x = x;
+    win.pointer.y = y;
+    mouse.present = win.pointer.inside && win.pointer.focused && x >= 0 && y >= 0 && x < windowWidth() && y < windowHeight();
     mouse.x = mouse.present ? x / win.scale : x;
     mouse.y = mouse.present ? y / win.scale : y;
 }
@@ -489,8 +326,8 @@ void readPointerAndFocus(LayerState& layer)
     int x = -1, y = -1;
     bool sameScreen = false;
     queryPointer(root, x, y, sameScreen);
-    win.inside = sameScreen && x >= 0 && y >= 0 && x < windowWidth() && y < windowHeight();
-    win.focused = focus == win.window || focus == PointerRoot || focus == root;
+    win.pointer.inside = sameScreen && x >= 0 && y >= 0 && x < windowWidth() && y < windowHeight();
+    win.pointer.focused = focus == win.window || focus == PointerRoot || focus == root;
     std::lock_guard<std::mutex> lock(layer.mutex);
     setPointer(layer.mouse, x, y);
     layer.mouse.stale = false;
@@ -524,10 +361,10 @@ void handleEvent(XEvent& event)
     switch (event.type) {
     case Expose:
         if (event.xexpose.count == 0)
-            win.exposed = true;
+            win.shown.exposed = true;
         return;
     case MapNotify:
-        win.exposed = true;
+        win.shown.exposed = true;
         readPointerAndFocus(layer);
         return;
     case DestroyNotify:
@@ -586,30 +423,28 @@ void handleEvent(XEvent& event)
     case EnterNotify:
     case LeaveNotify:
         if (event.xcrossing.detail != NotifyInferior)
-            win.inside = event.type == EnterNotify;
+            win.pointer.inside = event.type == EnterNotify;
         // True when the window is the focus or lies inside it: the server's
         // word, which also covers a focus on the pointer root.
-        win.focused = event.xcrossing.focus;
+        win.pointer.focused = event.xcrossing.focus;
         setPointer(mouse, event.xcrossing.x, event.xcrossing.y);
         mouse.stale = true;
         signalInput(layer);
         break;
     case FocusIn:
-        win.focused = true;
-        setPointer(mouse, win.pointerX, win.pointerY);
+        win.pointer.focused = true;
+        setPointer(mouse, win.pointer.x, win.pointer.y);
         signalInput(layer);
         break;
     case FocusOut:
         // To an ancestor, keys still come here while the pointer is inside;
         // not so while another client grabs the keyboard.
-        win.focused = event.xfocus.mode != NotifyGrab &&
+        win.pointer.focused = event.xfocus.mode != NotifyGrab &&
                       (event.xfocus.detail == NotifyAncestor || event.xfocus.detail == NotifyInferior);
-        setPointer(mouse, win.pointerX, win.pointerY);
+        setPointer(mouse, win.pointer.x, win.pointer.y);
         signalInput(layer);
         break;
     default:
-        if (win.useShm && event.type == win.shmCompletion)
-            win.putPending = false;
         break;
     }
 }
@@ -624,41 +459,28 @@ void handleEvent(XEvent& event)
 // thread ends the wait).
 int refreshSurface()
 {
-    if (win.putPending)
+    if (win.image.putPending)
         return -1;
     LayerState& layer = layerState();
     const auto now = std::chrono::steady_clock::now();
     std::vector<RowBand> bands;
     {
         std::lock_guard<std::mutex> lock(layer.mutex);
-        if (layer.locked || !(layer.changed || win.exposed))
+        if (layer.locked || !(layer.changed || win.shown.exposed))
             return -1;
-        const auto due = win.lastPush + RefreshInterval;
+        const auto due = win.shown.lastPush + RefreshInterval;
         if (!layer.frameEnded && now < due)
             return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due - now).count());
-        bands = scaleSurface(layer.surface, win.scale, win.image->data,
-                             static_cast<std::size_t>(win.image->bytes_per_line));
+        bands = scaleSurface(layer.surface, win.scale, win.image.ximage->data,
+                             static_cast<std::size_t>(win.image.ximage->bytes_per_line));
         layer.changed = false;
         layer.frameEnded = false;
     }
-    if (win.exposed)
+    if (win.shown.exposed)
         bands = {{0, win.height}};
-    win.exposed = false;
-    win.lastPush = now;
-    const unsigned width = static_cast<unsigned>(windowWidth());
-    for (std::size_t i = 0; i < bands.size(); ++i) {
-        const int top = bands[i].first * win.scale;
-        const unsigned rows = static_cast<unsigned>((bands[i].last - bands[i].first) * win.scale);
-        if (win.useShm) {
-            // The server reads the segment in request order, so the last
-            // send's completion covers them all.
-            const bool last = i + 1 == bands.size();
-            XShmPutImage(win.display, win.window, win.gc, win.image, 0, top, 0, top, width, rows, last);
-            win.putPending = last;
-        } else {
-            XPutImage(win.display, win.window, win.gc, win.image, 0, top, 0, top, width, rows);
-        }
-    }
+    win.shown.exposed = false;
+    win.shown.lastPush = now;
+    pushBands(win.image, win.display, win.window, win.gc, bands, win.scale, static_cast<unsigned>(windowWidth()));
     return -1;
 }
 
@@ -676,7 +498,8 @@ void refreshLoop()
         while (!win.lost && XPending(win.display) > 0) {
             XEvent event;
             XNextEvent(win.display, &event);
-            handleEvent(event);
+            if (!takeCompletion(win.image, event))
+                handleEvent(event);
         }
         if (!win.lost)
             answerPointerQuery();
@@ -761,13 +584,10 @@ bool openX11Window(int width, int height)
     win.scale = 1;
     win.scaleSources = scaleVariables();
     win.stopping = false;
-    win.putPending = false;
-    win.lastPush = {};
-    win.exposed = false;
+    win.image = {};
     win.lost = false;
-    win.inside = false;
-    win.pointerX = win.pointerY = -1;
-    win.focused = false;
+    win.shown = {};
+    win.pointer = {};
     win.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (win.wakeFd < 0)
         return false;
@@ -820,16 +640,6 @@ std::string x11DisplayName()
 void setWindowIcons(std::vector<Image> icons)
 {
     windowIcons = std::move(icons);
-}
-
-void forcePlainPutImage(bool plain)
-{
-    plainPutImageForced = plain;
-}
-
-bool sharedMemoryInUse()
-{
-    return sharedMemoryActive;
 }
 
 int windowScale()

@@ -1,4 +1,5 @@
-// Level editor controls: the keys e, n, x and the editor's wheel step.
+// Level editor controls: the keys e, n, x, the editor's wheel step and the
+// pick of a slot's layer.
 #include "play/editor.h"
 
 #include "core/board.h"
@@ -78,4 +79,15 @@ void editorWheelStep(int d)
     // An edit in place: only the history goes, and the panel may stay.
     enterLevel(gameState.currentLevel,
                {.source = LevelSource::Board, .takeStartLayout = false, .resetPlay = false, .clearAids = false});
+}
+
+void pickExtendedSlot(std::uint8_t column, std::uint8_t row)
+{
+    Selection& pick = gameState.selection;
+    if (column == pick.selectedColumn && row == pick.selectedRow) {
+        pick.targetLayerPicked = !pick.targetLayerPicked;
+    } else {
+        pick.selectedRow = row;
+        pick.targetLayerPicked = 0;
+    }
 }

@@ -1,6 +1,8 @@
 // Level editor controls, run from inside the main loop.
 #pragma once
 
+#include <cstdint>
+
 void toggleEditor();
 void newLevel();
 // Key s: saves the board as the current level. A level n made and not yet
@@ -8,3 +10,8 @@ void newLevel();
 bool saveBoard();
 void toggleBoardMode();
 void editorWheelStep(int d);
+
+// A click on row `row` of column `column` of an Extended board picks that
+// slot; a second click on the picked slot switches between its piece and
+// its target, the layer the wheel then steps.
+void pickExtendedSlot(std::uint8_t column, std::uint8_t row);

@@ -6,8 +6,8 @@
 // pauses 10 ms. The rule of play is tryMove in core; this file only maps
 // input to it and to the editor.
 #include "play/main_loop.h"
+#include "play/main_loop_testing.h"
 
-#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -23,6 +23,7 @@
 #include "play/move_history.h"
 #include "play/progress.h"
 #include "store/level_file.h"
+#include "view/board_geometry.h"
 #include "view/board_view.h"
 #include "view/game_window.h"
 #include "view/help_panel.h"
@@ -220,10 +221,7 @@ void clearRow()
 // The column under (x, y), 0 for none; the hit test without its pick.
 std::uint8_t columnAt(int x, int y)
 {
-    const int h = static_cast<int>(ScreenHeight);
-    if (x < 46 || y < 10 || y > h - 35)
-        return 0;
-    const double column = std::trunc((x - 46) / 100.0) + 1;
+    const int column = boardCellAt(x, y).column;
     return column > board.columnCount ? 0 : static_cast<std::uint8_t>(column);
 }
 
@@ -235,8 +233,7 @@ std::uint8_t hitTest(int x, int y)
         clearRow();
         return 0;
     }
-    const int h = static_cast<int>(ScreenHeight);
-    auto clickedRow = static_cast<std::uint8_t>(std::trunc((h - 14 - y) / 28.0));
+    auto clickedRow = static_cast<std::uint8_t>(boardCellAt(x, y).row);
     if (board.mode != Standard && clickedRow == 1)
         clickedRow = 0;
     if (clickedRow > board.capacity[clickedColumn] + 1)
@@ -248,12 +245,7 @@ std::uint8_t hitTest(int x, int y)
         pick.targetLayerPicked = 0;
         return clickedColumn;
     }
-    if (clickedColumn == pick.selectedColumn && clickedRow == pick.selectedRow) {
-        pick.targetLayerPicked = !pick.targetLayerPicked;
-    } else {
-        pick.selectedRow = clickedRow;
-        pick.targetLayerPicked = 0;
-    }
+    pickExtendedSlot(clickedColumn, clickedRow);
     requestRedraw();
     return clickedColumn;
 }

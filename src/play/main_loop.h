@@ -1,8 +1,7 @@
 // The interactive game: window, main loop and play controls.
 //
-// runGame opens the window and runs the loop until Escape. A pass is also
-// callable on its own, so tests and tools can drive the loop input by input
-// on the headless layer and the virtual clock.
+// runGame opens the window and runs the loop until Escape. Tests drive the
+// loop pass by pass through main_loop_testing.h.
 #pragma once
 
 #include <string>
@@ -14,14 +13,3 @@ struct GameOutcome {
 
 GameOutcome runGame();
 void runMainLoop();
-
-// Puts the loop's own state (last mouse buttons and wheel, redraw request)
-// to its start values; runMainLoop does this before its first pass.
-void startMainLoop();
-
-// One pass of the loop; false when Escape was read.
-bool runPass();
-
-// The loop rests between inputs (the default); false makes every pass
-// pause 10 ms instead, the plain polling loop that tests compare it with.
-void setLoopRests(bool rests);

@@ -1,6 +1,7 @@
 // Move history: a list of packed moves and a mark between the moves made
 // (before it) and the moves undone (after it).
 #include "play/move_history.h"
+#include "play/move_history_testing.h"
 
 #include <vector>
 

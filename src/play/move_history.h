@@ -22,5 +22,5 @@ int redoMove();
 
 void clearHistory();
 
+// How many kept moves undo can take back.
 std::size_t undoableMoves();
-std::size_t redoableMoves();

@@ -63,34 +63,35 @@ bool lockWholeFile(int fd, short type)
     }
 }
 
-// Fills size bytes from offset; what lies past the end of the file (or
-// cannot be read) becomes zero bytes.
-void readBytes(int fd, off_t offset, char* data, std::size_t size)
+// Moves up to size bytes at offset through pread or pwrite, again after an
+// interrupted call; gives how many moved before the end of the file or an
+// error stopped it.
+template <typename Transfer, typename Byte>
+std::size_t transferBytes(Transfer transfer, int fd, off_t offset, Byte* data, std::size_t size)
 {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, data + got, size - got, offset + static_cast<off_t>(got));
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = transfer(fd, data + done, size - done, offset + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
-        got += static_cast<std::size_t>(n);
+        done += static_cast<std::size_t>(n);
     }
+    return done;
+}
+
+// Fills size bytes from offset; what lies past the end of the file (or
+// cannot be read) becomes zero bytes.
+void readBytes(int fd, off_t offset, char* data, std::size_t size)
+{
+    const std::size_t got = transferBytes(::pread, fd, offset, data, size);
     std::fill(data + got, data + size, '\0');
 }
 
 bool writeBytes(int fd, off_t offset, const char* data, std::size_t size)
 {
-    std::size_t put = 0;
-    while (put < size) {
-        const ssize_t n = ::pwrite(fd, data + put, size - put, offset + static_cast<off_t>(put));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        put += static_cast<std::size_t>(n);
-    }
-    return true;
+    return transferBytes(::pwrite, fd, offset, data, size) == size;
 }
 
 void parseRecord(std::string_view record)

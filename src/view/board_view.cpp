@@ -6,6 +6,7 @@
 
 #include "core/board.h"
 #include "gfx/graphics_layer.h"
+#include "view/board_geometry.h"
 #include "view/game_window.h"
 #include "view/help_panel.h"
 #include "view/hint_frame.h"
@@ -13,8 +14,6 @@
 #include "view/status_bar.h"
 
 namespace {
-
-constexpr int ColumnPitch = 100;
 
 // The goal strip: rows 5..10 of the goal colour's piece tile, laid across
 // the base tile 13 pixels below its top.
@@ -93,17 +92,8 @@ void paintSelectionBox()
 
 void drawColumnBox(int s, std::uint32_t colour)
 {
-    drawLine(columnX(s) - 4, 25, columnX(s) + 95, screenHeight() - 35, colour, LineKindOutline);
-}
-
-int columnX(int j)
-{
-    return ColumnPitch * (j - 1) + 50;
-}
-
-int slotY(int k)
-{
-    return screenHeight() - 70 - TileHeight * k;
+    const Box box = columnBox(s);
+    drawLine(box.left, box.top, box.right, box.bottom, colour, LineKindOutline);
 }
 
 void renderFrame()

@@ -8,6 +8,7 @@
 
 #include "core/board.h"
 #include "gfx/graphics_layer.h"
+#include "view/board_geometry.h"
 #include "view/board_view.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/board.h"
 #include "gfx/graphics_layer.h"
-#include "view/board_view.h"
+#include "view/board_geometry.h"
 #include "view/game_window.h"
 
 namespace {
@@ -99,15 +99,8 @@ void drawEditorOverlay()
     if (s == 0 || r == 0 || s > MaxColumns || r > MaxCapacity + 1)
         return;
     const int k = r - 1;
-    const int x0 = columnX(s);
-    const int y0 = slotY(k);
-    int value = 0;
-    if (pick.targetLayerPicked) {
-        drawLine(x0 + 26, y0, x0 + 65, y0 + TileHeight, SlotBoxColour, LineKindOutline);
-        value = board.target[s][k];
-    } else {
-        drawLine(x0 - 4, y0, x0 + 95, y0 + TileHeight, SlotBoxColour, LineKindOutline);
-        value = board.piece[s][k];
-    }
-    drawText(x0 - 2, y0 - 8, std::to_string(s) + "x" + std::to_string(k) + ": " + std::to_string(value), White);
+    const Box box = pick.targetLayerPicked ? targetBox(s, k) : slotBox(s, k);
+    drawLine(box.left, box.top, box.right, box.bottom, SlotBoxColour, LineKindOutline);
+    const int value = pick.targetLayerPicked ? board.target[s][k] : board.piece[s][k];
+    drawText(columnX(s) - 2, slotY(k) - 8, std::to_string(s) + "x" + std::to_string(k) + ": " + std::to_string(value), White);
 }

@@ -1,6 +1,7 @@
 // The window's icon at 16, 32 and 64 pixels, built into the game so that it
 // needs no image file of its own. The pixels come from the icon drawing of
-// farbstapel-tiles (window_icon_pixels.cpp is what that tool writes).
+// farbstapel-tiles (data/icons/window_icon_pixels.inc is what that tool
+// writes).
 #pragma once
 
 #include <array>

@@ -9,7 +9,7 @@
 #include "core/board.h"
 #include "core/level_string.h"
 #include "core/moves.h"
-#include "gfx/clock.h"
+#include "clock/clock.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/board.h"
 #include "core/level_string.h"
 #include "core/moves.h"
-#include "gfx/clock.h"
+#include "clock/clock.h"
 #include "play/editor.h"
 
 namespace {
@@ -175,28 +175,32 @@ const std::vector<int> downFromZero{8, 7, 6, 5, 4, 3, 2, 1, 0, 8};
 INSTANTIATE_TEST_SUITE_P(
     Table, EditorWheelTest,
     testing::Values(
-        WheelCase{"ColumnCountUpStopsAt8", "6000000000000000000", {}, -1, [] { return int(board.columnCount); }, 6,
-                  {7, 8, 8}},
-        WheelCase{"ColumnCountDownStopsAt1", "2000000", {}, 1, [] { return int(board.columnCount); }, 2, {1, 1}},
-        WheelCase{"SeveralNotchesCountOnce", "2000000", {}, 5, [] { return int(board.columnCount); }, 2, {1}},
-        WheelCase{"CapacityUpStopsAt10", "108000000000", {1, 0, 0}, -1, [] { return int(board.capacity[1]); },
-                  9, {10, 10}},
-        WheelCase{"CapacityDownStopsAt1", "10100", {1, 0, 0}, 1, [] { return int(board.capacity[1]); }, 2,
-                  {1, 1}},
-        WheelCase{"PieceUpCycles", "102000", {1, 3, 0}, -1, [] { return int(board.piece[1][2]); }, 0,
-                  upFromZero},
-        WheelCase{"PieceDownCycles", "102000", {1, 3, 0}, 1, [] { return int(board.piece[1][2]); }, 0,
-                  downFromZero},
-        WheelCase{"GoalColourIsRow1", "102000", {1, 1, 0}, -1, [] { return int(board.piece[1][0]); }, 0,
-                  upFromZero},
-        WheelCase{"NineStepsUpToZero", "1009", {1, 2, 0}, -1, [] { return int(board.piece[1][1]); }, 9, {0, 1}},
-        WheelCase{"NineStepsDownToEight", "1009", {1, 2, 0}, 1, [] { return int(board.piece[1][1]); }, 9, {8, 7}},
-        WheelCase{"ExtendedPieceLayer", ExtendedExample, {1, 2, 0}, -1, [] { return int(board.piece[1][1]); }, 0,
-                  {1, 2}},
-        WheelCase{"ExtendedTargetLayer", ExtendedExample, {1, 2, 1}, 1, [] { return int(board.target[1][1]); }, 3,
-                  {2, 1, 0, 8}},
-        WheelCase{"StandardIgnoresTargetFlag", "102000", {1, 2, 1}, -1, [] { return int(board.piece[1][1]); },
-                  0, {1}}),
+        WheelCase{.name = "ColumnCountUpStopsAt8", .level = "6000000000000000000", .pick = {}, .d = -1,
+                  .value = [] { return int(board.columnCount); }, .start = 6, .after = {7, 8, 8}},
+        WheelCase{.name = "ColumnCountDownStopsAt1", .level = "2000000", .pick = {}, .d = 1,
+                  .value = [] { return int(board.columnCount); }, .start = 2, .after = {1, 1}},
+        WheelCase{.name = "SeveralNotchesCountOnce", .level = "2000000", .pick = {}, .d = 5,
+                  .value = [] { return int(board.columnCount); }, .start = 2, .after = {1}},
+        WheelCase{.name = "CapacityUpStopsAt10", .level = "108000000000", .pick = {1, 0, 0}, .d = -1,
+                  .value = [] { return int(board.capacity[1]); }, .start = 9, .after = {10, 10}},
+        WheelCase{.name = "CapacityDownStopsAt1", .level = "10100", .pick = {1, 0, 0}, .d = 1,
+                  .value = [] { return int(board.capacity[1]); }, .start = 2, .after = {1, 1}},
+        WheelCase{.name = "PieceUpCycles", .level = "102000", .pick = {1, 3, 0}, .d = -1,
+                  .value = [] { return int(board.piece[1][2]); }, .start = 0, .after = upFromZero},
+        WheelCase{.name = "PieceDownCycles", .level = "102000", .pick = {1, 3, 0}, .d = 1,
+                  .value = [] { return int(board.piece[1][2]); }, .start = 0, .after = downFromZero},
+        WheelCase{.name = "GoalColourIsRow1", .level = "102000", .pick = {1, 1, 0}, .d = -1,
+                  .value = [] { return int(board.piece[1][0]); }, .start = 0, .after = upFromZero},
+        WheelCase{.name = "NineStepsUpToZero", .level = "1009", .pick = {1, 2, 0}, .d = -1,
+                  .value = [] { return int(board.piece[1][1]); }, .start = 9, .after = {0, 1}},
+        WheelCase{.name = "NineStepsDownToEight", .level = "1009", .pick = {1, 2, 0}, .d = 1,
+                  .value = [] { return int(board.piece[1][1]); }, .start = 9, .after = {8, 7}},
+        WheelCase{.name = "ExtendedPieceLayer", .level = ExtendedExample, .pick = {1, 2, 0}, .d = -1,
+                  .value = [] { return int(board.piece[1][1]); }, .start = 0, .after = {1, 2}},
+        WheelCase{.name = "ExtendedTargetLayer", .level = ExtendedExample, .pick = {1, 2, 1}, .d = 1,
+                  .value = [] { return int(board.target[1][1]); }, .start = 3, .after = {2, 1, 0, 8}},
+        WheelCase{.name = "StandardIgnoresTargetFlag", .level = "102000", .pick = {1, 2, 1}, .d = -1,
+                  .value = [] { return int(board.piece[1][1]); }, .start = 0, .after = {1}}),
     [](const testing::TestParamInfo<WheelCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, TargetLayerOnlyChangesTheTarget)

@@ -121,10 +121,10 @@ TEST_P(FollowHintsTest, SolveInTheFewestMoves)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FollowHintsTest,
-    testing::Values(FollowCase{"StandardExample", StandardExample, {1, 3}, 3},
-                    FollowCase{"ExtendedExample", ExtendedExample, {2, 1}, 1},
+    testing::Values(FollowCase{.name = "StandardExample", .level = StandardExample, .first = {1, 3}, .fewest = 3},
+                    FollowCase{.name = "ExtendedExample", .level = ExtendedExample, .first = {2, 1}, .fewest = 1},
                     // Solved at the start: any counted move announces it.
-                    FollowCase{"SolvedAtTheStart", "012000000", {1, 2}, 1}),
+                    FollowCase{.name = "SolvedAtTheStart", .level = "012000000", .first = {1, 2}, .fewest = 1}),
     [](const testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
 
 // Column 3 of the Standard example has one slot: its head tile at y 274.

@@ -30,6 +30,7 @@
 #include "play/hints.h"
 #include "play/level_entry.h"
 #include "play/main_loop.h"
+#include "play/main_loop_testing.h"
 #include "play/progress.h"
 #include "store/level_file.h"
 #include "view/board_view.h"

@@ -5,6 +5,7 @@
 
 #include "core/moves.h"
 #include "play/move_history.h"
+#include "play/move_history_testing.h"
 
 namespace {
 
@@ -45,32 +46,45 @@ const std::vector<std::string> twoLevels{StandardExample, ExtendedExample};
 INSTANTIATE_TEST_SUITE_P(
     Table, UndoTest,
     testing::Values(
-        UndoCase{"UndoPutsTheBoardBack", twoLevels, Script().move(1, 3).key("u"), StandardExample, 0, 0, 1},
-        UndoCase{"UndoTwiceThenRedoOnce", twoLevels, Script().move(1, 3).move(2, 1).key("u").key("u").key("r"),
-                 AfterOneMove, 1, 1, 1},
-        UndoCase{"RedoAllGivesTheSamePosition", twoLevels,
-                 Script().move(1, 3).move(2, 1).key("u").key("u").key("r").key("r"), AfterTwoMoves, 2, 2, 0},
-        UndoCase{"CtrlZAndCtrlY", twoLevels, Script().move(1, 3).move(2, 1).key(CtrlZ).key(CtrlZ).key(CtrlY),
-                 AfterOneMove, 1, 1, 1},
-        UndoCase{"NothingToUndo", twoLevels, Script().key("u").key(CtrlZ), StandardExample, 0, 0, 0},
-        UndoCase{"NothingToRedo", twoLevels, Script().move(1, 3).key("r").key(CtrlY), AfterOneMove, 1, 1, 0},
-        UndoCase{"MoreUndoesThanMoves", twoLevels, Script().move(1, 3).key("u").key("u").key("r"), AfterOneMove,
-                 1, 1, 0},
-        UndoCase{"ANewMoveDropsTheRedoTail", twoLevels,
-                 Script().move(1, 3).move(2, 1).key("u").key("u").move(2, 3).key("r"), "31212022200001", 1, 1, 0},
-        UndoCase{"ARefusedMoveKeepsTheRedoTail", twoLevels, Script().move(1, 3).key("u").move(1, 1).key("r"),
-                 AfterOneMove, 1, 1, 0},
-        UndoCase{"MoveFromAnEmptyColumnIsUndoneToo", twoLevels, Script().move(3, 1).key("u"), StandardExample, 0,
-                 0, 1},
-        UndoCase{"ExtendedExampleUndoAndRedo", {ExtendedExample, StandardExample},
-                 Script().move(1, 2).key("u").key("r"), ExtendedExample, 1, 1, 0},
-        UndoCase{"ExtendedExampleSolvedAfterAnUndo", {ExtendedExample, StandardExample},
-                 Script().move(1, 2).key("u").move(2, 1), StandardExample, 0, 0, 0, 1},
-        UndoCase{"RightClicksInTheEditorAreUndone", twoLevels,
-                 Script().key("e").move(1, 3).move(2, 1).key("u"), AfterOneMove, 1, 1, 1},
+        UndoCase{.name = "UndoPutsTheBoardBack", .levels = twoLevels, .script = Script().move(1, 3).key("u"),
+                 .board = StandardExample, .moves = 0, .undoable = 0, .redoable = 1},
+        UndoCase{.name = "UndoTwiceThenRedoOnce", .levels = twoLevels,
+                 .script = Script().move(1, 3).move(2, 1).key("u").key("u").key("r"), .board = AfterOneMove, .moves = 1,
+                 .undoable = 1, .redoable = 1},
+        UndoCase{.name = "RedoAllGivesTheSamePosition", .levels = twoLevels,
+                 .script = Script().move(1, 3).move(2, 1).key("u").key("u").key("r").key("r"), .board = AfterTwoMoves,
+                 .moves = 2, .undoable = 2, .redoable = 0},
+        UndoCase{.name = "CtrlZAndCtrlY", .levels = twoLevels,
+                 .script = Script().move(1, 3).move(2, 1).key(CtrlZ).key(CtrlZ).key(CtrlY), .board = AfterOneMove,
+                 .moves = 1, .undoable = 1, .redoable = 1},
+        UndoCase{.name = "NothingToUndo", .levels = twoLevels, .script = Script().key("u").key(CtrlZ),
+                 .board = StandardExample, .moves = 0, .undoable = 0, .redoable = 0},
+        UndoCase{.name = "NothingToRedo", .levels = twoLevels, .script = Script().move(1, 3).key("r").key(CtrlY),
+                 .board = AfterOneMove, .moves = 1, .undoable = 1, .redoable = 0},
+        UndoCase{.name = "MoreUndoesThanMoves", .levels = twoLevels,
+                 .script = Script().move(1, 3).key("u").key("u").key("r"), .board = AfterOneMove, .moves = 1,
+                 .undoable = 1, .redoable = 0},
+        UndoCase{.name = "ANewMoveDropsTheRedoTail", .levels = twoLevels,
+                 .script = Script().move(1, 3).move(2, 1).key("u").key("u").move(2, 3).key("r"),
+                 .board = "31212022200001", .moves = 1, .undoable = 1, .redoable = 0},
+        UndoCase{.name = "ARefusedMoveKeepsTheRedoTail", .levels = twoLevels,
+                 .script = Script().move(1, 3).key("u").move(1, 1).key("r"), .board = AfterOneMove, .moves = 1,
+                 .undoable = 1, .redoable = 0},
+        UndoCase{.name = "MoveFromAnEmptyColumnIsUndoneToo", .levels = twoLevels,
+                 .script = Script().move(3, 1).key("u"), .board = StandardExample, .moves = 0, .undoable = 0,
+                 .redoable = 1},
+        UndoCase{.name = "ExtendedExampleUndoAndRedo", .levels = {ExtendedExample, StandardExample},
+                 .script = Script().move(1, 2).key("u").key("r"), .board = ExtendedExample, .moves = 1, .undoable = 1,
+                 .redoable = 0},
+        UndoCase{.name = "ExtendedExampleSolvedAfterAnUndo", .levels = {ExtendedExample, StandardExample},
+                 .script = Script().move(1, 2).key("u").move(2, 1), .board = StandardExample, .moves = 0, .undoable = 0,
+                 .redoable = 0, .notices = 1},
+        UndoCase{.name = "RightClicksInTheEditorAreUndone", .levels = twoLevels,
+                 .script = Script().key("e").move(1, 3).move(2, 1).key("u"), .board = AfterOneMove, .moves = 1,
+                 .undoable = 1, .redoable = 1},
         // A hole stays a hole: the piece above it goes back to its own slot.
-        UndoCase{"HoleBelowTheSourceStays", {"20202012000"}, Script().move(1, 2).key("u"), "20202012000", 0, 0,
-                 1}),
+        UndoCase{.name = "HoleBelowTheSourceStays", .levels = {"20202012000"}, .script = Script().move(1, 2).key("u"),
+                 .board = "20202012000", .moves = 0, .undoable = 0, .redoable = 1}),
     [](const testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
 
 // Every replacement or edit of the board leaves nothing to undo or redo.

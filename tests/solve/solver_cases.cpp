@@ -12,7 +12,7 @@
 
 #include "core/level_string.h"
 #include "core/moves.h"
-#include "gfx/clock.h"
+#include "clock/clock.h"
 #include "levels/generator.h"
 #include "solve/solver.h"
 

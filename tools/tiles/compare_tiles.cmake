@@ -1,5 +1,5 @@
 # Runs the art generator into a scratch tree and fails unless it writes
-# exactly the 27 tiles, the icon PNGs and the window icon source, and each
+# exactly the 27 tiles, the icon PNGs and the window icon table, and each
 # one matches the file shipped at the same place byte for byte.
 # Arguments: GENERATOR, SHIPPED (the source tree), SCRATCH.
 file(REMOVE_RECURSE ${SCRATCH})
@@ -9,7 +9,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "farbstapel-tiles failed: ${status}")
 endif()
 
-set(expected data/b1.bmp data/b2.bmp data/b3.bmp src/view/window_icon_pixels.cpp)
+set(expected data/b1.bmp data/b2.bmp data/b3.bmp data/icons/window_icon_pixels.inc)
 foreach(colour RANGE 1 8)
   list(APPEND expected data/${colour}.bmp data/a${colour}.bmp data/c${colour}.bmp)
 endforeach()

@@ -21,7 +21,7 @@ std::string windowIconSource(const std::vector<Image>& pictures)
         "// The window's icon, written by farbstapel-tiles from tools/tiles/icon_art.cpp:\n"
         "// do not edit. The test tools_tiles_regenerate fails when this file is not\n"
         "// what the tool writes. Pixels are 0xAARRGGBB, straight alpha, top row first.\n"
-        "#include \"view/window_icon.h\"\n"
+        "// Included by src/view/window_icon.cpp.\n"
         "\n"
         "namespace {\n";
     std::string table;

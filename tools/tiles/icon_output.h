@@ -12,5 +12,5 @@
 // Straight alpha; a fully transparent pixel is 0, whatever was blended there.
 Image argbImage(const Canvas& canvas);
 
-// The text of src/view/window_icon_pixels.cpp for these pictures, in order.
+// The text of data/icons/window_icon_pixels.inc for these pictures, in order.
 std::string windowIconSource(const std::vector<Image>& pictures);

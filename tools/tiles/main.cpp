@@ -1,6 +1,6 @@
 // farbstapel-tiles: draws the game's art into a source tree: the 27 tile
 // images as BMP files in data/, the icon as PNG files in data/icons/, and the
-// window's icon sizes as src/view/window_icon_pixels.cpp. The output depends
+// window's icon sizes as a table of pixels beside them there. The output depends
 // on nothing but this code, so the shipped files can be checked against a
 // fresh run into a scratch tree.
 #include <cstdint>
@@ -65,9 +65,7 @@ int main(int argc, char** argv)
     const fs::path tree = argv[1];
     const fs::path data = tree / "data";
     const fs::path icons = data / "icons";
-    const fs::path source = tree / "src" / "view";
     std::error_code ignored;
     fs::create_directories(icons, ignored);
-    fs::create_directories(source, ignored);
-    return writeTiles(data) && writeIcons(icons, source / "window_icon_pixels.cpp") ? 0 : 1;
+    return writeTiles(data) && writeIcons(icons, icons / "window_icon_pixels.inc") ? 0 : 1;
 }

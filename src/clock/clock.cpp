@@ -1,5 +1,5 @@
 // Real and virtual clock behind clockSeconds and sleepMs.
-#include "gfx/clock.h"
+#include "clock/clock.h"
 
 #include <atomic>
 #include <chrono>

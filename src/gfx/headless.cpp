@@ -1,0 +1,86 @@
+// The headless form of the layer: no window, input that tests inject now or
+// schedule for a clock reading, and waits that move the virtual clock on to
+// the next scheduled input instead of resting.
+#include "gfx/layer_form.h"
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "gfx/graphics_layer.h"
+#include "gfx/layer_state.h"
+
+namespace {
+
+LayerState& state = layerState();
+// The inputs yet to come, by clock reading; game thread only.
+std::multimap<double, std::function<void()>> scheduled;
+
+using Lock = std::lock_guard<std::mutex>;
+
+// Runs the scheduled inputs whose time has come, in order; one may schedule
+// another.
+void deliverDue()
+{
+    while (!scheduled.empty() && scheduled.begin()->first <= clockSeconds()) {
+        const std::function<void()> inject = std::move(scheduled.begin()->second);
+        scheduled.erase(scheduled.begin());
+        inject();
+    }
+}
+
+void waitHeadless(double deadline)
+{
+    deliverDue();
+    {
+        Lock lock(state.mutex);
+        if (inputWaiting(state))
+            return;
+    }
+    const double next = scheduled.empty() ? NoDeadline : scheduled.begin()->first;
+    if (next <= deadline) {
+        if (next == NoDeadline)
+            return; // nothing will ever come
+        sleepUntil(next);
+        deliverDue();
+    } else {
+        sleepUntil(std::nextafter(deadline, NoDeadline));
+    }
+}
+
+} // namespace
+
+const LayerForm headlessForm = {.wake = noAction, .beforeKey = deliverDue, .beforeMouse = deliverDue,
+                                .wait = waitHeadless, .close = noAction};
+
+void clearScheduledInput()
+{
+    scheduled.clear();
+}
+
+void injectKey(std::string_view key)
+{
+    Lock lock(state.mutex);
+    if (state.open)
+        queueKey(state, std::string(key));
+}
+
+void injectMouse(int x, int y, int wheel, int buttons)
+{
+    Lock lock(state.mutex);
+    state.mouse = MouseState{true, x, y, wheel, buttons, 0, false};
+    signalInput(state);
+}
+
+void injectMouseAbsent()
+{
+    Lock lock(state.mutex);
+    state.mouse.present = false;
+    signalInput(state);
+}
+
+void injectAt(double seconds, std::function<void()> inject)
+{
+    scheduled.emplace(seconds, std::move(inject));
+}
+

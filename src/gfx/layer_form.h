@@ -1,0 +1,21 @@
+// The two forms of the layer, told apart in this one place. The X11 form
+// shows the surface in a window and takes its input from the server; the
+// headless form has none and takes the input that tests inject. The game
+// thread calls these, without the layer's lock.
+#pragma once
+
+struct LayerForm {
+    void (*wake)();                // the surface changed or a frame ended
+    void (*beforeKey)();           // a key is about to be taken
+    void (*beforeMouse)();         // the mouse is about to be read
+    void (*wait)(double deadline); // waitForInput's rest
+    void (*close)();
+};
+
+inline void noAction() {}
+
+// The form in use while no X11 window is open.
+extern const LayerForm headlessForm;
+
+// Drops the headless form's inputs yet to come.
+void clearScheduledInput();
