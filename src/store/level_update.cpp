@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "store/file_bytes.h"
 #include "store/level_file.h"
 
 namespace {
@@ -20,19 +21,6 @@ std::string readWhole(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // Written unnamed in the folder, then linked in: the name never shows a

@@ -12,6 +12,7 @@
 #include <optional>
 #include <tuple>
 
+#include "store/file_bytes.h"
 #include "store/level_file.h"
 
 namespace {
@@ -115,19 +116,6 @@ void closeQuietly(int fd)
 {
     if (fd >= 0)
         ::close(fd);
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // The file's bytes, or the warning that keeps progress from being used.
