@@ -63,9 +63,6 @@ std::string staticFault(const Board& start);
 // True when judgeBoard already passes on the start position.
 bool solvedAtStart(const Board& start);
 
-// The admissible lower bound the search uses, on any position of any board.
-int lowerBoundOf(const Board& position);
-
 // True when the two boards differ at most in the order of columns that are
 // interchangeable (same capacity and goal, or same targets).
 bool samePosition(const Board& a, const Board& b);

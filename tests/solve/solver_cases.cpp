@@ -15,6 +15,7 @@
 #include "gfx/clock.h"
 #include "levels/generator.h"
 #include "solve/solver.h"
+#include "solve/solver_testing.h"
 
 namespace {
 
