@@ -12,7 +12,10 @@ bool Search::overBudget()
 {
     if (stopped)
         return true;
-    if (states >= limits.maxStates) {
+    if ((states & 255) == 0 && limits.stopRequested && limits.stopRequested()) {
+        stopped = true;
+        stopReason = "stopped";
+    } else if (states >= limits.maxStates) {
         stopped = true;
         stopReason = "state budget of " + std::to_string(limits.maxStates) + " reached";
     } else if ((states & 63) == 0 &&

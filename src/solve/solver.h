@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct SolveLimits {
     // may take up to this many seconds to find one before the proof starts,
     // so that a deadline rarely passes with no move to show; 0: no such phase.
     double firstSolutionSeconds = 0;
+    // Polled from the thread that called solveBoard every few hundred
+    // positions, in every phase; when it returns true the search ends at
+    // once, Unproven, with reason "stopped". Empty: never.
+    std::function<bool()> stopRequested;
 };
 
 struct SolveResult {

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -221,6 +222,60 @@ TEST(Solver, ZeroDeadlineSearchesNothing)
     EXPECT_EQ(r.status, SolveStatus::Unproven);
     EXPECT_TRUE(r.moves.empty());
     EXPECT_EQ(r.states, 0u);
+}
+
+// A caller's stop, in each phase: the search ends within a few hundred
+// positions of the poll that says so, and every poll comes from the
+// calling thread.
+struct StopCase {
+    const char* what;
+    const char* text;
+    std::uint64_t breadthFirstStates;
+    double firstSolutionSeconds;
+    int pollsBeforeStop;
+};
+
+const StopCase StopCases[] = {
+    {"breadth first", "81511165025224546353361354546524055524150656633310220002240", 100'000'000, 0, 3},
+    {"IDA*", "01851122334352605223344526211533425060102054455651526355556611243446566112133445520603012040600", 0, 0, 3},
+    {"first solution",
+     "0184112231435041222314050415243343554122131455441523344050404030000003000000002020405", 5'000, 1e9, 45},
+    {"at once", "81511165025224546353361354546524055524150656633310220002240", 5'000, 0, 0},
+};
+
+TEST(Solver, StopRequestedEndsEveryPhase)
+{
+    for (const StopCase& c : StopCases) {
+        SolveLimits limits;
+        limits.maxSeconds = 1e9;
+        limits.breadthFirstStates = c.breadthFirstStates;
+        limits.firstSolutionSeconds = c.firstSolutionSeconds;
+        int polls = 0;
+        bool otherThread = false;
+        const std::thread::id caller = std::this_thread::get_id();
+        limits.stopRequested = [&] {
+            otherThread = otherThread || std::this_thread::get_id() != caller;
+            return polls++ >= c.pollsBeforeStop;
+        };
+        const SolveResult r = solveBoard(boardOf(c.text), limits);
+        EXPECT_EQ(r.status, SolveStatus::Unproven) << c.what;
+        EXPECT_EQ(r.reason, "stopped") << c.what;
+        EXPECT_EQ(polls, c.pollsBeforeStop + 1) << c.what;
+        EXPECT_LE(r.states, (c.pollsBeforeStop + 1) * 256u) << c.what;
+        EXPECT_FALSE(otherThread) << c.what;
+    }
+}
+
+TEST(Solver, StopNeverRequestedChangesNothing)
+{
+    const std::string text = "81511165025224546353361354546524055524150656633310220002240";
+    SolveLimits limits;
+    limits.stopRequested = [] { return false; };
+    const SolveResult with = solveBoard(boardOf(text), limits);
+    const SolveResult without = solveBoard(boardOf(text));
+    ASSERT_EQ(with.status, SolveStatus::Optimal);
+    EXPECT_EQ(with.moves, without.moves);
+    EXPECT_EQ(with.states, without.states);
 }
 
 // Columns that may trade places: same capacity and goal (Standard), same
