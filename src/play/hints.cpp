@@ -2,6 +2,9 @@
 // notice.
 #include "play/hints.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "core/board.h"
 #include "view/hint_frame.h"
 #include "view/notice.h"
@@ -17,6 +20,7 @@ SolveLimits limits = [] {
     SolveLimits l;
     l.maxSeconds = HintSeconds;
     l.firstSolutionSeconds = FirstSolutionSeconds;
+    l.threads = std::max(1u, std::thread::hardware_concurrency());
     return l;
 }();
 

@@ -15,7 +15,7 @@ bool Search::overBudget()
     if ((states & 255) == 0 && limits.stopRequested && limits.stopRequested()) {
         stopped = true;
         stopReason = "stopped";
-    } else if (states >= limits.maxStates) {
+    } else if (allStates() >= limits.maxStates) {
         stopped = true;
         stopReason = "state budget of " + std::to_string(limits.maxStates) + " reached";
     } else if ((states & 63) == 0 &&
@@ -31,7 +31,7 @@ SolveResult Search::finish(SolveStatus status, std::string reason) const
     SolveResult result;
     result.status = status;
     result.reason = std::move(reason);
-    result.states = states;
+    result.states = allStates();
     if (status == SolveStatus::Optimal) {
         result.moves = best;
         result.lowerBound = static_cast<int>(best.size());

@@ -4,6 +4,7 @@
 // file; solver.cpp runs them in turn.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -20,7 +21,9 @@ struct Search {
     Search(const Board& startBoard, const SolveLimits& solveLimits);
 
     // True, for good, once the budget is spent; stopReason says which.
+    // Called only from the thread that called solveBoard.
     bool overBudget();
+    std::uint64_t allStates() const { return states + helperStates.load(std::memory_order_relaxed); }
     SolveResult finish(SolveStatus status, std::string reason) const;
 
     Shape shape;
@@ -28,7 +31,8 @@ struct Search {
     SolveLimits limits;
     Clock::time_point begun;
     bool rootSolved;
-    std::uint64_t states = 0;
+    std::uint64_t states = 0;        // counted by the calling thread
+    std::atomic<std::uint64_t> helperStates{0}; // counted by IDA*'s other threads
     bool stopped = false;
     std::string stopReason;
 
@@ -51,7 +55,7 @@ void findFirstSolution(Search& s);
 
 // IDA* with a transposition table of proven lower bounds, raising
 // lowerBound with every threshold it exhausts, until the state count
-// reaches `stateEnd`. Solved: best is a shortest solution. Exhausted: no
+// reaches `stateEnd`; on limits.threads threads. Solved: best is a shortest solution. Exhausted: no
 // line of play solves. Stopped: the budget is spent (s.stopped) or
 // stateEnd was reached.
 Outcome idaStar(Search& s, std::uint64_t stateEnd);

@@ -47,6 +47,10 @@ struct SolveLimits {
     // positions, in every phase; when it returns true the search ends at
     // once, Unproven, with reason "stopped". Empty: never.
     std::function<bool()> stopRequested;
+    // Threads for the IDA* phase, which shares its table among them; the
+    // optimum is the same on any number, the moves may be another shortest
+    // solution. One thread searches in the same order every time.
+    unsigned threads = 1;
 };
 
 struct SolveResult {

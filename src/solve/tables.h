@@ -3,16 +3,21 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "solve/position.h"
 
 // Proven lower bounds on the moves still needed, keyed by canonical
 // position. Buckets of four; a full bucket gives up its weakest entry.
+// Shared by several threads, each bucket is read and written under a lock
+// of its own, so that no thread sees an entry half written.
 class BoundTable {
 public:
-    BoundTable(int words, std::uint64_t maxStates) : words_(words), stride_(words + 1)
+    BoundTable(int words, std::uint64_t maxStates, bool shared)
+        : words_(words), stride_(words + 1)
     {
         std::uint64_t buckets = 1;
         const std::uint64_t wanted = std::min<std::uint64_t>(maxStates / 2, (1u << 20) / (words > 3 ? 2 : 1));
@@ -20,10 +25,13 @@ public:
             buckets *= 2;
         mask_ = buckets - 1;
         data_.assign(buckets * 4 * stride_, 0);
+        if (shared)
+            locks_ = std::make_unique<std::atomic<bool>[]>(buckets);
     }
 
     int find(const Key& key, std::uint64_t hash) const
     {
+        const Locked held(*this, hash);
         const std::uint64_t* e = bucket(hash);
         for (int i = 0; i < 4; ++i, e += stride_)
             if ((e[words_] & Used) && keysEqual(e, key, words_))
@@ -41,6 +49,7 @@ public:
     void store(const Key& key, std::uint64_t hash, int bound)
     {
         bound = std::min(bound, 255);
+        const Locked held(*this, hash);
         std::uint64_t* e = bucket(hash);
         std::uint64_t* weakest = e;
         for (int i = 0; i < 4; ++i, e += stride_) {
@@ -58,6 +67,29 @@ public:
     }
 
 private:
+    // A bucket's lock, held for one lookup or store; nothing when unshared.
+    class Locked {
+    public:
+        Locked(const BoundTable& table, std::uint64_t hash)
+            : lock_(table.locks_ ? &table.locks_[hash & table.mask_] : nullptr)
+        {
+            if (lock_)
+                while (lock_->exchange(true, std::memory_order_acquire))
+                    while (lock_->load(std::memory_order_relaxed))
+                        __builtin_ia32_pause();
+        }
+        ~Locked()
+        {
+            if (lock_)
+                lock_->store(false, std::memory_order_release);
+        }
+        Locked(const Locked&) = delete;
+        Locked& operator=(const Locked&) = delete;
+
+    private:
+        std::atomic<bool>* lock_;
+    };
+
     static constexpr std::uint64_t Used = 1ull << 63;
     const std::uint64_t* bucket(std::uint64_t hash) const { return &data_[(hash & mask_) * 4 * stride_]; }
     std::uint64_t* bucket(std::uint64_t hash) { return &data_[(hash & mask_) * 4 * stride_]; }
@@ -66,6 +98,7 @@ private:
     int stride_;
     std::uint64_t mask_ = 0;
     std::vector<std::uint64_t> data_;
+    std::unique_ptr<std::atomic<bool>[]> locks_;
 };
 
 // Exact set of canonical keys for the best-first phases.

@@ -40,6 +40,7 @@ struct Options {
     SolveLimits limits;
     std::string tiles;
     std::uint32_t level = 1;
+    unsigned threads = defaultThreads();
     bool help = false;
 };
 
@@ -61,6 +62,7 @@ constexpr NumberOption NumberOptions[] = {
     {"--states", 1e15, true},
     {"--seconds", 1e9, false},
     {"--level", 4294967295.0, true},
+    {"--threads", 1024, true},
 };
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error)
@@ -69,7 +71,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         const std::string& a = args[i];
         if (a == "--help") {
             o.help = true;
-        } else if (a == "--states" || a == "--seconds" || a == "--tiles" || a == "--level") {
+        } else if (a == "--states" || a == "--seconds" || a == "--tiles" || a == "--level" ||
+                   a == "--threads") {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
                 return false;
@@ -89,6 +92,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 }
             if (a == "--level") {
                 o.level = static_cast<std::uint32_t>(number);
+            } else if (a == "--threads") {
+                o.threads = static_cast<unsigned>(number);
             } else if (a == "--states") {
                 o.limits.maxStates = static_cast<std::uint64_t>(number);
             } else {
@@ -123,7 +128,9 @@ int solveCommand(const Options& o, std::ostream& out, std::ostream& err)
     ParsedLevel level;
     if (!levelFromArgument(o.positional[0], level, err))
         return ExitUsage;
-    const SolveResult r = solveBoard(level.board, o.limits);
+    SolveLimits limits = o.limits;
+    limits.threads = o.threads;
+    const SolveResult r = solveBoard(level.board, limits);
     out << modeName(level.board.mode) << ", " << static_cast<int>(level.board.columnCount) << " columns\n";
     if (solvedAtStart(level.board))
         out << "solved at start: the game announces it only after a counted move\n";
@@ -163,7 +170,7 @@ int checkCommand(const Options& o, std::ostream& out, std::ostream& err)
     LevelFileContents contents;
     if (!readFile(o.positional[0], contents, err))
         return ExitUsage;
-    const std::vector<LevelFinding> findings = examineLevels(contents.records, o.limits, defaultThreads());
+    const std::vector<LevelFinding> findings = examineLevels(contents.records, o.limits, o.threads);
     int proven = 0, malformed = 0, duplicates = 0, unsolvable = 0, unproven = 0, solvedStart = 0;
     for (const LevelFinding& f : findings) {
         out << describeFinding(f) << "\n";
@@ -196,7 +203,7 @@ int tableCommand(const Options& o, std::ostream& out, std::ostream& err)
     LevelFileContents contents;
     if (!readFile(o.positional[0], contents, err))
         return ExitUsage;
-    const std::vector<LevelFinding> findings = examineLevels(contents.records, o.limits, defaultThreads());
+    const std::vector<LevelFinding> findings = examineLevels(contents.records, o.limits, o.threads);
     out << levelTable(findings);
     bool ok = contents.trailingBytes == 0 && !findings.empty();
     for (const LevelFinding& f : findings)
