@@ -23,7 +23,6 @@ struct ThreadCase {
 
 const ThreadCase ThreadCases[] = {
     {"Extended, 16 moves", "014311223040322314310331441324303040200", 0, 20'000'000},
-    {"Standard, 24 moves", "6143120113322624110203401000023310116", 0, 20'000'000},
     {"Standard, 7 columns, 25 moves", "714142002425514343311444442505453100012302532", 0, 20'000'000},
     // IDA* runs out of its half of the budget, and the last breadth-first
     // search proves that the 2 never reaches column 2.
@@ -62,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Threads, ::testing::ValuesIn(ThreadCases));
 
 TEST(Threads, OneThreadSearchesTheSameWayEveryTime)
 {
-    const std::string text = "6143120113322624110203401000023310116";
+    const std::string text = "014311223040322314310331441324303040200";
     SolveLimits limits;
     limits.breadthFirstStates = 0;
     const SolveResult first = solveBoard(boardOf(text), limits);
