@@ -1,8 +1,9 @@
 // Hints and undo, as the game meets them. The hint's time under its 500 ms
 // limits from the start of every shipped level, and from 1,000 positions
-// reached by random legal moves from those starts: median, 99th percentile
-// and maximum, and how many answers were proven, an unproven move, or no
-// hint. Then the heap that 10,000 undo steps take, and one undo's time.
+// reached by random legal moves from those starts, on 1 thread, 2 threads
+// and every core (argument 0): median, 99th percentile and maximum, the
+// positions searched, and how many answers were proven, an unproven move,
+// or no hint. Then the heap that 10,000 undo steps take, and one undo's time.
 //
 // Every case runs once (the figures are distributions, not a repeated
 // loop); the environment variable FARBSTAPEL_LEVELS may name another level
@@ -81,16 +82,21 @@ double percentile(std::vector<double> ms, double p)
 
 void hintTimes(benchmark::State& state, const std::vector<Board>& boards)
 {
+    SolveLimits limits = hintLimits();
+    if (state.range(0) > 0)
+        limits.threads = static_cast<unsigned>(state.range(0));
     if (boards.empty()) {
         state.SkipWithError("no shipped levels");
         return;
     }
     std::vector<double> ms;
     int proven = 0, unproven = 0, none = 0, deadEnds = 0;
+    double states = 0;
     for (auto _ : state) {
         for (const Board& b : boards) {
             const auto begun = Clock::now();
-            const SolveResult result = solveBoard(b, hintLimits());
+            const SolveResult result = solveBoard(b, limits);
+            states += static_cast<double>(result.states);
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begun).count());
             if (result.status == SolveStatus::Optimal)
                 ++proven;
@@ -102,7 +108,9 @@ void hintTimes(benchmark::State& state, const std::vector<Board>& boards)
                 ++none;
         }
     }
+    state.counters["threads"] = limits.threads;
     state.counters["positions"] = static_cast<double>(boards.size());
+    state.counters["states"] = states;
     state.counters["median_ms"] = percentile(ms, 0.5);
     state.counters["p99_ms"] = percentile(ms, 0.99);
     state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
@@ -149,6 +157,6 @@ void undoSteps(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(hintFromLevelStarts)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(hintFromRandomPositions)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(hintFromLevelStarts)->Arg(1)->Arg(2)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(hintFromRandomPositions)->Arg(1)->Arg(2)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(undoSteps)->Unit(benchmark::kMicrosecond);

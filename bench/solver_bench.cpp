@@ -1,8 +1,11 @@
 // The level solver on three shipped levels of rising difficulty: the time to
-// prove each optimum and the positions searched for it.
+// prove each optimum and the positions searched for it; the hardest also on
+// 2 threads and on every core (second argument 0).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 
 #include "levels/level_records.h"
 #include "solve/solver.h"
@@ -23,15 +26,19 @@ void solveShipped(benchmark::State& state)
 {
     const auto number = static_cast<std::uint32_t>(state.range(0));
     const Board start = shippedLevel(number);
+    SolveLimits limits;
+    limits.threads = state.range(1) > 0 ? static_cast<unsigned>(state.range(1))
+                                        : std::max(1u, std::thread::hardware_concurrency());
     SolveResult result;
     for (auto _ : state) {
-        result = solveBoard(start);
+        result = solveBoard(start, limits);
         benchmark::DoNotOptimize(result.moves.data());
     }
     if (result.status != SolveStatus::Optimal) {
         state.SkipWithError("level not proven");
         return;
     }
+    state.counters["threads"] = limits.threads;
     state.counters["fewest_moves"] = static_cast<double>(result.moves.size());
     state.counters["states"] = static_cast<double>(result.states);
     state.counters["states_per_s"] =
@@ -41,4 +48,10 @@ void solveShipped(benchmark::State& state)
 } // namespace
 
 // Level 20: 14 moves; level 26: 16 moves; level 39: 27 moves.
-BENCHMARK(solveShipped)->Arg(20)->Arg(26)->Arg(39)->Unit(benchmark::kMillisecond);
+BENCHMARK(solveShipped)
+    ->Args({20, 1})
+    ->Args({26, 1})
+    ->Args({39, 1})
+    ->Args({39, 2})
+    ->Args({39, 0})
+    ->Unit(benchmark::kMillisecond);

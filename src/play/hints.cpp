@@ -2,6 +2,9 @@
 // notice.
 #include "play/hints.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "core/board.h"
 #include "gfx/graphics_layer.h"
 #include "play/move_history.h"
@@ -19,6 +22,7 @@ SolveLimits limits = [] {
     SolveLimits l;
     l.maxSeconds = HintSeconds;
     l.firstSolutionSeconds = FirstSolutionSeconds;
+    l.threads = std::max(1u, std::thread::hardware_concurrency());
     return l;
 }();
 

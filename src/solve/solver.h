@@ -43,10 +43,14 @@ struct SolveLimits {
     // may take up to this many seconds to find one before the proof starts,
     // so that a deadline rarely passes with no move to show; 0: no such phase.
     double firstSolutionSeconds = 0;
-    // Asked from the calling thread every few hundred positions, in every
-    // phase; true ends the search at once, Unproven with reason "stopped".
-    // Empty: never.
+    // Polled from the thread that called solveBoard every few hundred
+    // positions, in every phase; when it returns true the search ends at
+    // once, Unproven, with reason "stopped". Empty: never.
     std::function<bool()> stopRequested;
+    // Threads for the IDA* phase, which shares its table among them; the
+    // optimum is the same on any number, the moves may be another shortest
+    // solution. One thread searches in the same order every time.
+    unsigned threads = 1;
 };
 
 struct SolveResult {
@@ -67,9 +71,6 @@ std::string staticFault(const Board& start);
 
 // True when judgeBoard already passes on the start position.
 bool solvedAtStart(const Board& start);
-
-// The admissible lower bound the search uses, on any position of any board.
-int lowerBoundOf(const Board& position);
 
 // True when the two boards differ at most in the order of columns that are
 // interchangeable (same capacity and goal, or same targets).

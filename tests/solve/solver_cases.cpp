@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -15,31 +16,10 @@
 #include "clock/clock.h"
 #include "levels/generator.h"
 #include "solve/solver.h"
+#include "solve/solver_replay.h"
+#include "solve/solver_testing.h"
 
 namespace {
-
-Board boardOf(const std::string& text)
-{
-    EXPECT_EQ(parseLevelString(text), 1) << text;
-    return board;
-}
-
-// Replays the moves with tryMove from the level's start: every move must be
-// made and judged unsolved, except the last, which must solve it.
-void expectSolves(const std::string& text, const std::vector<LevelMove>& moves)
-{
-    resetGameData();
-    useVirtualClock(1000);
-    parseLevelString(text);
-    ASSERT_FALSE(moves.empty());
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        const std::uint32_t before = gameState.moveCount;
-        const int result = tryMove(moves[i].from, moves[i].to);
-        EXPECT_EQ(gameState.moveCount, before + 1) << text << ": move " << i + 1 << " was refused";
-        EXPECT_EQ(result, i + 1 == moves.size() ? 1 : -1) << text << ": after move " << i + 1;
-    }
-    useWallClock();
-}
 
 struct KnownLevel {
     const char* what;
@@ -253,6 +233,60 @@ TEST(Solver, ZeroDeadlineSearchesNothing)
     EXPECT_EQ(r.status, SolveStatus::Unproven);
     EXPECT_TRUE(r.moves.empty());
     EXPECT_EQ(r.states, 0u);
+}
+
+// A caller's stop, in each phase: the search ends within a few hundred
+// positions of the poll that says so, and every poll comes from the
+// calling thread.
+struct StopCase {
+    const char* what;
+    const char* text;
+    std::uint64_t breadthFirstStates;
+    double firstSolutionSeconds;
+    int pollsBeforeStop;
+};
+
+const StopCase StopCases[] = {
+    {"breadth first", "81511165025224546353361354546524055524150656633310220002240", 100'000'000, 0, 3},
+    {"IDA*", "01851122334352605223344526211533425060102054455651526355556611243446566112133445520603012040600", 0, 0, 3},
+    {"first solution",
+     "0184112231435041222314050415243343554122131455441523344050404030000003000000002020405", 5'000, 1e9, 45},
+    {"at once", "81511165025224546353361354546524055524150656633310220002240", 5'000, 0, 0},
+};
+
+TEST(Solver, StopRequestedEndsEveryPhase)
+{
+    for (const StopCase& c : StopCases) {
+        SolveLimits limits;
+        limits.maxSeconds = 1e9;
+        limits.breadthFirstStates = c.breadthFirstStates;
+        limits.firstSolutionSeconds = c.firstSolutionSeconds;
+        int polls = 0;
+        bool otherThread = false;
+        const std::thread::id caller = std::this_thread::get_id();
+        limits.stopRequested = [&] {
+            otherThread = otherThread || std::this_thread::get_id() != caller;
+            return polls++ >= c.pollsBeforeStop;
+        };
+        const SolveResult r = solveBoard(boardOf(c.text), limits);
+        EXPECT_EQ(r.status, SolveStatus::Unproven) << c.what;
+        EXPECT_EQ(r.reason, "stopped") << c.what;
+        EXPECT_EQ(polls, c.pollsBeforeStop + 1) << c.what;
+        EXPECT_LE(r.states, (c.pollsBeforeStop + 1) * 256u) << c.what;
+        EXPECT_FALSE(otherThread) << c.what;
+    }
+}
+
+TEST(Solver, StopNeverRequestedChangesNothing)
+{
+    const std::string text = "81511165025224546353361354546524055524150656633310220002240";
+    SolveLimits limits;
+    limits.stopRequested = [] { return false; };
+    const SolveResult with = solveBoard(boardOf(text), limits);
+    const SolveResult without = solveBoard(boardOf(text));
+    ASSERT_EQ(with.status, SolveStatus::Optimal);
+    EXPECT_EQ(with.moves, without.moves);
+    EXPECT_EQ(with.states, without.states);
 }
 
 // Columns that may trade places: same capacity and goal (Standard), same

@@ -232,6 +232,11 @@ TEST(SolveCommand, ReportsEachOutcome)
     EXPECT_EQ(limited.status, ExitFailed);
     EXPECT_NE(limited.out.find("NOT PROVEN: state budget of 300 reached"), std::string::npos) << limited.out;
     EXPECT_NE(limited.out.find("proven lower bound: "), std::string::npos) << limited.out;
+
+    const ToolRun threaded =
+        runTool({"solve", "81511165025224546353361354546524055524150656633310220002240", "--threads", "3"});
+    EXPECT_EQ(threaded.status, ExitProven);
+    EXPECT_NE(threaded.out.find("fewest moves: 34 (proven)"), std::string::npos) << threaded.out;
 }
 
 struct BadArguments {
@@ -253,6 +258,8 @@ TEST(Arguments, ErrorsGiveStatusTwoAndSayWhy)
         {{"check", "x", "--states", "0.5"}, "--states needs a whole number"},
         {{"check", "x", "--states", "1e30"}, "--states needs a whole number"},
         {{"check", "x", "--seconds", "soon"}, "--seconds needs a positive number from above 0 to 1000000000"},
+        {{"solve", "31212022210000", "--threads", "0"}, "--threads needs a whole number from 1 to 1024, not \"0\""},
+        {{"check", "x", "--threads", "2.5"}, "--threads needs a whole number"},
         {{"render", "31212022210000", "a.png", "--level", "1.5"}, "--level needs a whole number"},
         {{"render", "31212022210000", "a.png", "--level", "4294967296"}, "--level needs a whole number"},
         {{"check", "/tmp"}, "/tmp is not a regular file"},

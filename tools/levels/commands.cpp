@@ -41,6 +41,7 @@ struct Options {
     SolveLimits limits;
     std::string tiles;
     std::uint32_t level = 1;
+    unsigned threads = defaultThreads();
     bool help = false;
 };
 
@@ -62,6 +63,7 @@ constexpr NumberOption NumberOptions[] = {
     {"--states", 1e15, true},
     {"--seconds", 1e9, false},
     {"--level", 4294967295.0, true},
+    {"--threads", 1024, true},
 };
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error)
@@ -70,7 +72,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         const std::string& a = args[i];
         if (a == "--help") {
             o.help = true;
-        } else if (a == "--states" || a == "--seconds" || a == "--tiles" || a == "--level") {
+        } else if (a == "--states" || a == "--seconds" || a == "--tiles" || a == "--level" ||
+                   a == "--threads") {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
                 return false;
@@ -90,6 +93,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 }
             if (a == "--level") {
                 o.level = static_cast<std::uint32_t>(number);
+            } else if (a == "--threads") {
+                o.threads = static_cast<unsigned>(number);
             } else if (a == "--states") {
                 o.limits.maxStates = static_cast<std::uint64_t>(number);
             } else {
@@ -124,7 +129,9 @@ int solveCommand(const Options& o, std::ostream& out, std::ostream& err)
     ParsedLevel level;
     if (!levelFromArgument(o.positional[0], level, err))
         return ExitUsage;
-    const SolveResult r = solveBoard(level.board, o.limits);
+    SolveLimits limits = o.limits;
+    limits.threads = o.threads;
+    const SolveResult r = solveBoard(level.board, limits);
     out << modeName(level.board.mode) << ", " << static_cast<int>(level.board.columnCount) << " columns\n";
     if (solvedAtStart(level.board))
         out << "solved at start: the game announces it only after a counted move\n";
@@ -153,7 +160,7 @@ int solveCommand(const Options& o, std::ostream& out, std::ostream& err)
 bool examineFile(const Options& o, const std::function<void(const std::vector<LevelFinding>&)>& take,
                  std::size_t& trailingBytes, std::ostream& err)
 {
-    LevelExaminer examiner(o.limits, defaultThreads());
+    LevelExaminer examiner(o.limits, o.threads);
     std::string error;
     if (!readLevelBlocks(
             o.positional[0], [&](const std::vector<LevelRecord>& block) { take(examiner.examine(block)); },

@@ -195,6 +195,7 @@ SolveLimits generationLimits(const LevelRecipe& recipe)
     SolveLimits limits;
     limits.maxStates = recipe.proofStates;
     limits.maxSeconds = 1e9;
+    limits.threads = 1; // the choice of a candidate depends on the positions counted
     return limits;
 }
 

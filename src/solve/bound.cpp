@@ -1,0 +1,321 @@
+// The admissible lower bound on the moves still needed, and why it never
+// overestimates.
+//
+// The bound. A piece must leave its column at least once when it is
+// misplaced (Standard: not allowed where it stands; Extended: on a targeted
+// slot of another colour) or stands above a slot that must change (a
+// misplaced piece, or an Extended targeted hole, which is never filled while
+// anything stands above it). These pieces form M. In Extended mode the slots
+// from the column's kept top up to its highest target must each receive a
+// last piece (A); one move can be both the first departure of an M piece and
+// the last arrival at a slot of that piece's colour (or an untargeted slot).
+// Order the dirty columns by the moment the last of their M pieces first
+// leaves. A piece that moves only once lands for good, so its destination
+// must already be free of M pieces: a column that was clean, or a dirty one
+// cleared earlier in that order. Pieces with no such destination under the
+// best order need a second move (Standard) or cannot share their move with
+// an arrival (Extended); a small dynamic program over the dirty columns
+// finds the best order.
+#include "solve/bound.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+#include "solve/solver_testing.h"
+
+namespace {
+
+// Masks of the destinations (bit c) a column's M pieces may reach in one
+// final move; equal masks are counted together.
+struct DirtyColumn {
+    int column = 0;
+    int groupCount = 0;
+    std::uint16_t mask[MaxCapacity] = {};
+    std::uint8_t count[MaxCapacity] = {};
+
+    void add(std::uint16_t m)
+    {
+        for (int i = 0; i < groupCount; ++i)
+            if (mask[i] == m) {
+                ++count[i];
+                return;
+            }
+        mask[groupCount] = m;
+        count[groupCount] = 1;
+        ++groupCount;
+    }
+    // M pieces with no destination among `open`.
+    int stranded(unsigned open) const
+    {
+        int n = 0;
+        for (int i = 0; i < groupCount; ++i)
+            if ((mask[i] & open) == 0)
+                n += count[i];
+        return n;
+    }
+};
+
+// std::has_single_bit, without a library call on plain x86-64.
+constexpr bool singleBit(unsigned m)
+{
+    return m != 0 && (m & (m - 1)) == 0;
+}
+
+// Fewest stranded pieces over every order in which the dirty columns can be
+// cleared; `open` starts as the clean columns. Exact when `limit` is
+// Infinite; otherwise possibly lower, but above `limit` exactly when the
+// exact value is, which is all a pruning test needs.
+int orderCost(DirtyColumn* dirty, int k, unsigned open, int limit)
+{
+    // A column that strands as many pieces with every other column open as
+    // with none goes first: its own cost is fixed and it only widens what
+    // is open for the rest. A column that no other one's pieces want goes
+    // last: its place changes nothing for the rest, and last it strands
+    // least.
+    int total = 0;
+    for (bool changed = true; changed && k > 0;) {
+        changed = false;
+        unsigned all = 0;
+        unsigned wants[MaxColumns] = {};   // destinations a column's pieces still need
+        for (int i = 0; i < k; ++i) {
+            all |= 1u << dirty[i].column;
+            for (int g = 0; g < dirty[i].groupCount; ++g)
+                if ((dirty[i].mask[g] & open) == 0)
+                    wants[i] |= dirty[i].mask[g];
+        }
+        for (int i = 0; i < k; ++i) {
+            const unsigned self = 1u << dirty[i].column;
+            const int worst = dirty[i].stranded(open);
+            const int least = dirty[i].stranded(open | all);
+            bool wanted = false;
+            for (int j = 0; j < k; ++j)
+                wanted = wanted || (j != i && (wants[j] & self) != 0);
+            if (worst == least || !wanted) {
+                total += wanted ? worst : least;
+                if (wanted)
+                    open |= self;
+                dirty[i] = dirty[--k];
+                changed = true;
+                break;
+            }
+        }
+    }
+    if (k == 0)
+        return total;
+    unsigned all = 0;
+    for (int i = 0; i < k; ++i)
+        all |= 1u << dirty[i].column;
+    // A quick lower bound: pieces stranded whatever the order, and for
+    // each pair of columns whose pieces want only each other, the smaller
+    // side, since one of the two is cleared first.
+    int least = 0;
+    int wants[MaxColumns][MaxColumns] = {};
+    for (int i = 0; i < k; ++i) {
+        least += dirty[i].stranded(open | all);
+        for (int g = 0; g < dirty[i].groupCount; ++g)
+            if ((dirty[i].mask[g] & open) == 0 && singleBit(dirty[i].mask[g]))
+                for (int j = 0; j < k; ++j)
+                    if (dirty[i].mask[g] == (1u << dirty[j].column))
+                        wants[i][j] += dirty[i].count[g];
+    }
+    for (int i = 0; i < k; ++i)
+        for (int j = i + 1; j < k; ++j)
+            least += std::min(wants[i][j], wants[j][i]);
+    if (total + least > limit)
+        return total + least;
+    if (limit != Infinite) {
+        // Any order costs at least `least`; if a greedy order stays within
+        // the limit, so does the best one.
+        int greedy = 0;
+        unsigned opened = open;
+        unsigned left = all;
+        while (left != 0) {
+            int pick = -1, pickCost = Infinite;
+            for (int i = 0; i < k; ++i)
+                if (left & (1u << dirty[i].column))
+                    if (const int c = dirty[i].stranded(opened); c < pickCost) {
+                        pick = i;
+                        pickCost = c;
+                    }
+            greedy += pickCost;
+            opened |= 1u << dirty[pick].column;
+            left &= ~(1u << dirty[pick].column);
+        }
+        if (total + greedy <= limit)
+            return total + least;
+    }
+    // The rest by a dynamic program over subsets, with each group's
+    // destinations renumbered to the remaining columns; groups with an open
+    // destination never strand and are left out. strandedBy[sub] is what
+    // column i strands when the columns of sub are cleared before it.
+    const int full = (1 << k) - 1;
+    std::array<std::array<std::uint8_t, 1 << MaxColumns>, MaxColumns> strandedBy;
+    for (int i = 0; i < k; ++i) {
+        int always = 0;
+        int single[MaxColumns] = {};
+        unsigned multiWithin[MaxCapacity];
+        int multiCount[MaxCapacity];
+        int multi = 0;
+        for (int g = 0; g < dirty[i].groupCount; ++g) {
+            if (dirty[i].mask[g] & open)
+                continue;
+            unsigned within = 0;
+            for (int j = 0; j < k; ++j)
+                if (dirty[i].mask[g] & (1u << dirty[j].column))
+                    within |= 1u << j;
+            if (within == 0) {
+                always += dirty[i].count[g];
+            } else if (singleBit(within)) {
+                single[std::countr_zero(within)] += dirty[i].count[g];
+            } else {
+                multiWithin[multi] = within;
+                multiCount[multi++] = dirty[i].count[g];
+            }
+        }
+        std::array<std::uint8_t, 1 << MaxColumns>& row = strandedBy[i];
+        int none = always;
+        for (int j = 0; j < k; ++j)
+            none += single[j];
+        row[0] = static_cast<std::uint8_t>(none);
+        for (int sub = 1; sub <= full; ++sub)
+            row[sub] = static_cast<std::uint8_t>(row[sub & (sub - 1)] - single[std::countr_zero(static_cast<unsigned>(sub))]);
+        // Only the subsets that miss every destination of the group.
+        for (int m = 0; m < multi; ++m) {
+            const unsigned missing = static_cast<unsigned>(full) & ~multiWithin[m];
+            for (unsigned sub = missing;; sub = (sub - 1) & missing) {
+                row[sub] = static_cast<std::uint8_t>(row[sub] + multiCount[m]);
+                if (sub == 0)
+                    break;
+            }
+        }
+    }
+    std::array<int, 1 << MaxColumns> best;
+    best[0] = 0;
+    std::fill(best.begin() + 1, best.begin() + full + 1, Infinite);
+    for (int sub = 0; sub < full; ++sub)
+        for (unsigned rest = static_cast<unsigned>(full & ~sub); rest != 0; rest &= rest - 1) {
+            const int i = std::countr_zero(rest);
+            const int v = best[sub] + strandedBy[i][sub];
+            if (v < best[sub | (1 << i)])
+                best[sub | (1 << i)] = v;
+        }
+    return total + best[full];
+}
+
+int standardBound(const Shape& sh, const Board& b, int limit)
+{
+    DirtyColumn dirty[MaxColumns];
+    int k = 0;
+    int mustMove = 0;
+    unsigned clean = 0;
+    for (int c = 1; c <= sh.n; ++c) {
+        const unsigned self = 1u << c;
+        int first = 0;
+        for (int s = 1; s <= sh.cap[c] && first == 0; ++s) {
+            const int p = b.piece[c][s] & 15;
+            if (p != 0 && (sh.allowed[p] & self) == 0)
+                first = s;
+        }
+        if (first == 0) {
+            clean |= self;
+            continue;
+        }
+        DirtyColumn& d = dirty[k++];
+        d.column = c;
+        for (int s = first; s <= sh.cap[c]; ++s)
+            if (const int p = b.piece[c][s] & 15; p != 0) {
+                ++mustMove;
+                d.add(static_cast<std::uint16_t>(sh.allowed[p] & ~self));
+            }
+    }
+    return mustMove + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - mustMove);
+}
+
+int extendedBound(const Shape& sh, const Board& b, int limit)
+{
+    int departing[ColourSlots] = {};
+    int arriving[ColourSlots] = {};
+    int wildArrivals = 0;
+    unsigned needs[MaxColumns + 1] = {};   // colours (bit p) a column's arrivals take; bit 0: any
+    int lowestMust[MaxColumns + 1] = {};
+    int top[MaxColumns + 1] = {};
+    unsigned clean = 0;
+    for (int c = 1; c <= sh.n; ++c) {
+        int t = 0;
+        for (int s = sh.cap[c]; s >= 1 && t == 0; --s)
+            if (b.piece[c][s] != 0)
+                t = s;
+        top[c] = t;
+        int first = 0;
+        for (int s = 1; s <= t && first == 0; ++s)
+            if (b.target[c][s] != 0 && b.piece[c][s] != b.target[c][s])
+                first = s;
+        lowestMust[c] = first;
+        int kept = t;
+        if (first != 0) {
+            kept = first - 1;
+            while (kept > 0 && b.piece[c][kept] == 0)
+                --kept;
+            for (int s = first; s <= t; ++s)
+                if (b.piece[c][s] != 0)
+                    ++departing[b.piece[c][s] & 15];
+        } else {
+            clean |= 1u << c;
+        }
+        for (int s = kept + 1; s <= sh.highestTarget[c]; ++s) {
+            const int want = b.target[c][s] & 15;
+            if (want == 0)
+                ++wildArrivals;
+            else
+                ++arriving[want];
+            needs[c] |= 1u << want;
+        }
+    }
+    int dep = 0, arr = wildArrivals, matched = 0;
+    for (int p = 1; p < ColourSlots; ++p) {
+        dep += departing[p];
+        arr += arriving[p];
+        matched += std::min(departing[p], arriving[p]);
+    }
+    matched += std::min(wildArrivals, dep - matched);
+    const int unshared = dep + arr - matched;
+    if (unshared > limit)
+        return unshared;
+
+    // The columns whose arrivals take colour p, or any colour.
+    unsigned takes[ColourSlots] = {};
+    for (int e = 1; e <= sh.n; ++e)
+        for (unsigned colours = needs[e]; colours != 0; colours &= colours - 1)
+            takes[std::countr_zero(colours)] |= 1u << e;
+    DirtyColumn dirty[MaxColumns];
+    int k = 0;
+    for (int c = 1; c <= sh.n; ++c) {
+        if (lowestMust[c] == 0)
+            continue;
+        DirtyColumn& d = dirty[k++];
+        d.column = c;
+        for (int s = lowestMust[c]; s <= top[c]; ++s) {
+            const int p = b.piece[c][s] & 15;
+            if (p == 0)
+                continue;
+            d.add(static_cast<std::uint16_t>((takes[p] | takes[0]) & ~(1u << c)));
+        }
+    }
+    const int ordered = arr + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - arr);
+    return std::max(unshared, ordered);
+}
+
+} // namespace
+
+int boundOf(const Shape& sh, const Board& b, int limit)
+{
+    return sh.mode == Standard ? standardBound(sh, b, limit) : extendedBound(sh, b, limit);
+}
+
+int lowerBoundOf(const Board& position)
+{
+    if (position.mode != Standard && position.mode != Extended)
+        return 0;
+    return boundOf(shapeOf(position), position);
+}

@@ -1,0 +1,268 @@
+// The IDA* phase: depth-first searches under a rising threshold on
+// g + bound, children of smaller bound first, with a table of proven lower
+// bounds that spares the search every subtree it has already exhausted.
+//
+// On several threads every thread searches the same threshold, each with
+// its own order among children of equal bound, and all share the table:
+// what one thread has exhausted the others skip. The threshold is a proven
+// lower bound, so a solution any thread finds under it is a shortest one,
+// and the first thread to exhaust it proves the next. Only the calling
+// thread watches the budget; it ends the others' iteration through a flag.
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "solve/bound.h"
+#include "solve/search.h"
+#include "solve/successors.h"
+#include "solve/tables.h"
+
+namespace {
+
+constexpr int Found = -1;
+constexpr std::uint64_t HelperStateBatch = 64;
+
+// What the threads of one iteration share: whether it is over, and its
+// first answer.
+struct Iteration {
+    std::atomic<bool> over{false};
+    std::mutex mutex;
+    bool answered = false;
+    int next = Infinite;                // the next threshold, or Found
+    std::vector<LevelMove> solution;
+
+    void answer(int r, const std::vector<LevelMove>& moves)
+    {
+        const std::lock_guard<std::mutex> hold(mutex);
+        if (!answered) {
+            answered = true;
+            next = r;
+            if (r == Found)
+                solution = moves;
+        }
+        over.store(true, std::memory_order_relaxed);
+    }
+};
+
+class Worker {
+public:
+    // Worker 0 runs on the calling thread and keeps the budget.
+    Worker(Search& s, BoundTable& table, unsigned index, std::uint64_t stateEnd)
+        : s_(s), table_(table), index_(index), end_(stateEnd)
+    {
+        path_.assign(MaxDepth + 2, s.start);
+        pathMoves_.assign(MaxDepth + 1, {});
+        children_.resize(MaxDepth + 1);
+    }
+
+    // One iteration; the answer, unless cut short, goes to `it`.
+    void iterate(int threshold, Iteration& it)
+    {
+        it_ = &it;
+        halted_ = false;
+        const int r = depthFirst(0, 0, threshold);
+        s_.helperStates.fetch_add(uncounted_, std::memory_order_relaxed);
+        uncounted_ = 0;
+        if (r == Found || !halted_)
+            it.answer(r, best_);
+        else
+            it.over.store(true, std::memory_order_relaxed);
+    }
+
+    bool ended() const { return ended_; }
+
+private:
+    struct Child {
+        LevelMove move;
+        int bound = 0;
+        Key key{};
+        std::uint64_t hash = 0;
+    };
+
+    bool halt();
+    void count();
+    int depthFirst(int depth, int g, int threshold);
+
+    Search& s_;
+    BoundTable& table_;
+    unsigned index_;
+    std::uint64_t end_;
+    Iteration* it_ = nullptr;
+    bool halted_ = false;
+    bool ended_ = false;
+    std::uint64_t uncounted_ = 0;
+    std::vector<LevelMove> best_;
+    std::vector<Board> path_;
+    std::vector<LevelMove> pathMoves_;
+    std::vector<std::vector<Child>> children_;
+};
+
+bool Worker::halt()
+{
+    if (!halted_ && index_ == 0) {
+        if (s_.allStates() >= end_)
+            ended_ = true;
+        halted_ = ended_ || s_.overBudget();
+    }
+    halted_ = halted_ || it_->over.load(std::memory_order_relaxed);
+    return halted_;
+}
+
+void Worker::count()
+{
+    if (index_ == 0) {
+        ++s_.states;
+    } else if (++uncounted_ == HelperStateBatch) {
+        s_.helperStates.fetch_add(uncounted_, std::memory_order_relaxed);
+        uncounted_ = 0;
+    }
+}
+
+int Worker::depthFirst(int depth, int g, int threshold)
+{
+    if (halt())
+        return Infinite;
+    count();
+    std::vector<Child>& kids = children_[depth];
+    kids.clear();
+    int next = Infinite;
+    bool solved = false;
+    // Each child waits for its table entry while the next one is made, so
+    // that the memory read overlaps with work; the order stays the same.
+    Child waiting;
+    Board waitingBoard;
+    bool pending = false;
+    auto settle = [&] {
+        const int known = table_.find(waiting.key, waiting.hash);
+        waiting.bound = known >= 0 ? known : boundOf(s_.shape, waitingBoard, threshold - g - 1);
+        const int f = g + 1 + waiting.bound;
+        if (f > threshold)
+            next = std::min(next, f);
+        else
+            kids.push_back(waiting);
+    };
+    forEachMove(s_.shape, path_[depth], depth == 0 && s_.rootSolved,
+                [&](LevelMove m, const Board& child, const Codes& codes) {
+        if (judgeBoard(child) == 1) {
+            pathMoves_[depth] = m;
+            best_.assign(pathMoves_.begin(), pathMoves_.begin() + depth + 1);
+            solved = true;
+            return false;
+        }
+        if (pending)
+            settle();
+        waiting.move = m;
+        waiting.key = canonicalKey(s_.shape, codes);
+        waiting.hash = hashKey(waiting.key, s_.shape.words);
+        table_.prefetch(waiting.hash);
+        waitingBoard = child;
+        pending = true;
+        return true;
+    });
+    if (solved)
+        return Found;
+    if (pending)
+        settle();
+    if (index_ == 0) {
+        std::stable_sort(kids.begin(), kids.end(), [](const Child& a, const Child& b) { return a.bound < b.bound; });
+    } else {
+        // Ties broken by a hash of the position that differs from thread
+        // to thread, so that each goes its own way.
+        const std::uint64_t salt = 0x9E3779B97F4A7C15ull * index_;
+        std::sort(kids.begin(), kids.end(), [salt](const Child& a, const Child& b) {
+            return a.bound != b.bound ? a.bound < b.bound : ((a.hash ^ salt) * salt) < ((b.hash ^ salt) * salt);
+        });
+    }
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        // Deeper calls reuse children_, so take what is needed first.
+        const Child& k = children_[depth][i];
+        path_[depth + 1] = path_[depth];
+        moveTopPiece(path_[depth + 1], k.move.from, k.move.to);
+        pathMoves_[depth] = k.move;
+        const Key key = k.key;
+        const std::uint64_t hash = k.hash;
+        const int bound = k.bound;
+        const int r = depthFirst(depth + 1, g + 1, threshold);
+        if (r == Found)
+            return Found;
+        if (halted_)
+            return Infinite;
+        // No frontier at all: no move is ever possible below this child.
+        table_.store(key, hash, r == Infinite ? 255 : std::max(bound, r - (g + 1)));
+        next = std::min(next, r);
+    }
+    return next;
+}
+
+class IdaStar {
+public:
+    IdaStar(Search& s, std::uint64_t stateEnd) : s_(s), end_(stateEnd) {}
+
+    Outcome run();
+
+private:
+    // One threshold on every thread; the answer of the first to finish.
+    int iterate(int threshold);
+
+    Search& s_;
+    std::uint64_t end_;
+    std::unique_ptr<BoundTable> table_;
+    std::vector<std::unique_ptr<Worker>> workers_;
+};
+
+int IdaStar::iterate(int threshold)
+{
+    Iteration it;
+    std::vector<std::thread> helpers;
+    for (std::size_t w = 1; w < workers_.size(); ++w)
+        helpers.emplace_back([&, w] { workers_[w]->iterate(threshold, it); });
+    workers_[0]->iterate(threshold, it);
+    for (std::thread& t : helpers)
+        t.join();
+    if (it.next == Found)
+        s_.best = it.solution;
+    return it.answered ? it.next : Infinite;
+}
+
+Outcome IdaStar::run()
+{
+    int threshold = std::max({1, s_.lowerBound, boundOf(s_.shape, s_.start)});
+    for (;;) {
+        s_.lowerBound = std::max(s_.lowerBound, threshold);
+        if (!s_.best.empty() && static_cast<int>(s_.best.size()) <= s_.lowerBound)
+            return Outcome::Solved;
+        if (s_.stopped)
+            return Outcome::Stopped;
+        if (threshold >= MaxDepth) {
+            s_.stopped = true;
+            s_.stopReason = "more than " + std::to_string(MaxDepth) + " moves";
+            return Outcome::Stopped;
+        }
+        // Made only now: a search stopped before this point needs no table.
+        if (!table_) {
+            const unsigned threads = std::max(1u, s_.limits.threads);
+            table_ = std::make_unique<BoundTable>(s_.shape.words, s_.limits.maxStates, threads > 1);
+            for (unsigned w = 0; w < threads; ++w)
+                workers_.push_back(std::make_unique<Worker>(s_, *table_, w, end_));
+        }
+        const int r = iterate(threshold);
+        if (r == Found)
+            return Outcome::Solved;
+        const bool halted = s_.stopped || workers_[0]->ended();
+        if (r == Infinite && !halted)
+            return Outcome::Exhausted;
+        if (halted)
+            return Outcome::Stopped;
+        threshold = r;
+    }
+}
+
+} // namespace
+
+Outcome idaStar(Search& s, std::uint64_t stateEnd)
+{
+    const Outcome outcome = IdaStar(s, stateEnd).run();
+    s.states += s.helperStates.exchange(0);
+    return outcome;
+}

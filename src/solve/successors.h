@@ -1,0 +1,56 @@
+// The moves worth trying from a position: every move the game's rule
+// allows, less those that only lead to a position met the same way through
+// an interchangeable column.
+#pragma once
+
+#include "core/moves.h"
+#include "solve/position.h"
+
+inline bool columnEmpty(const Shape& sh, const Board& b, int c)
+{
+    for (int s = 1; s <= sh.cap[c]; ++s)
+        if (b.piece[c][s] != 0)
+            return false;
+    return true;
+}
+
+// A column whose interchangeable twin to its left holds the same pieces
+// gives the same positions; `except` is left out of the comparison.
+inline bool hasTwinBefore(const Shape& sh, const Codes& codes, int c, int except)
+{
+    for (int e = sh.cls[c]; e < c; ++e)
+        if (e != except && sh.cls[e] == sh.cls[c] && codes[e] == codes[c])
+            return true;
+    return false;
+}
+
+// Calls visit(move, child, child's codes) for every move worth trying from
+// b, until it returns false; a move changes two columns, so only their
+// codes are made anew.
+template <typename Visit>
+bool forEachMove(const Shape& sh, const Board& b, bool allowEmptySource, Visit&& visit)
+{
+    const Codes codes = codesOf(sh, b);
+    Codes childCodes = codes;
+    for (int from = 1; from <= sh.n; ++from) {
+        if ((!allowEmptySource && columnEmpty(sh, b, from)) || hasTwinBefore(sh, codes, from, 0))
+            continue;
+        for (int to = 1; to <= sh.n; ++to) {
+            // A full destination refuses the move; no need to copy the board.
+            if (to == from || b.piece[to][sh.cap[to]] != 0 || hasTwinBefore(sh, codes, to, from))
+                continue;
+            Board child = b;
+            if (!moveTopPiece(child, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)))
+                continue;
+            childCodes[from] = columnCode(sh, child, from);
+            childCodes[to] = columnCode(sh, child, to);
+            const bool more =
+                visit(LevelMove{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)}, child, childCodes);
+            childCodes[from] = codes[from];
+            childCodes[to] = codes[to];
+            if (!more)
+                return false;
+        }
+    }
+    return true;
+}
