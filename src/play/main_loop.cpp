@@ -48,6 +48,8 @@ int previousButtons = 0;
 int previousWheel = 0;
 // The column a held left button was last seen over, 0 for none.
 std::uint8_t dragColumn = 0;
+// The held left button was pressed on the board, not on the chooser.
+bool dragFromBoard = false;
 bool loopRests = true;
 
 void requestRedraw()
@@ -292,7 +294,10 @@ void followDrag(int x, int y, int buttons)
     }
     const std::uint8_t over = dragColumn;
     dragColumn = 0;
-    if (buttons != 0 || previousButtons != LeftButton || gameState.editMode || helpPanelShown())
+    const bool fromBoard = dragFromBoard;
+    dragFromBoard = false;
+    if (buttons != 0 || previousButtons != LeftButton || !fromBoard || gameState.editMode || helpPanelShown() ||
+        levelChooserShown())
         return;
     const std::uint8_t from = gameState.selection.selectedColumn;
     if (from == 0 || over == 0 || over == from || columnAt(x, y) != over)
@@ -309,12 +314,15 @@ bool applyMouse()
     int x = 0, y = 0, wheel = 0, buttons = 0;
     if (readMouse(x, y, wheel, buttons) != 0) {
         dragColumn = 0;
+        dragFromBoard = false;
         return false;
     }
     const bool changed = buttons != previousButtons || wheel != previousWheel;
     const bool chooserShown = levelChooserShown();
     if (chooserShown && buttons != previousButtons && buttons == LeftButton)
         chooserPress(x, y);
+    if (buttons != previousButtons && buttons == LeftButton)
+        dragFromBoard = !chooserShown;
     if (!chooserShown && buttons != previousButtons && (buttons == LeftButton || buttons == RightButton)) {
         closeHelp();
         clearHint();
@@ -366,6 +374,7 @@ void startMainLoop()
     previousButtons = 0;
     previousWheel = 0;
     dragColumn = 0;
+    dragFromBoard = false;
     gameState.redrawNeeded = true;
     gameState.nextClockRedraw = 0;
     clearHistory();

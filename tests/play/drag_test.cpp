@@ -94,6 +94,21 @@ INSTANTIATE_TEST_SUITE_P(
                  Script().key("e").pick(1)})),
     tableName<DragCase>);
 
+// The chooser covers the board: a release while it is open, or after a
+// press it took, moves nothing behind it.
+INSTANTIATE_TEST_SUITE_P(
+    Chooser, DragTest,
+    testing::Combine(bothLoops, testing::Values(
+        DragCase{"ReleaseWhileTheChooserIsOpen", twoLevels,
+                 Script().pick(1).key("\t").mouse(columnMiddle(2), slot1, 1).mouse(columnMiddle(3), slot1, 1).buttons(0),
+                 Script().pick(1).key("\t").mouse(columnMiddle(2), slot1, 1).buttons(0)},
+        DragCase{"TabInTheMiddleOfADrag", twoLevels,
+                 pressOn(1).key("\t").mouse(columnMiddle(3), slot1, 1).buttons(0), Script().pick(1).key("\t")},
+        DragCase{"PressTakenByTheChooserThenClosed", twoLevels,
+                 Script().pick(1).key("\t").mouse(columnMiddle(2), slot1, 1).key("\t").mouse(columnMiddle(3), slot1, 1).buttons(0),
+                 Script().pick(1).key("\t").mouse(columnMiddle(2), slot1, 1).buttons(0).key("\t")})),
+    tableName<DragCase>);
+
 TEST_P(LoopTest, DragMovesTheTopPieceAndCountsIt)
 {
     start({StandardExample});
