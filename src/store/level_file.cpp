@@ -9,14 +9,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/board.h"
 #include "core/level_string.h"
+#include "store/file_lock.h"
 
 namespace {
 
@@ -32,35 +31,6 @@ bool addressesRecord(std::uint32_t level)
 off_t recordOffset(std::uint32_t level)
 {
     return static_cast<off_t>(level - 1) * LevelRecordSize;
-}
-
-// Another process may hold its lock for as long as it likes; the game
-// waits this long at most, so no key goes unanswered for longer.
-constexpr auto LockWait = std::chrono::seconds(1);
-constexpr auto LongestRetryPause = std::chrono::milliseconds(20);
-
-// False when another process held a conflicting lock all through LockWait.
-// Where the file system refuses locks, the access goes on unlocked.
-bool lockWholeFile(int fd, short type)
-{
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    const auto giveUp = std::chrono::steady_clock::now() + LockWait;
-    std::chrono::steady_clock::duration pause = std::chrono::milliseconds(1);
-    for (;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
-            return true;
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN && errno != EACCES)
-            return true;
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= giveUp)
-            return false;
-        std::this_thread::sleep_for(std::min(pause, giveUp - now));
-        pause = std::min<std::chrono::steady_clock::duration>(pause * 2, LongestRetryPause);
-    }
 }
 
 // Moves up to size bytes at offset through pread or pwrite, again after an

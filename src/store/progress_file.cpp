@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "store/file_bytes.h"
+#include "store/file_lock.h"
 #include "store/level_file.h"
 
 namespace {
@@ -166,8 +167,8 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Waits for the lock; where the file system refuses locks, writing goes on
-// unlocked, as the level file's does.
+// Waits for the lock about a second at most, as the level file's does; where
+// the file system refuses locks, writing goes on unlocked.
 std::optional<std::string> takeLock(const std::string& lockPath, int& fd)
 {
     fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | OpenFlags, 0644);
@@ -176,11 +177,8 @@ std::optional<std::string> takeLock(const std::string& lockPath, int& fd)
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return "the lock file is not a regular file";
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    while (::fcntl(fd, F_OFD_SETLKW, &lock) != 0 && errno == EINTR) {
-    }
+    if (!lockWholeFile(fd, F_WRLCK))
+        return "another process keeps the lock";
     return std::nullopt;
 }
 

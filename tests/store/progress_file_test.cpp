@@ -1,9 +1,13 @@
 // The progress file on real files in a fresh folder: its text read and
 // written back, solves merged into the best, and lines it does not know
 // kept byte for byte.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 
 #include "store/progress_file.h"
@@ -161,6 +165,34 @@ TEST_F(ProgressFileTest, StaleTemporaryFileIsCleared)
         EXPECT_FALSE(fs::exists("elsewhere"));
     }
     EXPECT_EQ(readProgressFile().book.levels.at(Layout).solves, 3u);
+}
+
+// Another process keeping the lock (stopped, or stuck on a slow disk) costs
+// a solve its record and one warning, not the game: the notice that records
+// it would hold every key until the lock went. An open file description of
+// this process stands in for the other process.
+TEST_F(ProgressFileTest, LockHeldElsewhereGivesAWarningInsteadOfWaiting)
+{
+    record(Layout, solveRecord(9, 9, false));
+    const std::string before = readFile(ProgressFileName);
+    const int holder = ::open((std::string(ProgressFileName) + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
+
+    ProgressBook book = readProgressFile().book;
+    auto answer = std::async(std::launch::async, [&book] {
+        return recordProgress(book, Layout, solveRecord(7, 2, false));
+    });
+    const bool answered = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    ::close(holder);
+    const std::string warning = answer.get();
+    ASSERT_TRUE(answered) << "waited for the lock";
+    EXPECT_NE(warning.find("progress not saved"), std::string::npos) << warning;
+    EXPECT_EQ(readFile(ProgressFileName), before);
+    EXPECT_EQ(book.levels.at(Layout).fewestMoves, 7u) << "this run still knows its best";
 }
 
 } // namespace

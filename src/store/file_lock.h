@@ -1,0 +1,8 @@
+// An open-file-description lock on a whole file that waits about a second
+// at most, for the level file and the progress file's lock file alike.
+#pragma once
+
+// type is F_RDLCK or F_WRLCK. False when another process held a conflicting
+// lock all through the wait; where the file system refuses locks, true, so
+// the access goes on unlocked.
+bool lockWholeFile(int fd, short type);
