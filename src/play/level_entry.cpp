@@ -10,6 +10,18 @@
 #include "play/progress.h"
 #include "store/level_file.h"
 
+namespace {
+
+bool recordStands(std::uint32_t level)
+{
+    const OpenLevelFile file = openLevelFile(LevelAccess::Read);
+    const bool stands = countRecords(file) >= level;
+    closeLevelFile(file);
+    return stands;
+}
+
+} // namespace
+
 void enterLevel(std::uint32_t level, const LevelEntry& entry)
 {
     if (entry.resetPlay) {
@@ -18,8 +30,13 @@ void enterLevel(std::uint32_t level, const LevelEntry& entry)
         gameState.selection.selectedColumn = 0;
     }
     gameState.currentLevel = level;
-    if (entry.source == LevelSource::Record)
+    if (entry.source == LevelSource::Record) {
         loadLevel();
+        // Another process stored a level at the new level's number since:
+        // the board now shows that record, so s saves it in place.
+        if (gameState.unsavedNewLevel == level && recordStands(level))
+            gameState.unsavedNewLevel = 0;
+    }
     else if (entry.source == LevelSource::StartLayout)
         parseLevelString(gameState.startLayout);
     if (entry.takeStartLayout) {

@@ -53,4 +53,21 @@ TEST_F(NewLevelTest, SaveWithNothingStoredMeanwhileKeepsItsNumber)
     EXPECT_EQ(fileBytes(), record(StandardExample) + record(formatLevelString()));
 }
 
+// Opened again after the import, the number shows the imported level, loaded
+// from its record: s saves it in place, with no copy at the end.
+TEST_F(NewLevelTest, ImportedLevelOpenedAtTheNewNumberIsSavedInPlace)
+{
+    start({StandardExample, ExtendedExample});
+    ASSERT_TRUE(replay(Script().key("e").key("n").key("e").key("\t")));
+    ASSERT_EQ(importFromAnotherProcess("2110211").out, "Import success!\n");
+    const std::string before = fileBytes();
+    ASSERT_TRUE(replay(Script().key("\xffO").key("\r")));
+    ASSERT_EQ(gameState.currentLevel, 3u);
+    ASSERT_EQ(fileBytes().substr(2 * LevelRecordSize), record(formatLevelString())) << "the imported level on screen";
+    ASSERT_TRUE(replay(Script().key("s")));
+    EXPECT_EQ(gameState.currentLevel, 3u);
+    EXPECT_EQ(gameState.levelCount, 3u);
+    EXPECT_EQ(fileBytes(), before);
+}
+
 } // namespace
