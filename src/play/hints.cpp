@@ -51,11 +51,11 @@ std::optional<SolveResult> solveUnlessInput(const Board& start)
     return result;
 }
 
-void showHint()
+bool showHint()
 {
     const std::optional<SolveResult> found = solveUnlessInput(board);
     if (!found)
-        return;
+        return false;
     const SolveResult& result = *found;
     if (!result.moves.empty()) {
         gameState.selection.selectedColumn = result.moves.front().from;
@@ -67,6 +67,7 @@ void showHint()
         showNotice(undoableMoves() > 0 ? NoticeForm::DeadEnd : NoticeForm::Unsolvable);
     }
     gameState.redrawNeeded = true;
+    return true;
 }
 
 void showVerdict()

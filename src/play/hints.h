@@ -20,8 +20,8 @@ std::optional<SolveResult> solveUnlessInput(const Board& start);
 // destination gets the green frame. A board proven unsolvable: the dead-end
 // notice, or with no move to take back the unsolvable notice. Nothing
 // found: the no-hint notice. Cut short by input (more presses of h among
-// it): nothing at all.
-void showHint();
+// it): nothing at all, and false.
+bool showHint();
 
 // Key h in the editor: the solver's verdict on the board being edited, as a
 // notice, within the same limits; board, pick and file stay as they are.

@@ -137,9 +137,9 @@ void keyHint()
 {
     if (gameState.editMode) {
         showVerdict();
-    } else {
+    } else if (showHint()) {
+        // A search cut short by the next input showed nothing to use.
         noteHintUsed();
-        showHint();
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "play/progress.h"
 #include "store/progress_file.h"
+#include "view/hint_frame.h"
 
 namespace {
 
@@ -90,6 +91,21 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"ExtraMovesCount", Script().move(1, 3).move(3, 1),
                    "moves=5 time=65 fastest=65 solves=1 hint=no optimum=proven:3"}),
     [](const testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+
+// A hint whose search the next key cut short showed nothing: the solve used
+// no hint. Both keys wait before the pass, so the search yields at once.
+TEST_F(ProgressTest, HintCutShortByTheNextKeyIsNoHint)
+{
+    start({StandardExample, ExtendedExample});
+    ASSERT_TRUE(replay(Script().idle()));
+    injectKey("h");
+    injectKey("0");
+    ASSERT_TRUE(replay(Script().idle().idle()));
+    ASSERT_EQ(hintFrameColumn(), 0) << "the hint showed nothing";
+    ASSERT_TRUE(solveStandardIn65());
+    EXPECT_EQ(readProgress(),
+              progressFile(progressLine(StandardExample, "moves=3 time=65 fastest=65 solves=1 hint=no optimum=proven:3")));
+}
 
 TEST_F(ProgressTest, SolvesAddUpAndTheBestIsKept)
 {
