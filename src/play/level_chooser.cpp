@@ -16,15 +16,16 @@ constexpr int TabKey = 9;
 constexpr int EnterKey = 13;
 constexpr int NamedKeyPrefix = 255;
 
-// The entries of the levels, for the cursor's line; valid while it is open,
-// as the book changes only with a solve.
+// The entries of the runs of the chooser's marks, one a run, for the
+// cursor's line; valid while it is open, as the book changes only with a
+// solve.
 std::vector<const LevelProgress*> entries;
 // The digits typed so far.
 std::uint32_t typedNumber = 0;
 
 std::uint32_t levels()
 {
-    return static_cast<std::uint32_t>(entries.size());
+    return chooserContent().levels;
 }
 
 std::uint8_t markOf(const LevelProgress* p)
@@ -38,7 +39,7 @@ std::uint8_t markOf(const LevelProgress* p)
 std::string cursorLine(std::uint32_t level)
 {
     const std::string name = "Level " + std::to_string(level) + ": ";
-    const LevelProgress* p = entries[level - 1];
+    const LevelProgress* p = entries[chooserRunOf(level)];
     if (!p || p->solves == 0)
         return name + "noch nicht gelöst";
     std::string line = name + "gelöst in " + std::to_string(p->fewestMoves) +
@@ -126,28 +127,37 @@ void openChooser()
 {
     const std::uint32_t count = gameState.levelCount;
     const ProgressBook& book = progressBook();
-    entries.assign(count, nullptr);
-    // Levels past the file's records have no layout and count as unsolved.
+    ChooserContent& content = chooserContent();
+    content.levels = count;
+    content.marks.clear();
+    entries.clear();
+    const auto add = [&](std::uint32_t first, std::uint32_t records, const LevelProgress* p) {
+        if (!entries.empty() && entries.back() == p) {
+            content.marks.back().count += records;
+            return;
+        }
+        content.marks.push_back({first, records, markOf(p)});
+        entries.push_back(p);
+    };
     const Board shown = board;
     const OpenLevelFile file = openLevelFile(LevelAccess::Read);
-    scanLevels(file, std::min(count, countRecords(file)),
-               [&](std::uint32_t first, std::uint32_t records, const LevelString& form) {
-                   if (const LevelProgress* p = findProgress(book, form))
-                       std::fill_n(entries.begin() + (first - 1), records, p);
-                   return false;
-               });
+    const std::uint32_t stored = std::min(count, countRecords(file));
+    scanLevels(file, stored, [&](std::uint32_t first, std::uint32_t records, const LevelString& form) {
+        add(first, records, findProgress(book, form));
+        return false;
+    });
     closeLevelFile(file);
     board = shown;
+    // Levels past the file's records have no layout and count as unsolved.
+    if (stored < count)
+        add(stored + 1, count - stored, nullptr);
 
-    ChooserContent& content = chooserContent();
-    content.marks.resize(count);
     std::uint32_t solved = 0, stars = 0, firstUnsolved = 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        content.marks[i] = markOf(entries[i]);
-        solved += (content.marks[i] & MarkSolved) != 0;
-        stars += (content.marks[i] & MarkStar) != 0;
-        if (firstUnsolved == 0 && !(content.marks[i] & MarkSolved))
-            firstUnsolved = i + 1;
+    for (const MarkRun& run : content.marks) {
+        solved += (run.mark & MarkSolved) ? run.count : 0;
+        stars += (run.mark & MarkStar) ? run.count : 0;
+        if (firstUnsolved == 0 && !(run.mark & MarkSolved))
+            firstUnsolved = run.first;
     }
     content.currentLevel = gameState.currentLevel;
     content.summaryLine =

@@ -3,6 +3,8 @@
 // state both, so neither alone is needed to read it.
 #include "view/level_chooser.h"
 
+#include <algorithm>
+
 #include "gfx/graphics_layer.h"
 #include "view/game_window.h"
 
@@ -39,7 +41,7 @@ std::uint32_t firstOnPage()
 
 void drawCell(std::uint32_t level, int x, int y)
 {
-    const std::uint8_t mark = content.marks[level - 1];
+    const std::uint8_t mark = content.marks[chooserRunOf(level)].mark;
     const bool star = mark & MarkStar;
     const bool solved = mark & MarkSolved;
     const std::uint32_t ink = star ? Black : White;
@@ -62,6 +64,13 @@ void drawCell(std::uint32_t level, int x, int y)
 ChooserContent& chooserContent()
 {
     return content;
+}
+
+std::size_t chooserRunOf(std::uint32_t level)
+{
+    const auto after = std::upper_bound(content.marks.begin(), content.marks.end(), level,
+                                        [](std::uint32_t l, const MarkRun& run) { return l < run.first; });
+    return static_cast<std::size_t>(after - content.marks.begin()) - 1;
 }
 
 void showLevelChooser()
@@ -88,7 +97,7 @@ std::uint32_t chooserLevelAt(int x, int y)
     if (column >= ChooserColumns || row >= ChooserRows)
         return 0;
     const std::uint32_t level = firstOnPage() + static_cast<std::uint32_t>(row * ChooserColumns + column);
-    return level <= content.marks.size() ? level : 0;
+    return level <= content.levels ? level : 0;
 }
 
 void drawLevelChooser()
@@ -96,7 +105,7 @@ void drawLevelChooser()
     if (!shown)
         return;
     drawLine(0, 0, static_cast<int>(ScreenWidth) - 1, static_cast<int>(ScreenHeight) - 1, Ground, LineKindFilled);
-    const std::uint32_t levels = static_cast<std::uint32_t>(content.marks.size());
+    const std::uint32_t levels = content.levels;
     const std::uint32_t first = firstOnPage();
     const std::uint32_t pages = levels == 0 ? 1 : (levels - 1) / LevelsPerPage + 1;
     drawText(GridX, TitleY, "LEVEL WÄHLEN", White);

@@ -5,6 +5,7 @@
 // in the contents; every frame paints it while it is shown.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,8 +19,18 @@ constexpr std::uint8_t MarkSolved = 1;
 constexpr std::uint8_t MarkStar = 2;
 constexpr std::uint8_t MarkHint = 4;
 
+// Levels first to first + count - 1, all of one mark.
+struct MarkRun {
+    std::uint32_t first = 1;
+    std::uint32_t count = 0;
+    std::uint8_t mark = 0;
+};
+
 struct ChooserContent {
-    std::vector<std::uint8_t> marks; // level n at n - 1
+    std::uint32_t levels = 0;
+    // In order from level 1, alike neighbours in one run, so that a file of
+    // two thousand million records, mostly holes, costs a few runs.
+    std::vector<MarkRun> marks;
     std::uint32_t currentLevel = 0;  // outlined
     std::uint32_t cursor = 0;        // its page is shown; 0 with no levels
     std::string cursorLine;
@@ -27,6 +38,9 @@ struct ChooserContent {
 };
 
 ChooserContent& chooserContent();
+
+// The run of marks holding level 1 .. levels.
+std::size_t chooserRunOf(std::uint32_t level);
 
 void showLevelChooser();
 void hideLevelChooser();

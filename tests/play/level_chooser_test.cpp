@@ -231,6 +231,25 @@ TEST_F(ChooserTest, GameKeysCloseItAndActOtherKeysOnlyClose)
     }
 }
 
+// A sparse file of as many records as level numbers address, all holes but
+// the first: the chooser lists them all from a few runs of marks, where a
+// mark a level would ask for gigabytes.
+TEST_F(ChooserTest, ListsAFileOfTheMostRecordsMostlyHoles)
+{
+    constexpr std::uint32_t MostRecords = 2147483647u;
+    start({StandardExample});
+    std::filesystem::resize_file(LevelFileName, std::uintmax_t{MostRecords} * LevelRecordSize);
+    countLevels();
+    ASSERT_EQ(gameState.levelCount, MostRecords);
+    ASSERT_TRUE(replay(Script().key(Tab)));
+    EXPECT_TRUE(levelChooserShown());
+    EXPECT_LE(chooserContent().marks.size(), 2u);
+    EXPECT_EQ(chooserContent().summaryLine, "0 von 2147483647 gelöst, 0 davon mit Stern");
+    ASSERT_TRUE(replay(Script().key("\xffO")));
+    EXPECT_EQ(cursor(), MostRecords);
+    EXPECT_EQ(chooserContent().cursorLine, "Level 2147483647: noch nicht gelöst");
+}
+
 // The lines for the level under the cursor and the summary.
 TEST_F(ChooserTest, CursorAndSummaryLines)
 {
