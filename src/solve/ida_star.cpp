@@ -98,6 +98,7 @@ private:
     std::vector<LevelMove> pathMoves_;
     std::vector<std::vector<Child>> children_;
     std::vector<std::vector<Board>> childBoards_;
+    OrderMemo memo_;
 };
 
 bool Worker::halt()
@@ -156,7 +157,7 @@ int Worker::depthFirst(int depth, int g, int threshold)
     for (std::size_t i = 0; i < kids.size(); ++i) {
         Child& k = kids[i];
         const int known = table_.find(k.key, k.hash);
-        k.bound = known >= 0 ? known : boundOf(s_.shape, boards[i], threshold - g - 1);
+        k.bound = known >= 0 ? known : boundOf(s_.shape, boards[i], threshold - g - 1, &memo_);
         const int f = g + 1 + k.bound;
         if (f > threshold)
             next = std::min(next, f);
