@@ -66,7 +66,7 @@ constexpr bool singleBit(unsigned m)
 // cleared; `open` starts as the clean columns. Exact when `limit` is
 // Infinite; otherwise possibly lower, but above `limit` exactly when the
 // exact value is, which is all a pruning test needs.
-int orderCost(DirtyColumn* dirty, int k, unsigned open, int limit)
+int orderCost(DirtyColumn* dirty, int k, unsigned open, int limit, OrderMemo* memo)
 {
     // A column that strands as many pieces with every other column open as
     // with none goes first: its own cost is fixed and it only widens what
@@ -145,6 +145,33 @@ int orderCost(DirtyColumn* dirty, int k, unsigned open, int limit)
         if (total + greedy <= limit)
             return total + least;
     }
+    // What the program below depends on, written out for the memo.
+    std::uint8_t input[OrderMemo::MaxInput];
+    int size = 0;
+    if (memo) {
+        // Columns are 1..8, so masks fit a byte shifted by one.
+        input[size++] = static_cast<std::uint8_t>(open >> 1);
+        for (int i = 0; i < k; ++i) {
+            if (size + 1 + 2 * dirty[i].groupCount > OrderMemo::MaxInput) {
+                size = 0;
+                break;
+            }
+            input[size++] = static_cast<std::uint8_t>(dirty[i].column << 4 | dirty[i].groupCount);
+            for (int g = 0; g < dirty[i].groupCount; ++g) {
+                input[size++] = static_cast<std::uint8_t>(dirty[i].mask[g] >> 1);
+                input[size++] = dirty[i].count[g];
+            }
+        }
+    }
+    std::uint64_t hash = 0;
+    if (size > 0) {
+        hash = 0x9E3779B97F4A7C15ull;
+        for (int i = 0; i < size; ++i)
+            hash = (hash ^ input[i]) * 0x100000001B3ull;
+        hash ^= hash >> 29;
+        if (const int known = memo->find(input, size, hash); known >= 0)
+            return total + known;
+    }
     // The rest by a dynamic program over subsets, with each group's
     // destinations renumbered to the remaining columns; groups with an open
     // destination never strand and are left out. strandedBy[sub] is what
@@ -200,10 +227,12 @@ int orderCost(DirtyColumn* dirty, int k, unsigned open, int limit)
             if (v < best[sub | (1 << i)])
                 best[sub | (1 << i)] = v;
         }
+    if (size > 0)
+        memo->store(input, size, hash, best[full]);
     return total + best[full];
 }
 
-int standardBound(const Shape& sh, const Board& b, int limit)
+int standardBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
 {
     DirtyColumn dirty[MaxColumns];
     int k = 0;
@@ -229,10 +258,10 @@ int standardBound(const Shape& sh, const Board& b, int limit)
                 d.add(static_cast<std::uint16_t>(sh.allowed[p] & ~self));
             }
     }
-    return mustMove + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - mustMove);
+    return mustMove + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - mustMove, memo);
 }
 
-int extendedBound(const Shape& sh, const Board& b, int limit)
+int extendedBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
 {
     int departing[ColourSlots] = {};
     int arriving[ColourSlots] = {};
@@ -302,15 +331,31 @@ int extendedBound(const Shape& sh, const Board& b, int limit)
             d.add(static_cast<std::uint16_t>((takes[p] | takes[0]) & ~(1u << c)));
         }
     }
-    const int ordered = arr + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - arr);
+    const int ordered = arr + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - arr, memo);
     return std::max(unshared, ordered);
 }
 
 } // namespace
 
-int boundOf(const Shape& sh, const Board& b, int limit)
+int OrderMemo::find(const std::uint8_t* input, int size, std::uint64_t hash) const
 {
-    return sh.mode == Standard ? standardBound(sh, b, limit) : extendedBound(sh, b, limit);
+    const Entry& e = entries_[hash & (Entries - 1)];
+    if (e.size != size || !std::equal(input, input + size, e.input))
+        return -1;
+    return e.cost;
+}
+
+void OrderMemo::store(const std::uint8_t* input, int size, std::uint64_t hash, int cost)
+{
+    Entry& e = entries_[hash & (Entries - 1)];
+    e.size = static_cast<std::uint8_t>(size);
+    e.cost = static_cast<std::uint8_t>(cost);
+    std::copy_n(input, size, e.input);
+}
+
+int boundOf(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
+{
+    return sh.mode == Standard ? standardBound(sh, b, limit, memo) : extendedBound(sh, b, limit, memo);
 }
 
 int lowerBoundOf(const Board& position)

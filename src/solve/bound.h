@@ -2,12 +2,36 @@
 // that it never overestimates is in bound.cpp beside the code.
 #pragma once
 
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "solve/position.h"
 
 constexpr int Infinite = std::numeric_limits<int>::max();
 
+// The last answers of the bound's costliest part, the best order in which
+// dirty columns are cleared: positions near each other in a search share
+// most of their dirty columns, and many meet the same ones again. Each
+// search thread keeps one; the answers are the same with it or without.
+class OrderMemo {
+public:
+    static constexpr int MaxInput = 94;
+
+    // The stored answer for input[0..size), or -1.
+    int find(const std::uint8_t* input, int size, std::uint64_t hash) const;
+    void store(const std::uint8_t* input, int size, std::uint64_t hash, int cost);
+
+private:
+    struct Entry {
+        std::uint8_t size = 0;          // 0: empty
+        std::uint8_t cost = 0;
+        std::uint8_t input[MaxInput] = {};
+    };
+    static constexpr std::size_t Entries = 1 << 13;
+    std::vector<Entry> entries_ = std::vector<Entry>(Entries);
+};
+
 // The bound, exact with limit Infinite; else possibly lower, but above
 // `limit` exactly when the exact bound is, which is all a pruning test needs.
-int boundOf(const Shape& sh, const Board& b, int limit = Infinite);
+int boundOf(const Shape& sh, const Board& b, int limit = Infinite, OrderMemo* memo = nullptr);

@@ -1,7 +1,8 @@
 // The first-solution phase, for a caller that needs some move soon: half of
 // its time to a dive, which mostly finds one at once; the other half, if
-// needed, to a best-first search that leans harder on the bound than the
-// weighted phase before it.
+// needed, to a best-first search that leans less on the bound than the
+// weighted phase before it: where the dive fails, the bound misleads, and a
+// broader search finds a solution sooner.
 #include <algorithm>
 
 #include "solve/bound.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int SecondTryWeight = 5;
+constexpr int SecondTryWeight = 2;
 
 // Depth first, the child of smallest bound first, never into a position
 // met before: no shortest solution, but mostly some solution soon, where

@@ -54,6 +54,7 @@ public:
         path_.assign(MaxDepth + 2, s.start);
         pathMoves_.assign(MaxDepth + 1, {});
         children_.resize(MaxDepth + 1);
+        childBoards_.resize(MaxDepth + 1);
     }
 
     // One iteration; the answer, unless cut short, goes to `it`.
@@ -96,6 +97,8 @@ private:
     std::vector<Board> path_;
     std::vector<LevelMove> pathMoves_;
     std::vector<std::vector<Child>> children_;
+    std::vector<std::vector<Board>> childBoards_;
+    OrderMemo memo_;
 };
 
 bool Worker::halt()
@@ -125,23 +128,12 @@ int Worker::depthFirst(int depth, int g, int threshold)
         return Infinite;
     count();
     std::vector<Child>& kids = children_[depth];
+    std::vector<Board>& boards = childBoards_[depth];
     kids.clear();
-    int next = Infinite;
+    boards.clear();
     bool solved = false;
-    // Each child waits for its table entry while the next one is made, so
-    // that the memory read overlaps with work; the order stays the same.
-    Child waiting;
-    Board waitingBoard;
-    bool pending = false;
-    auto settle = [&] {
-        const int known = table_.find(waiting.key, waiting.hash);
-        waiting.bound = known >= 0 ? known : boundOf(s_.shape, waitingBoard, threshold - g - 1);
-        const int f = g + 1 + waiting.bound;
-        if (f > threshold)
-            next = std::min(next, f);
-        else
-            kids.push_back(waiting);
-    };
+    // Every child's table entry is fetched while the rest are made, and
+    // read only after, so that the memory reads overlap with work.
     forEachMove(s_.shape, path_[depth], depth == 0 && s_.rootSolved,
                 [&](LevelMove m, const Board& child, const Codes& codes) {
         if (judgeBoard(child) == 1) {
@@ -150,20 +142,29 @@ int Worker::depthFirst(int depth, int g, int threshold)
             solved = true;
             return false;
         }
-        if (pending)
-            settle();
-        waiting.move = m;
-        waiting.key = canonicalKey(s_.shape, codes);
-        waiting.hash = hashKey(waiting.key, s_.shape.words);
-        table_.prefetch(waiting.hash);
-        waitingBoard = child;
-        pending = true;
+        Child& k = kids.emplace_back();
+        k.move = m;
+        k.key = canonicalKey(s_.shape, codes);
+        k.hash = hashKey(k.key, s_.shape.words);
+        table_.prefetch(k.hash);
+        boards.push_back(child);
         return true;
     });
     if (solved)
         return Found;
-    if (pending)
-        settle();
+    int next = Infinite;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        Child& k = kids[i];
+        const int known = table_.find(k.key, k.hash);
+        k.bound = known >= 0 ? known : boundOf(s_.shape, boards[i], threshold - g - 1, &memo_);
+        const int f = g + 1 + k.bound;
+        if (f > threshold)
+            next = std::min(next, f);
+        else
+            kids[kept++] = k;
+    }
+    kids.resize(kept);
     if (index_ == 0) {
         std::stable_sort(kids.begin(), kids.end(), [](const Child& a, const Child& b) { return a.bound < b.bound; });
     } else {

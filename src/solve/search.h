@@ -49,7 +49,7 @@ enum class Outcome { Solved, Exhausted, Stopped };
 Outcome bestFirst(Search& s, int weight, std::uint64_t budget, Clock::time_point until = Clock::time_point::max());
 
 // Some solution soon, for a caller that needs a move: a dive, then a
-// best-first search that leans hard on the bound, within
+// best-first search that leans lightly on the bound, within
 // limits.firstSolutionSeconds.
 void findFirstSolution(Search& s);
 

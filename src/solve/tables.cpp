@@ -1,6 +1,20 @@
 // The exact key set; the bound table lives wholly in tables.h.
 #include "solve/tables.h"
 
+#include <sys/mman.h>
+
+#include <new>
+
+TableMemory allocateTable(std::size_t words)
+{
+    const std::size_t bytes = words * sizeof(std::uint64_t);
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    madvise(p, bytes, MADV_HUGEPAGE);
+    return TableMemory(static_cast<std::uint64_t*>(p), UnmapTable{bytes});
+}
+
 KeySet::KeySet(int words) : words_(words)
 {
     rehash(1 << 12);
@@ -36,4 +50,9 @@ void KeySet::rehash(std::size_t capacity)
             std::copy_n(&oldKeys[i * words_], words_, k.begin());
             place(k);
         }
+}
+
+void UnmapTable::operator()(std::uint64_t* p) const
+{
+    munmap(p, bytes);
 }

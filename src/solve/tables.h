@@ -10,6 +10,18 @@
 
 #include "solve/position.h"
 
+struct UnmapTable {
+    std::size_t bytes = 0;
+    void operator()(std::uint64_t* p) const;
+};
+using TableMemory = std::unique_ptr<std::uint64_t[], UnmapTable>;
+
+// Zeroed words, mapped only when first touched, on huge pages where the
+// system gives them: a short search touches little of the table, and with
+// small pages nearly every lookup of a long one also misses the address
+// cache.
+TableMemory allocateTable(std::size_t words);
+
 // Proven lower bounds on the moves still needed, keyed by canonical
 // position. Buckets of four; a full bucket gives up its weakest entry.
 // Shared by several threads, each bucket is read and written under a lock
@@ -24,7 +36,7 @@ public:
         while (buckets * 4 < wanted)
             buckets *= 2;
         mask_ = buckets - 1;
-        data_.assign(buckets * 4 * stride_, 0);
+        data_ = allocateTable(buckets * 4 * stride_);
         if (shared)
             locks_ = std::make_unique<std::atomic<bool>[]>(buckets);
     }
@@ -97,7 +109,7 @@ private:
     int words_;
     int stride_;
     std::uint64_t mask_ = 0;
-    std::vector<std::uint64_t> data_;
+    TableMemory data_;
     std::unique_ptr<std::atomic<bool>[]> locks_;
 };
 

@@ -15,6 +15,7 @@
 #include "core/moves.h"
 #include "clock/clock.h"
 #include "levels/generator.h"
+#include "solve/bound.h"
 #include "solve/solver.h"
 #include "solve/solver_replay.h"
 #include "solve/solver_testing.h"
@@ -374,6 +375,39 @@ TEST(Solver, FormatMoves)
 {
     EXPECT_EQ(formatMoves({}), "");
     EXPECT_EQ(formatMoves({{1, 3}, {8, 2}}), "1-3 8-2");
+}
+
+// The bound's memo must never change an answer: along random walks through
+// eight-column boards, where many dirty columns reach its dynamic program,
+// each position is asked at several limits with one memo and without, and
+// asked again later, when its answer may come from the memo.
+TEST(Solver, BoundIsTheSameWithItsMemo)
+{
+    const char* const texts[] = {
+        FirstSolutionCases[0].text,
+        FirstSolutionCases[2].text,
+        "824665383433220444723854500576466445747747884856080424320",
+    };
+    for (const char* text : texts) {
+        Board b = boardOf(text);
+        const Shape sh = shapeOf(b);
+        OrderMemo memo;
+        LevelRandom random(11);
+        std::vector<Board> walk;
+        for (int step = 0; step < 600; ++step) {
+            const auto from = static_cast<std::uint8_t>(1 + random.below(b.columnCount));
+            const auto to = static_cast<std::uint8_t>(1 + random.below(b.columnCount));
+            if (!moveTopPiece(b, from, to))
+                continue;
+            walk.push_back(b);
+        }
+        for (int round = 0; round < 2; ++round)
+            for (const Board& position : walk) {
+                const int exact = boundOf(sh, position);
+                for (const int limit : {exact - 3, exact - 1, exact, exact + 2, Infinite})
+                    ASSERT_EQ(boundOf(sh, position, limit, &memo), boundOf(sh, position, limit)) << text;
+            }
+    }
 }
 
 struct Family {
