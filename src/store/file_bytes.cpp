@@ -1,18 +1,9 @@
 #include "store/file_bytes.h"
 
-#include <cerrno>
-#include <cstddef>
 #include <unistd.h>
 
 bool writeAll(int fd, std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+    const auto atPosition = [](int to, const char* data, std::size_t size, off_t) { return ::write(to, data, size); };
+    return transferBytes(atPosition, fd, 0, bytes.data(), bytes.size()) == bytes.size();
 }

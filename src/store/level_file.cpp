@@ -15,6 +15,7 @@
 
 #include "core/board.h"
 #include "core/level_string.h"
+#include "store/file_bytes.h"
 #include "store/file_lock.h"
 
 namespace {
@@ -31,24 +32,6 @@ bool addressesRecord(std::uint32_t level)
 off_t recordOffset(std::uint32_t level)
 {
     return static_cast<off_t>(level - 1) * LevelRecordSize;
-}
-
-// Moves up to size bytes at offset through pread or pwrite, again after an
-// interrupted call; gives how many moved before the end of the file or an
-// error stopped it.
-template <typename Transfer, typename Byte>
-std::size_t transferBytes(Transfer transfer, int fd, off_t offset, Byte* data, std::size_t size)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = transfer(fd, data + done, size - done, offset + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
 }
 
 // Fills size bytes from offset; what lies past the end of the file (or
