@@ -80,10 +80,10 @@ void recordSolve(std::uint32_t moves, std::uint32_t seconds)
 std::string formatSolveTime(std::uint32_t seconds)
 {
     const auto twoDigits = [](std::uint32_t n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
-    const std::string minutesAndSeconds = twoDigits(seconds / 60 % 60) + ":" + twoDigits(seconds % 60);
-    if (seconds >= 3600)
-        return std::to_string(seconds / 3600) + ":" + minutesAndSeconds;
-    return std::to_string(seconds / 60) + ":" + twoDigits(seconds % 60);
+    const std::string secondsPart = ":" + twoDigits(seconds % 60);
+    if (seconds < 3600)
+        return std::to_string(seconds / 60) + secondsPart;
+    return std::to_string(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60) + secondsPart;
 }
 
 const SolveLimits& optimumLimits()
