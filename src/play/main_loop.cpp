@@ -317,13 +317,15 @@ bool applyMouse()
         dragFromBoard = false;
         return false;
     }
+    const bool pressed = buttons != previousButtons && (buttons == LeftButton || buttons == RightButton);
     const bool changed = buttons != previousButtons || wheel != previousWheel;
     const bool chooserShown = levelChooserShown();
-    if (chooserShown && buttons != previousButtons && buttons == LeftButton)
-        chooserPress(x, y);
-    if (buttons != previousButtons && buttons == LeftButton)
+    if (pressed && buttons == LeftButton)
         dragFromBoard = !chooserShown;
-    if (!chooserShown && buttons != previousButtons && (buttons == LeftButton || buttons == RightButton)) {
+    if (pressed && chooserShown) {
+        if (buttons == LeftButton)
+            chooserPress(x, y);
+    } else if (pressed) {
         closeHelp();
         clearHint();
         pressButton(x, y, buttons);
