@@ -60,6 +60,12 @@ TEST(HelpPanelText, NamesEveryInputInGerman)
         EXPECT_NE(all.find(input), std::string::npos) << input;
     for (const char* ascii : {"Saeule", "zurueck", "naechstes", "schliesst", "waehlen"})
         EXPECT_EQ(all.find(ascii), std::string::npos) << ascii;
+    // Printable ASCII or a letter the font draws; no control character.
+    const std::string_view text = all;
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = nextCodePoint(text, at);
+        EXPECT_TRUE(c == U'\n' || (c >= 32 && c < 127) || glyphFor(c) != Glyph{}) << static_cast<std::uint32_t>(c);
+    }
 }
 
 // The mode on screen first, in up to four lines, then the other mode's rule
