@@ -64,7 +64,12 @@ std::uint32_t recordsInHole(int fd, std::uint32_t first, std::uint32_t most)
 std::uint32_t recordsOfData(int fd, std::uint32_t first, std::uint32_t most)
 {
     const off_t offset = recordOffset(first);
-    const off_t hole = ::lseek(fd, offset, SEEK_HOLE);
+    off_t hole = ::lseek(fd, offset, SEEK_HOLE);
+    // A record that begins in a hole reaches into the data after it.
+    if (hole == offset) {
+        const off_t data = ::lseek(fd, offset, SEEK_DATA);
+        hole = data > offset ? ::lseek(fd, data, SEEK_HOLE) : -1;
+    }
     if (hole <= offset)
         return most;
     return static_cast<std::uint32_t>(std::min<off_t>((hole - offset + LevelRecordSize - 1) / LevelRecordSize, most));
