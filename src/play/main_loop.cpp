@@ -399,6 +399,8 @@ bool runPass()
     if (code != 0 && !(levelChooserShown() && chooserKey(key)))
         applyKey(key, closeChooser() || closedHelp);
     const bool mouseChanged = applyMouse();
+    // A step asks for its frame, so the loop does not rest while it reads.
+    readChooserStep();
     const bool redrawAsked = gameState.redrawNeeded;
     redrawIfDue();
     // Motion does not end a rest, and a drag must see where the pointer goes.

@@ -48,7 +48,8 @@ void drawCell(std::uint32_t level, int x, int y)
     drawLine(x, y, x + CellW - 1, y + CellH - 1, star ? StarFill : solved ? SolvedFill : UnsolvedFill, LineKindFilled);
     const std::string number = std::to_string(level);
     drawText(x + (CellW - GlyphSize * static_cast<int>(number.size())) / 2, y + 3, number, ink);
-    drawText(x + 4, y + 15, star ? "*" : solved ? "+" : "-", ink);
+    if (!(mark & MarkUnread))
+        drawText(x + 4, y + 15, star ? "*" : solved ? "+" : "-", ink);
     if (mark & MarkHint)
         drawText(x + CellW - 4 - GlyphSize, y + 15, "h", ink);
     if (level == content.currentLevel)

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "store/process.h"
+#include "store/sparse_levels.h"
 
 #include "gfx/private_x_server.h"
 
@@ -584,6 +585,25 @@ TEST_F(GameX11Test, HintsGiveWayToEscape)
     const Exit exit = waitForExit(5);
     EXPECT_EQ(exit.status, 0);
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - pressed).count(), 5);
+}
+
+// Tab on one record every 64 MiB among two thousand million records, then
+// Escape: the chooser shows and gives way, so the game ends long before a
+// reading of every record could. The figures are measured in bench/.
+TEST_F(GameX11Test, ChooserOnTheHostileSparseFileGivesWayToEscape)
+{
+    const fs::path here = fs::current_path();
+    fs::current_path(folder_);
+    const bool written = writeSparseLevels([](std::uint32_t k) { return k % 2 ? StandardExample : SecondLevel; });
+    fs::current_path(here);
+    ASSERT_TRUE(written);
+    startGame();
+    ASSERT_TRUE(xdotool("key Tab"));
+    ASSERT_TRUE(waitFor([](const Frame& f) { return f.at(5, 5) == 0x202020; })) << "no chooser";
+    ASSERT_TRUE(xdotool("key Escape"));
+    const Exit exit = waitForExit(15);
+    EXPECT_EQ(exit.status, 0);
+    EXPECT_EQ(exit.err, "");
 }
 
 // Column 4 at slot 1: background under the three columns of the Standard
