@@ -371,7 +371,7 @@ TEST_F(GameX11Test, SolvedLevelShowsInTheChooserAfterARestart)
     ASSERT_TRUE(xdotool("key Tab"));
     ASSERT_TRUE(waitFor([](const Frame& f) { return f.at(5, 5) == ChooserGround; })) << "no chooser";
     EXPECT_EQ(last_.at(12, 32), StarFill) << "level 1 solved in the fewest moves";
-    EXPECT_EQ(last_.at(10, 40), White) << "level 1 is the current one";
+    EXPECT_EQ(last_.at(10, 40), Black) << "level 1 is the current one, outlined in its ink";
     EXPECT_EQ(last_.at(56, 32), UnsolvedFill) << "level 2 not yet solved";
     EXPECT_EQ(last_.at(53, 40), Red) << "the cursor on level 2";
     EXPECT_EQ(last_.at(52, 40), Red);
