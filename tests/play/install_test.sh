@@ -79,6 +79,15 @@ else
   [ "$out" = "Level not found!" ] || fail "export 1 printed '$out'"
 fi
 
+# A tile that a killed start left empty or cut short is made whole by the
+# next one, and no temporary copy stays behind.
+tile=$(basename "$(ls "$shared"/*.bmp | head -n 1)")
+: >"$folder/$tile"
+head -c 100 "$shared/$tile" >"$folder/.$tile.4242"
+run 0 "$launcher" export 1
+cmp -s "$shared/$tile" "$folder/$tile" || fail "an empty $tile was not repaired"
+[ ! -e "$folder/.$tile.4242" ] || fail "a killed start's copy of $tile stayed behind"
+
 run 255 "$launcher" help
 [ "$out" = "Command not found! Avaible commands are: 'import <leveldata>' and 'export <level id>'" ] ||
   fail "an unknown command printed '$out'"
