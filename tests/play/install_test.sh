@@ -212,6 +212,21 @@ if [ "$(id -u)" -eq 0 ]; then
   [ "$out" = "Level-1: 211021100" ] || fail "without a home export 1 printed '$out'"
 fi
 
+# A relative or option-like HOME is refused in one line on standard error,
+# CDPATH leads nowhere, and standard output holds only the command's line.
+mkdir -p "$scratch/cdpath/rel/.local/share/farbstapel" "$scratch/cdpath/-p/.local/share/farbstapel"
+for odd_home in rel -p; do
+  rm -rf "$scratch/odd"
+  mkdir "$scratch/odd"
+  out=$(cd "$scratch/odd" && HOME=$odd_home CDPATH="$scratch/cdpath" "$launcher" export 1 2>"$scratch/stderr") ||
+    fail "HOME=$odd_home: the launcher failed"
+  [ "$(cat "$scratch/stderr")" = "farbstapel: no folder of its own for the levels (HOME is not an absolute path: $odd_home); playing in the working directory" ] ||
+    fail "HOME=$odd_home: the launcher said '$(cat "$scratch/stderr")'"
+  [ "$out" = "Level not found!" ] || fail "HOME=$odd_home: standard output held '$out'"
+  [ -z "$(ls -A "$scratch/cdpath/$odd_home/.local/share/farbstapel")" ] || fail "HOME=$odd_home: the CDPATH folder was used"
+  [ "$(ls -A "$scratch/odd")" = levels.dat ] || fail "HOME=$odd_home: the working folder holds $(ls -A "$scratch/odd")"
+done
+
 # Many starts at once: first starts into a missing folder say nothing and
 # copy everything once; then rounds of 20 imports through the launcher at
 # once on a 40-record file, each of which must be stored.
