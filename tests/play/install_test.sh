@@ -227,6 +227,25 @@ for odd_home in rel -p; do
   [ "$(ls -A "$scratch/odd")" = levels.dat ] || fail "HOME=$odd_home: the working folder holds $(ls -A "$scratch/odd")"
 done
 
+# A game whose home cannot be made, even by root (below a regular file, or
+# under /proc), plays in a temporary folder that goes when it ends; the
+# working directory gets nothing. (Under Xvfb, play_game_x11_test plays it.)
+: >"$scratch/plain-file"
+mkdir -p "$scratch/tmp"
+for lost_home in "$scratch/plain-file/home" /proc/nohome; do
+  rm -rf "$scratch/odd"
+  mkdir "$scratch/odd"
+  status=0
+  (cd "$scratch/odd" && exec env -u DISPLAY HOME="$lost_home" TMPDIR="$scratch/tmp" "$launcher") >"$scratch/stdout" \
+    2>"$scratch/stderr" || status=$?
+  [ "$status" -eq 1 ] || fail "HOME=$lost_home: the game ended with $status"
+  [ "$(cat "$scratch/stderr")" = "farbstapel: no folder of its own for the levels (HOME not set, or not writable); playing in a temporary folder, nothing is kept
+farbstapel: cannot open the game window: DISPLAY is not set" ] || fail "HOME=$lost_home: the launcher said '$(cat "$scratch/stderr")'"
+  [ ! -s "$scratch/stdout" ] || fail "HOME=$lost_home: standard output held $(cat "$scratch/stdout")"
+  [ -z "$(ls -A "$scratch/odd")" ] || fail "HOME=$lost_home: the working folder holds $(ls -A "$scratch/odd")"
+  [ -z "$(ls -A "$scratch/tmp")" ] || fail "HOME=$lost_home: the temporary folder stayed"
+done
+
 # Many starts at once: first starts into a missing folder say nothing and
 # copy everything once; then rounds of 20 imports through the launcher at
 # once on a 40-record file, each of which must be stored.
