@@ -25,6 +25,7 @@
 #include "play/move_history.h"
 #include "play/progress.h"
 #include "store/level_file.h"
+#include "store/temporary_folder.h"
 #include "view/board_geometry.h"
 #include "view/board_view.h"
 #include "view/game_window.h"
@@ -487,6 +488,11 @@ GameOutcome runGame()
 {
     if (!openGameWindow())
         return {1, windowError()};
+    // Played in a folder that goes when the game ends: said before anything.
+    if (inTemporaryFolder()) {
+        renderFrame();
+        showNotice(NoticeForm::NothingKept);
+    }
     runMainLoop();
     // Without its window no Escape can ever come: the game ends instead.
     const bool lost = screenLost();

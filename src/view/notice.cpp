@@ -15,7 +15,7 @@
 namespace {
 
 constexpr std::uint32_t Black = 0x000000;
-constexpr std::uint32_t DeadEndFill = 0xFFA000;
+constexpr std::uint32_t WarningFill = 0xFFA000;
 
 std::uint32_t shownCount = 0;
 
@@ -49,11 +49,13 @@ NoticeText noticeText(NoticeForm form, std::uint32_t count)
     case NoticeForm::Reloaded:
         return {0xFFFFFF, "   GELADEN!", 48};
     case NoticeForm::DeadEnd:
-        return centred(DeadEndFill, "SACKGASSE!", "Taste u: Zug zurueck");
+        return centred(WarningFill, "SACKGASSE!", "Taste u: Zug zurueck");
     case NoticeForm::Unsolvable:
-        return centred(DeadEndFill, "NICHT LOESBAR!", "Taste e: Level bearbeiten");
+        return centred(WarningFill, "NICHT LOESBAR!", "Taste e: Level bearbeiten");
     case NoticeForm::NoHint:
         return {0xFFFFFF, "KEIN HINWEIS", 48};
+    case NoticeForm::NothingKept:
+        return centred(WarningFill, "OHNE SPEICHERN", "Fortschritt geht verloren");
     case NoticeForm::VerdictSolvable:
         return centred(0xFFFFFF, "LOESBAR: " + steps(count));
     case NoticeForm::VerdictAtMost:

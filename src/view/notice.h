@@ -16,6 +16,7 @@ enum class NoticeForm {
     DeadEnd,
     Unsolvable,
     NoHint,
+    NothingKept, // at start-up in a folder that goes when the game ends
     VerdictSolvable,
     VerdictAtMost,
     VerdictUnsolvable,
