@@ -170,10 +170,11 @@ void progressSave(benchmark::State& state)
 {
     Folder folder;
     write(ProgressFileName, fullProgress());
-    ProgressBook book = readProgressFile().book;
-    const std::string layout = book.levels.begin()->first;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(recordProgress(book, layout, solveRecord(30, 99, false)));
+    const std::string layout = readProgressFile().book.levels.begin()->first;
+    for (auto _ : state) {
+        ProgressLevels records{{layout, solveRecord(30, 99, false)}};
+        benchmark::DoNotOptimize(recordProgress(records));
+    }
 }
 
 void progressMemory(benchmark::State& state)

@@ -8,6 +8,7 @@
 
 #include "play/progress.h"
 #include "store/progress_file.h"
+#include "store/stored_progress.h"
 #include "view/hint_frame.h"
 
 namespace {
@@ -24,12 +25,13 @@ std::string progressFile(const std::string& lines)
 
 std::string readProgress()
 {
-    std::ifstream in(ProgressFileName, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return storedProgress();
 }
 
+// The file as the player left it, with no journal of solves since.
 void writeProgress(const std::string& bytes)
 {
+    std::filesystem::remove(std::string(ProgressFileName) + ".journal");
     std::ofstream(ProgressFileName, std::ios::binary) << bytes;
 }
 
