@@ -1,12 +1,16 @@
 // Progress and the level chooser, as the game meets them: opening the
 // chooser (reading every level and its mark, and drawing the page) with the
 // 120 shipped levels and with 10,000; loading and saving a progress file of
-// 10,000 levels; the heap that 10,000 entries take; and how many shipped
-// levels get a proven optimum within the 1500 ms the solved notice gives.
+// 10,000 levels, and of about 1 MB, 8 MB and 64 MiB, with the memory a load
+// costs; the heap that 10,000 entries take; and how many shipped levels get
+// a proven optimum within the 1500 ms the solved notice gives.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -152,29 +156,84 @@ std::string fullProgress()
     return formatProgress(book);
 }
 
+// Argument 0: the 10,000 generated levels, each solved; else a file of about
+// that many bytes of solved levels, as many as fit.
+std::string progressOfSize(std::int64_t bytes)
+{
+    if (bytes == 0)
+        return fullProgress();
+    ProgressBook book;
+    std::string text;
+    for (std::uint32_t n = 0;; n += 4096) {
+        for (std::uint32_t i = n; i < n + 4096; ++i)
+            book.levels[std::to_string(100'000'000 + i)] = solveRecord(21 + i % 5, 65, i % 8 == 0, Optimum::Proven, 21);
+        text = formatProgress(book);
+        if (static_cast<std::int64_t>(text.size()) >= bytes)
+            break;
+    }
+    while (static_cast<std::int64_t>(text.size()) > bytes)
+        text.erase(text.rfind('\n', text.size() - 2) + 1);
+    return text;
+}
+
+// The resident memory a fresh process gains while it reads the file.
+double loadMemory()
+{
+    int answer[2];
+    if (::pipe(answer) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        rusage before {}, after {};
+        ::getrusage(RUSAGE_SELF, &before);
+        const ProgressRead read = readProgressFile();
+        ::getrusage(RUSAGE_SELF, &after);
+        benchmark::DoNotOptimize(read.book.levels.size());
+        const long grown = after.ru_maxrss - before.ru_maxrss;
+        ::_exit(::write(answer[1], &grown, sizeof grown) == sizeof grown ? 0 : 1);
+    }
+    ::close(answer[1]);
+    long grown = -1;
+    if (::read(answer[0], &grown, sizeof grown) != sizeof grown)
+        grown = -1;
+    ::close(answer[0]);
+    ::waitpid(child, nullptr, 0);
+    return static_cast<double>(grown) * 1024;
+}
+
 void progressLoad(benchmark::State& state)
 {
     Folder folder;
-    const std::string text = fullProgress();
+    const std::string text = progressOfSize(state.range(0));
     write(ProgressFileName, text);
     for (auto _ : state) {
         const ProgressRead read = readProgressFile();
         benchmark::DoNotOptimize(read.book.levels.size());
     }
+    const double memory = loadMemory();
     state.counters["file_bytes"] = static_cast<double>(text.size());
+    state.counters["load_rss_bytes"] = memory;
+    state.counters["rss_per_file_byte"] = memory / static_cast<double>(text.size());
 }
 
-// One solve merged in: the lock, the file read again, the temporary file
-// written and flushed to disk, the rename and the folder flushed.
+// One solve recorded: the lock, the line appended to the journal and
+// flushed to disk, and now and then the compaction that merges the journal
+// into the file once it has outgrown it.
 void progressSave(benchmark::State& state)
 {
     Folder folder;
-    write(ProgressFileName, fullProgress());
+    const std::string text = progressOfSize(state.range(0));
+    write(ProgressFileName, text);
     const std::string layout = readProgressFile().book.levels.begin()->first;
+    const std::size_t heapBefore = mallinfo2().uordblks + mallinfo2().hblkhd;
+    std::size_t heapMost = 0;
     for (auto _ : state) {
         ProgressLevels records{{layout, solveRecord(30, 99, false)}};
         benchmark::DoNotOptimize(recordProgress(records));
+        heapMost = std::max(heapMost, mallinfo2().uordblks + mallinfo2().hblkhd);
     }
+    state.counters["file_bytes"] = static_cast<double>(text.size());
+    state.counters["heap_kept_bytes"] = static_cast<double>(heapMost - std::min(heapMost, heapBefore));
 }
 
 void progressMemory(benchmark::State& state)
@@ -222,7 +281,7 @@ void optimumWithinTheNotice(benchmark::State& state)
 } // namespace
 
 BENCHMARK(chooserOpen)->Arg(120)->Arg(10'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(progressLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(progressSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(progressLoad)->Arg(0)->Arg(1'000'000)->Arg(8'000'000)->Arg(ProgressFileCap)->Unit(benchmark::kMillisecond);
+BENCHMARK(progressSave)->Arg(0)->Arg(1'000'000)->Arg(8'000'000)->Arg(ProgressFileCap)->Unit(benchmark::kMillisecond);
 BENCHMARK(progressMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(optimumWithinTheNotice)->Iterations(1)->Unit(benchmark::kSecond);
