@@ -8,9 +8,6 @@
 
 #include <malloc.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +27,7 @@
 #include "store/progress_file.h"
 #include "view/board_view.h"
 #include "view/game_window.h"
+#include "../tests/store/peak_memory.h"
 
 namespace {
 
@@ -162,43 +160,16 @@ std::string progressOfSize(std::int64_t bytes)
 {
     if (bytes == 0)
         return fullProgress();
-    ProgressBook book;
-    std::string text;
-    for (std::uint32_t n = 0;; n += 4096) {
-        for (std::uint32_t i = n; i < n + 4096; ++i)
-            book.levels[std::to_string(100'000'000 + i)] = solveRecord(21 + i % 5, 65, i % 8 == 0, Optimum::Proven, 21);
-        text = formatProgress(book);
-        if (static_cast<std::int64_t>(text.size()) >= bytes)
-            break;
+    // Layouts of one length, so that their order is the written one.
+    std::string text = "farbstapel progress 1\n";
+    for (std::uint32_t i = 0;; ++i) {
+        ProgressBook one;
+        one.levels[std::to_string(100'000'000 + i)] = solveRecord(21 + i % 5, 65, i % 8 == 0, Optimum::Proven, 21);
+        const std::string line = formatProgress(one).substr(text.size());
+        if (static_cast<std::int64_t>(text.size() + line.size()) > bytes)
+            return text;
+        text += line;
     }
-    while (static_cast<std::int64_t>(text.size()) > bytes)
-        text.erase(text.rfind('\n', text.size() - 2) + 1);
-    return text;
-}
-
-// The resident memory a fresh process gains while it reads the file.
-double loadMemory()
-{
-    int answer[2];
-    if (::pipe(answer) != 0)
-        return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        rusage before {}, after {};
-        ::getrusage(RUSAGE_SELF, &before);
-        const ProgressRead read = readProgressFile();
-        ::getrusage(RUSAGE_SELF, &after);
-        benchmark::DoNotOptimize(read.book.levels.size());
-        const long grown = after.ru_maxrss - before.ru_maxrss;
-        ::_exit(::write(answer[1], &grown, sizeof grown) == sizeof grown ? 0 : 1);
-    }
-    ::close(answer[1]);
-    long grown = -1;
-    if (::read(answer[0], &grown, sizeof grown) != sizeof grown)
-        grown = -1;
-    ::close(answer[0]);
-    ::waitpid(child, nullptr, 0);
-    return static_cast<double>(grown) * 1024;
 }
 
 void progressLoad(benchmark::State& state)
@@ -210,7 +181,7 @@ void progressLoad(benchmark::State& state)
         const ProgressRead read = readProgressFile();
         benchmark::DoNotOptimize(read.book.levels.size());
     }
-    const double memory = loadMemory();
+    const double memory = static_cast<double>(peakGrowthKiB([] { benchmark::DoNotOptimize(readProgressFile()); })) * 1024;
     state.counters["file_bytes"] = static_cast<double>(text.size());
     state.counters["load_rss_bytes"] = memory;
     state.counters["rss_per_file_byte"] = memory / static_cast<double>(text.size());
@@ -225,15 +196,14 @@ void progressSave(benchmark::State& state)
     const std::string text = progressOfSize(state.range(0));
     write(ProgressFileName, text);
     const std::string layout = readProgressFile().book.levels.begin()->first;
-    const std::size_t heapBefore = mallinfo2().uordblks + mallinfo2().hblkhd;
-    std::size_t heapMost = 0;
-    for (auto _ : state) {
+    const auto save = [&layout] {
         ProgressLevels records{{layout, solveRecord(30, 99, false)}};
         benchmark::DoNotOptimize(recordProgress(records));
-        heapMost = std::max(heapMost, mallinfo2().uordblks + mallinfo2().hblkhd);
-    }
+    };
+    for (auto _ : state)
+        save();
     state.counters["file_bytes"] = static_cast<double>(text.size());
-    state.counters["heap_kept_bytes"] = static_cast<double>(heapMost - std::min(heapMost, heapBefore));
+    state.counters["save_rss_bytes"] = static_cast<double>(peakGrowthKiB(save)) * 1024;
 }
 
 void progressMemory(benchmark::State& state)

@@ -195,6 +195,21 @@ void mergeJournal(std::string_view journal, std::string_view mark, ProgressLevel
     }
 }
 
+// The length of the lines at the start of text that begin with no digit,
+// so that none of them can be a level's line.
+std::size_t keptRun(std::string_view text)
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text.empty() || isDigit(text[0]))
+        return 0;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* at = begin; at < end; ++at)
+        if (*at == '\n' && at + 1 < end && isDigit(at[1]))
+            return static_cast<std::size_t>(at + 1 - begin);
+    return text.size();
+}
+
 std::string newMark()
 {
     std::uint64_t bits = 0;
@@ -261,18 +276,26 @@ std::optional<std::string> readBytes(const std::string& path, std::string& bytes
         return errno == ENOENT ? std::nullopt : std::optional(systemError(errno));
     struct stat st {};
     std::optional<std::string> fault = ::fstat(fd, &st) != 0 ? systemError(errno) : checkFile(st);
-    if (!fault) {
-        // The file may have grown since fstat: one byte more tells.
-        bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
-        const auto atPosition = [](int from, char* data, std::size_t size, off_t at) { return ::pread(from, data, size, at); };
+    // The file may grow while it is read (a journal appended to): it is
+    // read to its end, up to one byte past the cap.
+    if (!fault)
+        bytes.resize(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size) + 4096, ProgressFileCap + 1));
+    const auto atPosition = [](int from, char* data, std::size_t n, off_t at) { return ::pread(from, data, n, at); };
+    std::size_t got = 0;
+    while (!fault) {
         errno = 0;
-        const std::size_t got = transferBytes(atPosition, fd, 0, bytes.data(), bytes.size());
-        if (errno != 0 && got < bytes.size())
-            fault = systemError(errno);
-        else if (got > static_cast<std::size_t>(st.st_size))
+        got += transferBytes(atPosition, fd, static_cast<off_t>(got), bytes.data() + got, bytes.size() - got);
+        if (got < bytes.size()) {
+            if (errno != 0)
+                fault = systemError(errno);
+            break;
+        }
+        if (got > ProgressFileCap)
             fault = "larger than 64 MiB";
-        bytes.resize(got);
+        else
+            bytes.resize(std::min<std::uint64_t>(2 * got, ProgressFileCap + 1));
     }
+    bytes.resize(fault ? 0 : got);
     ::close(fd);
     return fault;
 }
@@ -557,8 +580,13 @@ ProgressBook parseProgress(std::string text)
             mergeInto(book.levels, *parsed);
             continue;
         }
-        const std::size_t size = line.size() + (hadNewline ? 1 : 0);
-        std::memmove(text.data() + kept, line.data(), size);
+        // This line and those after it that begin with no digit are kept
+        // alike: they move as one run, however many blank lines it holds.
+        std::size_t size = line.size() + (hadNewline ? 1 : 0);
+        size += keptRun(rest);
+        rest.remove_prefix(size - line.size() - (hadNewline ? 1 : 0));
+        if (text.data() + kept != line.data())
+            std::memmove(text.data() + kept, line.data(), size);
         kept += size;
     }
     text.resize(kept);

@@ -4,9 +4,7 @@
 // full disk, a read-only folder, a FIFO, a file over the cap and a
 // file-size limit. A failure gives one warning line, the writer goes on, and
 // the old file stays whole with no temporary file left.
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "store/peak_memory.h"
 #include "store/process.h"
 #include "store/progress_file.h"
 #include "store/temp_dir.h"
@@ -184,33 +183,17 @@ TEST_F(ProgressHostileTest, FileSizeLimitWarnsAndKeepsTheFile)
     EXPECT_FALSE(fs::exists(std::string(ProgressFileName) + ".tmp"));
 }
 
-// The peak of the resident memory a fresh process gains by reading the
-// file: pages are counted as they are touched, whatever the allocator does.
 TEST_F(ProgressHostileTest, BlankLinesCostAtMostTwiceTheirSizeToRead)
 {
     writeFile(ProgressFileName, std::string(ProgressFileCap, '\n'));
-    int answer[2];
-    ASSERT_EQ(::pipe(answer), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        rusage before {}, after {};
-        ::getrusage(RUSAGE_SELF, &before);
+    const long grown = peakGrowthKiB([] {
         const ProgressRead read = readProgressFile();
-        ::getrusage(RUSAGE_SELF, &after);
-        const long grown[2] = {after.ru_maxrss - before.ru_maxrss,
-                               read.usable && read.book.keptText.size() == ProgressFileCap ? 1L : 0L};
-        ::_exit(::write(answer[1], grown, sizeof grown) == sizeof grown ? 0 : 1);
-    }
-    ::close(answer[1]);
-    long grown[2] = {-1, 0};
-    EXPECT_EQ(::read(answer[0], grown, sizeof grown), static_cast<ssize_t>(sizeof grown));
-    ::close(answer[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_EQ(grown[1], 1L) << "every blank line kept";
-    EXPECT_GT(grown[0], 0L);
-    EXPECT_LE(grown[0] * 1024, static_cast<long>(2 * ProgressFileCap)) << grown[0] << " KiB";
+        if (!read.usable || read.book.keptText.size() != ProgressFileCap)
+            ::_exit(1); // no answer: the test fails below
+    });
+    ASSERT_GT(grown, 0L) << "not measured, or not every blank line kept";
+    EXPECT_GE(grown * 1024, static_cast<long>(ProgressFileCap)) << "the measure sees the bytes read";
+    EXPECT_LE(grown * 1024, static_cast<long>(2 * ProgressFileCap)) << grown << " KiB";
 }
 
 TEST_F(ProgressHostileTest, FullDiskWarnsAndKeepsTheFile)
