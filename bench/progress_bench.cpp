@@ -161,11 +161,12 @@ std::string progressOfSize(std::int64_t bytes)
     if (bytes == 0)
         return fullProgress();
     // Layouts of one length, so that their order is the written one.
-    std::string text = "farbstapel progress 1\n";
+    const std::string header = formatProgress(ProgressBook{});
+    std::string text = header;
     for (std::uint32_t i = 0;; ++i) {
         ProgressBook one;
         one.levels[std::to_string(100'000'000 + i)] = solveRecord(21 + i % 5, 65, i % 8 == 0, Optimum::Proven, 21);
-        const std::string line = formatProgress(one).substr(text.size());
+        const std::string line = formatProgress(one).substr(header.size());
         if (static_cast<std::int64_t>(text.size() + line.size()) > bytes)
             return text;
         text += line;

@@ -37,6 +37,21 @@ protected:
         EXPECT_TRUE(records.empty());
     }
 
+    // Takes the lock as another process would; released when the answer
+    // is closed, -1 when it could not be taken.
+    static int holdLock()
+    {
+        const int fd = ::open((std::string(ProgressFileName) + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
     // Records solves until the journal has been compacted into the file:
     // the file at path is then another inode. Gives how many it took.
     static int recordUntilCompacted(const std::string& path)
@@ -213,12 +228,8 @@ TEST_F(ProgressFileTest, LockHeldElsewhereGivesAWarningAndTheNextSaveKeepsBoth)
 {
     record(Layout, solveRecord(9, 9, false));
     const std::string before = readFile(ProgressFileName);
-    const int holder = ::open((std::string(ProgressFileName) + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    const int holder = holdLock();
     ASSERT_GE(holder, 0);
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
 
     ProgressLevels records{{Layout, solveRecord(7, 2, false)}};
     auto answer = std::async(std::launch::async, [&records] { return recordProgress(records); });
@@ -244,12 +255,8 @@ TEST_F(ProgressFileTest, LockHeldElsewhereGivesAWarningAndTheNextSaveKeepsBoth)
 TEST_F(ProgressFileTest, HolderThatKeepsWritingIsWaitedFor)
 {
     record(Layout, solveRecord(9, 9, false));
-    const int holder = ::open((std::string(ProgressFileName) + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    const int holder = holdLock();
     ASSERT_GE(holder, 0);
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
     std::atomic<bool> saved = false;
     ProgressLevels records{{OtherLayout, solveRecord(4, 3, false)}};
     auto answer = std::async(std::launch::async, [&] {
