@@ -1,8 +1,9 @@
 // Progress and the level chooser, as the game meets them: opening the
 // chooser (reading every level and its mark, and drawing the page) with the
 // 120 shipped levels and with 10,000; loading and saving a progress file of
-// 10,000 levels; the heap that 10,000 entries take; and how many shipped
-// levels get a proven optimum within the 1500 ms the solved notice gives.
+// 10,000 levels, and of about 1 MB, 8 MB and 64 MiB, with the memory a load
+// costs; the heap that 10,000 entries take; and how many shipped levels get
+// a proven optimum within the 1500 ms the solved notice gives.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -26,6 +27,7 @@
 #include "store/progress_file.h"
 #include "view/board_view.h"
 #include "view/game_window.h"
+#include "../tests/store/peak_memory.h"
 
 namespace {
 
@@ -152,28 +154,57 @@ std::string fullProgress()
     return formatProgress(book);
 }
 
+// Argument 0: the 10,000 generated levels, each solved; else a file of about
+// that many bytes of solved levels, as many as fit.
+std::string progressOfSize(std::int64_t bytes)
+{
+    if (bytes == 0)
+        return fullProgress();
+    // Layouts of one length, so that their order is the written one.
+    const std::string header = formatProgress(ProgressBook{});
+    std::string text = header;
+    for (std::uint32_t i = 0;; ++i) {
+        ProgressBook one;
+        one.levels[std::to_string(100'000'000 + i)] = solveRecord(21 + i % 5, 65, i % 8 == 0, Optimum::Proven, 21);
+        const std::string line = formatProgress(one).substr(header.size());
+        if (static_cast<std::int64_t>(text.size() + line.size()) > bytes)
+            return text;
+        text += line;
+    }
+}
+
 void progressLoad(benchmark::State& state)
 {
     Folder folder;
-    const std::string text = fullProgress();
+    const std::string text = progressOfSize(state.range(0));
     write(ProgressFileName, text);
     for (auto _ : state) {
         const ProgressRead read = readProgressFile();
         benchmark::DoNotOptimize(read.book.levels.size());
     }
+    const double memory = static_cast<double>(peakGrowthKiB([] { benchmark::DoNotOptimize(readProgressFile()); })) * 1024;
     state.counters["file_bytes"] = static_cast<double>(text.size());
+    state.counters["load_rss_bytes"] = memory;
+    state.counters["rss_per_file_byte"] = memory / static_cast<double>(text.size());
 }
 
-// One solve merged in: the lock, the file read again, the temporary file
-// written and flushed to disk, the rename and the folder flushed.
+// One solve recorded: the lock, the line appended to the journal and
+// flushed to disk, and now and then the compaction that merges the journal
+// into the file once it has outgrown it.
 void progressSave(benchmark::State& state)
 {
     Folder folder;
-    write(ProgressFileName, fullProgress());
-    ProgressBook book = readProgressFile().book;
-    const std::string layout = book.levels.begin()->first;
+    const std::string text = progressOfSize(state.range(0));
+    write(ProgressFileName, text);
+    const std::string layout = readProgressFile().book.levels.begin()->first;
+    const auto save = [&layout] {
+        ProgressLevels records{{layout, solveRecord(30, 99, false)}};
+        benchmark::DoNotOptimize(recordProgress(records));
+    };
     for (auto _ : state)
-        benchmark::DoNotOptimize(recordProgress(book, layout, solveRecord(30, 99, false)));
+        save();
+    state.counters["file_bytes"] = static_cast<double>(text.size());
+    state.counters["save_rss_bytes"] = static_cast<double>(peakGrowthKiB(save)) * 1024;
 }
 
 void progressMemory(benchmark::State& state)
@@ -221,7 +252,7 @@ void optimumWithinTheNotice(benchmark::State& state)
 } // namespace
 
 BENCHMARK(chooserOpen)->Arg(120)->Arg(10'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(progressLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(progressSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(progressLoad)->Arg(0)->Arg(1'000'000)->Arg(8'000'000)->Arg(ProgressFileCap)->Unit(benchmark::kMillisecond);
+BENCHMARK(progressSave)->Arg(0)->Arg(1'000'000)->Arg(8'000'000)->Arg(ProgressFileCap)->Unit(benchmark::kMillisecond);
 BENCHMARK(progressMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(optimumWithinTheNotice)->Iterations(1)->Unit(benchmark::kSecond);

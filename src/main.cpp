@@ -41,5 +41,7 @@ int main(int argc, char** argv)
     // The game always starts on level 1, whatever the file holds.
     enterLevel(1);
     loadProgress();
-    return playGame();
+    const int status = playGame();
+    finishProgress();
+    return status;
 }

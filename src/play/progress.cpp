@@ -1,5 +1,5 @@
-// Progress: the book of the progress file, kept in memory as the file held
-// it at the last read or write.
+// Progress: the book of the progress file as read at start-up, with this
+// run's solves merged in, and the solves that are not in the file yet.
 #include "play/progress.h"
 
 #include <cstdio>
@@ -13,7 +13,9 @@ namespace {
 constexpr double OptimumSeconds = 1.5;
 
 ProgressBook book;
+ProgressLevels pending; // solves whose save failed, tried again with the next
 bool kept = false;
+bool written = false;
 bool hintUsed = false;
 
 SolveLimits limits = [] {
@@ -45,7 +47,9 @@ void loadProgress()
 {
     ProgressRead read = readProgressFile();
     kept = read.usable;
+    written = read.writable;
     book = std::move(read.book);
+    pending.clear();
     hintUsed = false;
     warn(read.warning);
 }
@@ -74,7 +78,21 @@ void recordSolve(std::uint32_t moves, std::uint32_t seconds)
     const LevelProgress* known = findProgress(book, gameState.startLayout);
     if (!known || known->optimum != Optimum::Proven)
         searchOptimum(solve);
-    warn(recordProgress(book, gameState.startLayout, solve));
+    mergeProgress(book.levels[gameState.startLayout], solve);
+    if (!written)
+        return;
+    mergeProgress(pending[gameState.startLayout], solve);
+    warn(recordProgress(pending));
+}
+
+void finishProgress()
+{
+    if (pending.empty())
+        return;
+    recordProgress(pending);
+    if (!pending.empty())
+        warn("farbstapel: " + std::string(ProgressFileName) + ": the game ends with the solves of " +
+             std::to_string(pending.size()) + (pending.size() == 1 ? " level" : " levels") + " not saved");
 }
 
 std::string formatSolveTime(std::uint32_t seconds)

@@ -12,8 +12,11 @@
 
 // Reads the progress file of the working directory; a file that cannot be
 // used gives one warning line on standard error, and then nothing is read
-// or written this run.
+// or written this run. A newer version's file is read and its warning says
+// that this run's solves are kept in memory only.
 void loadProgress();
+
+// The file's progress with this run's solves, saved or not.
 
 const ProgressBook& progressBook();
 
@@ -23,8 +26,12 @@ void forgetHintUse();
 
 // Records the solve of startLayout in play, with the optimum unless one is
 // proven already, searched within the optimum limits. A failed write gives
-// one warning line on standard error.
+// one warning line on standard error, and its solves go with the next save.
 void recordSolve(std::uint32_t moves, std::uint32_t seconds);
+
+// At the game's end: solves still unsaved are tried once more, and when
+// that fails too, one line on standard error says how many levels lost them.
+void finishProgress();
 
 // Whole seconds as m:ss, or h:mm:ss from an hour on.
 std::string formatSolveTime(std::uint32_t seconds);

@@ -3,26 +3,40 @@
 // form of the level's start layout:
 //
 //   farbstapel progress 1
+//   farbstapel journal 3f09a1c27b5e6d48
 //   31212022210000 moves=23 time=65 fastest=60 solves=3 hint=no optimum=proven:21
 //
 // moves and time: the fewest moves of any solve and that solve's whole
 // seconds; fastest: the shortest time of any solve; hint: whether the
 // fewest-moves solve used a hint; optimum: proven:N, atmost:N or unknown.
-// A line that is not exactly in this form (a newer version's, a damaged one)
-// is kept verbatim and written back unchanged after the known ones.
+// Two lines for one level merge. A line that is not exactly in this form (a
+// damaged one, a comment) is kept verbatim, after the known ones, with no
+// byte added, not even a last newline the file did not have. A file headed
+// by a newer version ("farbstapel progress 2") is read for the lines
+// understood here and never written.
 //
-// Only a regular file of at most 64 MiB is read, and it is opened without
-// blocking. Writers take turns under an exclusive lock on "progress.txt.lock"
-// (never renamed), read the file again, merge, and replace it through
-// "progress.txt.tmp": written, flushed to disk, renamed over the old file,
-// and the folder flushed. The old file stays whole when any step fails.
+// A solve does not rewrite the file: under an exclusive lock on
+// "progress.txt.lock" (never renamed) its line is appended, in one write
+// and flushed to disk, to the journal "progress.txt.journal", in the same
+// form. The journal's first line names the file it extends: the file's
+// second line, the mark, or a bare "farbstapel journal" for a file without
+// one (as older versions wrote); a journal that names another file is left
+// from a crash and read as empty. Once the journal has grown past the file,
+// the two are merged into "progress.txt.tmp" with a new mark, written,
+// flushed, renamed over the file, the folder flushed, and the journal
+// removed: at every moment the one file names the journal that extends it.
+// The old file stays whole when any step fails.
+//
+// A waiting writer gives up only when the lock's holder wrote nothing for
+// about a second. A symbolic link is followed: the lock, journal and new copy
+// sit beside its target, which keeps its mode and owner. Only regular files
+// of at most 64 MiB are read, opened without blocking.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 constexpr const char* ProgressFileName = "progress.txt";
 constexpr std::uint64_t ProgressFileCap = std::uint64_t{64} << 20;
@@ -51,31 +65,43 @@ void mergeProgress(LevelProgress& into, const LevelProgress& from);
 // The best solve matched a proven optimum.
 bool hasStar(const LevelProgress& progress);
 
+// Progress by start layout.
+using ProgressLevels = std::map<std::string, LevelProgress, std::less<>>;
+
 struct ProgressBook {
-    std::map<std::string, LevelProgress, std::less<>> levels;
-    std::vector<std::string> keptLines; // not understood, verbatim, in file order
+    ProgressLevels levels;
+    // The lines not understood, verbatim and in file order, as one block:
+    // each with its newline but perhaps the file's last.
+    std::string keptText;
+    // The file's journal mark (hex digits), empty for none.
+    std::string mark;
+    // The file is headed by a newer version's line.
+    bool newerVersion = false;
 };
 
 const LevelProgress* findProgress(const ProgressBook& book, std::string_view layout);
 
-ProgressBook parseProgress(std::string_view text);
+// Takes the text's buffer for the kept lines.
+ProgressBook parseProgress(std::string text);
 std::string formatProgress(const ProgressBook& book);
 
 // A file that may be read; warning is empty then. usable false: the file is
 // not a regular file, is over the cap or cannot be read, and progress is not
-// kept this run; warning is the one line that says so.
+// kept this run; warning is the one line that says so. writable false with
+// usable: a newer version's file, read and never written; warning says that
+// progress is kept for this run only.
 struct ProgressRead {
     bool usable = false;
+    bool writable = false;
     ProgressBook book;
     std::string warning;
 };
 
-// A missing file reads as no progress yet.
+// The file and its journal merged; a missing file reads as no progress yet.
 ProgressRead readProgressFile(const std::string& path = ProgressFileName);
 
-// Merges record into layout's line of the file as it is now, under the lock,
-// and replaces the file. book becomes what the file then holds, the record
-// merged in even when the write failed. Returns the warning line of a failed
-// write, empty on success.
-std::string recordProgress(ProgressBook& book, std::string_view layout, const LevelProgress& record,
-                           const std::string& path = ProgressFileName);
+// Appends the records (solves by layout, not yet in the file) to the
+// journal, compacting it into the file once it has grown past it. Returns
+// the warning line of a failed write, which wrote nothing, and empty on
+// success, which empties records.
+std::string recordProgress(ProgressLevels& records, const std::string& path = ProgressFileName);

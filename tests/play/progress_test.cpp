@@ -4,10 +4,15 @@
 // holds the loop, which it holds exactly as long as before.
 #include "play/loop_fixture.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "play/progress.h"
 #include "store/progress_file.h"
+#include "store/stored_progress.h"
 #include "view/hint_frame.h"
 
 namespace {
@@ -24,12 +29,13 @@ std::string progressFile(const std::string& lines)
 
 std::string readProgress()
 {
-    std::ifstream in(ProgressFileName, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return storedProgress();
 }
 
+// The file as the player left it, with no journal of solves since.
 void writeProgress(const std::string& bytes)
 {
+    std::filesystem::remove(std::string(ProgressFileName) + ".journal");
     std::ofstream(ProgressFileName, std::ios::binary) << bytes;
 }
 
@@ -165,6 +171,87 @@ TEST_F(ProgressTest, UnusableFileWarnsOnceAndTheGameGoesOn)
     EXPECT_EQ(noticesShown(), 2);
     EXPECT_EQ(gameState.currentLevel, 1u);
     EXPECT_EQ(std::filesystem::status(ProgressFileName).type(), std::filesystem::file_type::fifo);
+}
+
+// Another game keeping the lock stands in for any failed save.
+class HeldLock {
+public:
+    HeldLock() : fd_(::open((std::string(ProgressFileName) + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        EXPECT_EQ(::fcntl(fd_, F_OFD_SETLK, &lock), 0);
+    }
+    ~HeldLock() { release(); }
+    void release()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// A solve whose save failed is shown as it is and goes with the next save.
+// One level, so that a solve brings it back.
+TEST_F(ProgressTest, FailedSaveIsKeptForTheNext)
+{
+    start({StandardExample});
+    HeldLock lock;
+    testing::internal::CaptureStderr();
+    const bool solved = solveStandardIn65();
+    const std::string warning = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(solved);
+    EXPECT_NE(warning.find("progress not saved: another process keeps the lock"), std::string::npos) << warning;
+    EXPECT_EQ(readProgress(), progressFile(""));
+    ASSERT_NE(findProgress(progressBook(), StandardExample), nullptr) << "the chooser shows it";
+
+    lock.release();
+    testing::internal::CaptureStderr();
+    const bool solvedAgain = solveStandardIn65(Script().move(1, 3).move(3, 1));
+    finishProgress();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(solvedAgain);
+    EXPECT_EQ(readProgress(),
+              progressFile(progressLine(StandardExample, "moves=3 time=65 fastest=65 solves=2 hint=no optimum=proven:3")));
+    EXPECT_EQ(findProgress(progressBook(), StandardExample)->solves, 2u);
+}
+
+TEST_F(ProgressTest, GameEndingWithUnsavedSolvesSaysSo)
+{
+    start({StandardExample, ExtendedExample});
+    HeldLock lock;
+    testing::internal::CaptureStderr();
+    const bool solved = solveStandardIn65();
+    finishProgress();
+    const std::string lines = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(solved);
+    const std::string last = "farbstapel: progress.txt: the game ends with the solves of 1 level not saved\n";
+    ASSERT_TRUE(lines.ends_with(last)) << lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
+}
+
+// A newer version's file: one warning at the start, the solve shown in the
+// game, and the file left byte for byte.
+TEST_F(ProgressTest, NewerVersionKeepsProgressForThisRunOnly)
+{
+    const std::string file = "farbstapel progress 2\nsomething newer\n";
+    writeProgress(file);
+    testing::internal::CaptureStderr();
+    start({StandardExample, ExtendedExample});
+    const bool solved = solveStandardIn65();
+    finishProgress();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "farbstapel: progress.txt: written by a newer version; progress is kept for this run only\n");
+    ASSERT_TRUE(solved);
+    ASSERT_NE(findProgress(progressBook(), StandardExample), nullptr);
+    EXPECT_EQ(findProgress(progressBook(), StandardExample)->fewestMoves, 3u);
+    std::ifstream in(ProgressFileName, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), file);
+    EXPECT_FALSE(std::filesystem::exists(std::string(ProgressFileName) + ".journal"));
 }
 
 } // namespace

@@ -1,16 +1,21 @@
 // The progress file on real files in a fresh folder: its text read and
-// written back, solves merged into the best, and lines it does not know
-// kept byte for byte.
+// written back, solves merged into the best, lines it does not know kept
+// byte for byte, the journal compacted into the file, and the player's link,
+// mode and newer version left as they are.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <atomic>
+#include <fstream>
 #include <future>
 #include <string>
+#include <thread>
 
 #include "store/progress_file.h"
+#include "store/stored_progress.h"
 #include "store/temp_dir.h"
 
 namespace {
@@ -23,12 +28,45 @@ constexpr const char* OtherLayout = "211202110";
 class ProgressFileTest : public TempDirTest {
 protected:
     // Records one solve as the game does and checks it warned of nothing.
-    static ProgressBook record(const std::string& layout, const LevelProgress& solve)
+    static void record(const std::string& layout, const LevelProgress& solve)
     {
-        ProgressRead read = readProgressFile();
+        const ProgressRead read = readProgressFile();
         EXPECT_TRUE(read.usable) << read.warning;
-        EXPECT_EQ(recordProgress(read.book, layout, solve), "");
-        return read.book;
+        ProgressLevels records{{layout, solve}};
+        EXPECT_EQ(recordProgress(records), "");
+        EXPECT_TRUE(records.empty());
+    }
+
+    // Takes the lock as another process would; released when the answer
+    // is closed, -1 when it could not be taken.
+    static int holdLock()
+    {
+        const int fd = ::open((std::string(ProgressFileName) + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    // Records solves until the journal has been compacted into the file:
+    // the file at path is then another inode. Gives how many it took.
+    static int recordUntilCompacted(const std::string& path)
+    {
+        struct stat before {};
+        EXPECT_EQ(::stat(path.c_str(), &before), 0);
+        for (int solves = 1; solves <= 100; ++solves) {
+            record(OtherLayout, solveRecord(4, 3, false));
+            struct stat now {};
+            EXPECT_EQ(::stat(path.c_str(), &now), 0);
+            if (now.st_ino != before.st_ino)
+                return solves;
+        }
+        ADD_FAILURE() << "the journal never went into the file";
+        return 0;
     }
 };
 
@@ -38,7 +76,7 @@ TEST_F(ProgressFileTest, MissingFileIsNoProgressYet)
     EXPECT_TRUE(read.usable);
     EXPECT_EQ(read.warning, "");
     EXPECT_TRUE(read.book.levels.empty());
-    EXPECT_TRUE(read.book.keptLines.empty());
+    EXPECT_TRUE(read.book.keptText.empty());
     EXPECT_FALSE(fs::exists(ProgressFileName));
 }
 
@@ -46,7 +84,7 @@ TEST_F(ProgressFileTest, RoundTripThroughTheFile)
 {
     record(Layout, solveRecord(23, 65, true, Optimum::Proven, 21));
     record(OtherLayout, solveRecord(4, 3, false, Optimum::AtMost, 4));
-    EXPECT_EQ(readFile(ProgressFileName),
+    EXPECT_EQ(storedProgress(),
               "farbstapel progress 1\n"
               "211202110 moves=4 time=3 fastest=3 solves=1 hint=no optimum=atmost:4\n"
               "31212022210000 moves=23 time=65 fastest=65 solves=1 hint=yes optimum=proven:21\n");
@@ -89,7 +127,7 @@ TEST_F(ProgressFileTest, SolvesMergeIntoTheBest)
         fs::remove(ProgressFileName);
         record(Layout, solveRecord(23, 65, true, Optimum::AtMost, 22));
         record(Layout, c.second);
-        EXPECT_EQ(readFile(ProgressFileName), "farbstapel progress 1\n" + std::string(Layout) + " " + c.line + "\n");
+        EXPECT_EQ(storedProgress(), "farbstapel progress 1\n" + std::string(Layout) + " " + c.line + "\n");
     }
 }
 
@@ -102,6 +140,9 @@ TEST_F(ProgressFileTest, StarOnlyForTheProvenFewestMoves)
     EXPECT_FALSE(hasStar(LevelProgress{}));
 }
 
+// Also through a compaction: the file is then written anew, the kept lines
+// after the known ones, the last without the newline it never had, and a
+// second line for a known level merged into the first.
 TEST_F(ProgressFileTest, LinesNotUnderstoodAreKeptByteForByte)
 {
     const std::string known = std::string(Layout) + " moves=23 time=65 fastest=60 solves=3 hint=no optimum=unknown";
@@ -114,34 +155,46 @@ TEST_F(ProgressFileTest, LinesNotUnderstoodAreKeptByteForByte)
         "31212022210000 moves=23 time=65 fastest=60 solves=3 hint=maybe optimum=unknown",
         "3121 moves=1 time=1 fastest=1 solves=1 hint=no optimum=unknown\r",
         "12a4 moves=1 time=1 fastest=1 solves=1 hint=no optimum=unknown",
-        known, // a second line for a known layout
         std::string("\0\xff\x80 binary", 10),
+        "farbstapel journal 0123456789abcdef",
         "farbstapel progress 2",
     };
     std::string file = "farbstapel progress 1\n" + known + "\n";
-    std::string expectedTail;
+    std::string keptTail;
     for (const std::string& line : kept) {
         file += line + "\n";
-        expectedTail += line + "\n";
+        if (&line == &kept[4])
+            file += known + "\n"; // a second line for a known layout
+        keptTail += line + "\n";
     }
     file.pop_back(); // the last line without its newline
+    keptTail.pop_back();
     writeFile(ProgressFileName, file);
 
     record(OtherLayout, solveRecord(4, 3, false));
-    EXPECT_EQ(readFile(ProgressFileName), "farbstapel progress 1\n" +
-                                              std::string(OtherLayout) +
-                                              " moves=4 time=3 fastest=3 solves=1 hint=no optimum=unknown\n" + known +
-                                              "\n" + expectedTail);
+    EXPECT_EQ(readFile(ProgressFileName), file) << "a solve goes to the journal";
+    const std::string knownAfter = std::string(Layout) + " moves=23 time=65 fastest=60 solves=6 hint=no optimum=unknown\n";
+    const auto otherAfter = [](int solves) {
+        return std::string(OtherLayout) + " moves=4 time=3 fastest=3 solves=" + std::to_string(solves) +
+               " hint=no optimum=unknown\n";
+    };
+    EXPECT_EQ(storedProgress(), "farbstapel progress 1\n" + otherAfter(1) + knownAfter + keptTail);
+
+    const int solves = 1 + recordUntilCompacted(ProgressFileName);
     const ProgressRead read = readProgressFile();
+    ASSERT_EQ(read.book.mark.size(), 16u);
+    EXPECT_EQ(readFile(ProgressFileName), "farbstapel progress 1\nfarbstapel journal " + read.book.mark + "\n" +
+                                              otherAfter(solves) + knownAfter + keptTail);
+    EXPECT_FALSE(fs::exists(std::string(ProgressFileName) + ".journal"));
     EXPECT_EQ(read.book.levels.size(), 2u);
-    EXPECT_EQ(findProgress(read.book, Layout)->solves, 3u);
+    EXPECT_EQ(findProgress(read.book, Layout)->solves, 6u);
 }
 
 TEST_F(ProgressFileTest, FileWithoutVersionLineIsReadAndGetsOne)
 {
     writeFile(ProgressFileName, std::string(Layout) + " moves=5 time=6 fastest=6 solves=1 hint=no optimum=unknown\n");
     record(Layout, solveRecord(7, 2, false));
-    EXPECT_EQ(readFile(ProgressFileName), "farbstapel progress 1\n" + std::string(Layout) +
+    EXPECT_EQ(storedProgress(), "farbstapel progress 1\n" + std::string(Layout) +
                                               " moves=5 time=6 fastest=2 solves=2 hint=no optimum=unknown\n");
 }
 
@@ -168,31 +221,132 @@ TEST_F(ProgressFileTest, StaleTemporaryFileIsCleared)
 }
 
 // Another process keeping the lock (stopped, or stuck on a slow disk) costs
-// a solve its record and one warning, not the game: the notice that records
-// it would hold every key until the lock went. An open file description of
-// this process stands in for the other process.
-TEST_F(ProgressFileTest, LockHeldElsewhereGivesAWarningInsteadOfWaiting)
+// a solve one warning, not the game: the notice that records it would hold
+// every key until the lock went. The records stay to go with the next save.
+// An open file description of this process stands in for the other process.
+TEST_F(ProgressFileTest, LockHeldElsewhereGivesAWarningAndTheNextSaveKeepsBoth)
 {
     record(Layout, solveRecord(9, 9, false));
     const std::string before = readFile(ProgressFileName);
-    const int holder = ::open((std::string(ProgressFileName) + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    const int holder = holdLock();
     ASSERT_GE(holder, 0);
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
 
-    ProgressBook book = readProgressFile().book;
-    auto answer = std::async(std::launch::async, [&book] {
-        return recordProgress(book, Layout, solveRecord(7, 2, false));
-    });
+    ProgressLevels records{{Layout, solveRecord(7, 2, false)}};
+    auto answer = std::async(std::launch::async, [&records] { return recordProgress(records); });
     const bool answered = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     ::close(holder);
     const std::string warning = answer.get();
     ASSERT_TRUE(answered) << "waited for the lock";
     EXPECT_NE(warning.find("progress not saved"), std::string::npos) << warning;
     EXPECT_EQ(readFile(ProgressFileName), before);
-    EXPECT_EQ(book.levels.at(Layout).fewestMoves, 7u) << "this run still knows its best";
+    EXPECT_FALSE(fs::exists(std::string(ProgressFileName) + ".journal"));
+    EXPECT_EQ(records.at(Layout).fewestMoves, 7u) << "the record waits for the next save";
+
+    mergeProgress(records[OtherLayout], solveRecord(4, 3, false));
+    EXPECT_EQ(recordProgress(records), "");
+    EXPECT_TRUE(records.empty());
+    EXPECT_EQ(storedProgress(), "farbstapel progress 1\n"
+                                "211202110 moves=4 time=3 fastest=3 solves=1 hint=no optimum=unknown\n"
+                                "31212022210000 moves=7 time=2 fastest=2 solves=2 hint=no optimum=unknown\n");
+}
+
+// A holder that is seen writing (here the journal growing, as a save of a
+// long queue of games would) is waited for past the second.
+TEST_F(ProgressFileTest, HolderThatKeepsWritingIsWaitedFor)
+{
+    record(Layout, solveRecord(9, 9, false));
+    const int holder = holdLock();
+    ASSERT_GE(holder, 0);
+    std::atomic<bool> saved = false;
+    ProgressLevels records{{OtherLayout, solveRecord(4, 3, false)}};
+    auto answer = std::async(std::launch::async, [&] {
+        std::string warning = recordProgress(records);
+        saved = true;
+        return warning;
+    });
+    // Two and a half seconds of writing, a little every 100 ms.
+    const std::string journal = std::string(ProgressFileName) + ".journal";
+    for (int i = 0; i < 25 && !saved; ++i) {
+        std::ofstream(journal, std::ios::app) << "# busy\n";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_FALSE(saved) << "gave up on a holder that was writing";
+    ::close(holder);
+    EXPECT_EQ(answer.get(), "");
+    EXPECT_EQ(findProgress(readProgressFile().book, OtherLayout)->solves, 1u);
+}
+
+// The file's mode and owner, and a link to it, outlive the compaction that
+// writes it anew; a link that leads nowhere is refused, not replaced.
+TEST_F(ProgressFileTest, LinkAndModeAreKept)
+{
+    fs::create_directory("real");
+    writeFile("real/progress.txt", "farbstapel progress 1\n");
+    fs::create_symlink("real/progress.txt", ProgressFileName);
+    ASSERT_EQ(::chmod("real/progress.txt", 0600), 0);
+    recordUntilCompacted("real/progress.txt");
+    EXPECT_TRUE(fs::is_symlink(ProgressFileName));
+    EXPECT_EQ(fs::read_symlink(ProgressFileName), "real/progress.txt");
+    struct stat st {};
+    ASSERT_EQ(::stat("real/progress.txt", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_TRUE(fs::exists("real/progress.txt.lock"));
+    EXPECT_NE(findProgress(readProgressFile().book, OtherLayout), nullptr);
+
+    fs::remove(ProgressFileName);
+    fs::create_symlink("nowhere/progress.txt", ProgressFileName);
+    const ProgressRead read = readProgressFile();
+    EXPECT_FALSE(read.usable);
+    EXPECT_NE(read.warning.find("symbolic link"), std::string::npos) << read.warning;
+    ProgressLevels records{{Layout, solveRecord(7, 2, false)}};
+    EXPECT_NE(recordProgress(records).find("progress not saved: a symbolic link"), std::string::npos);
+    EXPECT_EQ(fs::read_symlink(ProgressFileName), "nowhere/progress.txt");
+    EXPECT_FALSE(fs::exists("nowhere"));
+}
+
+// A newer version's file is read for the lines understood here, and
+// neither it nor a journal beside it is ever written.
+TEST_F(ProgressFileTest, NewerVersionIsReadAndLeftByteForByte)
+{
+    const std::string file = "farbstapel progress 2\n"
+                             "31212022210000 moves=23 time=65 fastest=60 solves=3 hint=no optimum=proven:21\n"
+                             "31212022210000 moves=21 time=80 fastest=80 solves=1 hint=yes optimum=proven:21\n"
+                             "211202110 v2 fields we do not know";
+    writeFile(ProgressFileName, file);
+    const ProgressRead read = readProgressFile();
+    EXPECT_TRUE(read.usable);
+    EXPECT_FALSE(read.writable);
+    EXPECT_EQ(read.warning, "farbstapel: progress.txt: written by a newer version; progress is kept for this run only");
+    ASSERT_NE(findProgress(read.book, Layout), nullptr);
+    EXPECT_EQ(findProgress(read.book, Layout)->fewestMoves, 21u);
+    EXPECT_EQ(findProgress(read.book, Layout)->solves, 4u);
+    EXPECT_EQ(findProgress(read.book, OtherLayout), nullptr);
+
+    ProgressLevels records{{OtherLayout, solveRecord(4, 3, false)}};
+    EXPECT_EQ(recordProgress(records), "farbstapel: progress.txt: progress not saved: written by a newer version");
+    EXPECT_EQ(readFile(ProgressFileName), file);
+    EXPECT_FALSE(fs::exists(std::string(ProgressFileName) + ".journal"));
+    EXPECT_FALSE(fs::exists(std::string(ProgressFileName) + ".tmp"));
+}
+
+// A journal left by a crash: one whose compaction was done (it names the
+// file before) counts for nothing, and a last line torn short is cut off.
+TEST_F(ProgressFileTest, JournalLeftByACrashCountsOnlyItsWholeLines)
+{
+    const std::string line = std::string(Layout) + " moves=9 time=9 fastest=9 solves=1 hint=no optimum=unknown\n";
+    const std::string journal = std::string(ProgressFileName) + ".journal";
+    // Long enough that the journal stays.
+    const std::string padding = "# " + std::string(400, '-') + "\n";
+    writeFile(ProgressFileName, "farbstapel progress 1\nfarbstapel journal 00000000000000aa\n" + line + padding);
+    writeFile(journal, "farbstapel journal 00000000000000bb\n" + line);
+    EXPECT_EQ(findProgress(readProgressFile().book, Layout)->solves, 1u) << "a stale journal";
+
+    writeFile(journal, "farbstapel journal 00000000000000aa\n" + line + line.substr(0, 20));
+    EXPECT_EQ(findProgress(readProgressFile().book, Layout)->solves, 2u) << "the torn line";
+    record(OtherLayout, solveRecord(4, 3, false));
+    EXPECT_EQ(readFile(journal), "farbstapel journal 00000000000000aa\n" + line +
+                                     "211202110 moves=4 time=3 fastest=3 solves=1 hint=no optimum=unknown\n");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The progress file against concurrent writers and hostile places, each
-// writer a process of its own in a fresh folder: 20 solves recorded at once,
-// a full disk, a read-only folder, a FIFO, a file over the cap and a
+// writer a process of its own in a fresh folder: 20 solves recorded at once
+// on no file and on one at the cap, the memory a huge file costs to read, a
+// full disk, a read-only folder, a FIFO, a file over the cap and a
 // file-size limit. A failure gives one warning line, the writer goes on, and
 // the old file stays whole with no temporary file left.
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "store/peak_memory.h"
 #include "store/process.h"
 #include "store/progress_file.h"
 #include "store/temp_dir.h"
@@ -62,27 +64,52 @@ protected:
     }
 };
 
+// Each save appends to the journal in a few milliseconds, and a waiting
+// writer goes on waiting while it sees the others write: no writer gives up,
+// however many wait before it. On a file at the cap as on none.
 TEST_F(ProgressHostileTest, TwentyWritersAtOnceLoseNoRecord)
 {
-    for (int round = 1; round <= 3; ++round) {
-        SCOPED_TRACE(round);
-        fs::remove(ProgressFileName);
-        std::vector<StartedProcess> started;
-        for (int i = 0; i < 10; ++i) {
-            started.push_back(startProcess(writer(numberedLayout(i), 5 + i, 7), (dir() / ("a" + std::to_string(i))).string()));
-            started.push_back(startProcess(writer(Layout, 40 - i, 60 + i), (dir() / ("b" + std::to_string(i))).string()));
+    std::string atTheCap = "farbstapel progress 1\n";
+    while (atTheCap.size() < ProgressFileCap)
+        atTheCap += "# the player's own notes, kept as they are by every save ......\n";
+    atTheCap.resize(ProgressFileCap - 1);
+    atTheCap += '\n';
+    const struct {
+        const char* name;
+        const std::string* file;
+        int rounds;
+    } cases[] = {{"no file yet", nullptr, 3}, {"a file of 64 MiB", &atTheCap, 1}};
+    for (const auto& c : cases) {
+        for (int round = 1; round <= c.rounds; ++round) {
+            SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+            for (const char* suffix : {"", ".journal"})
+                fs::remove(std::string(ProgressFileName) + suffix);
+            if (c.file)
+                writeFile(ProgressFileName, *c.file);
+            std::vector<StartedProcess> started;
+            for (int i = 0; i < 10; ++i) {
+                started.push_back(startProcess(writer(numberedLayout(i), 5 + i, 7), (dir() / ("a" + std::to_string(i))).string()));
+                started.push_back(startProcess(writer(Layout, 40 - i, 60 + i), (dir() / ("b" + std::to_string(i))).string()));
+            }
+            for (const StartedProcess& process : started) {
+                const ProcessResult result = finishProcess(process, secondsFromNow(Deadline));
+                EXPECT_EQ(result.status, 0);
+                EXPECT_EQ(result.err, "");
+            }
+            std::string expected = "farbstapel progress 1\n";
+            for (int i = 0; i < 10; ++i)
+                expected += line(numberedLayout(i), 5 + i, 7, 7, 1);
+            expected += line(Layout, 31, 69, 60, 10);
+            ProgressBook book = readProgressFile().book;
+            EXPECT_EQ(book.keptText.size(), c.file ? c.file->size() - std::string("farbstapel progress 1\n").size() : 0);
+            book.keptText.clear();
+            book.mark.clear();
+            EXPECT_EQ(formatProgress(book), expected);
+            if (c.file) {
+                EXPECT_TRUE(readFile(ProgressFileName) == *c.file) << "the file itself was rewritten";
+            }
+            EXPECT_FALSE(fs::exists(std::string(ProgressFileName) + ".tmp"));
         }
-        for (const StartedProcess& process : started) {
-            const ProcessResult result = finishProcess(process, secondsFromNow(Deadline));
-            EXPECT_EQ(result.status, 0);
-            EXPECT_EQ(result.err, "");
-        }
-        std::string expected = "farbstapel progress 1\n";
-        for (int i = 0; i < 10; ++i)
-            expected += line(numberedLayout(i), 5 + i, 7, 7, 1);
-        expected += line(Layout, 31, 69, 60, 10);
-        EXPECT_EQ(readFile(ProgressFileName), expected);
-        EXPECT_FALSE(fs::exists(std::string(ProgressFileName) + ".tmp"));
     }
 }
 
@@ -137,17 +164,36 @@ TEST_F(ProgressHostileTest, ReadOnlyFolderWarnsAndKeepsTheFile)
 
 TEST_F(ProgressHostileTest, FileSizeLimitWarnsAndKeepsTheFile)
 {
-    // ulimit -f counts 512-byte blocks: the old file fits, the new one not.
+    // ulimit -f counts 512-byte blocks: the journal fits, with the new line not.
     std::string old = "farbstapel progress 1\n";
-    for (int i = 0; i < 14; ++i)
+    std::string journal = "farbstapel journal\n";
+    for (int i = 0; i < 14; ++i) {
         old += line(numberedLayout(i), 5, 6, 6, 1);
+        journal += line(numberedLayout(i), 4, 6, 6, 1);
+    }
     ASSERT_LT(old.size(), 1024u);
-    ASSERT_GT(old.size() + line(Layout, 3, 4, 4, 1).size(), 1024u);
+    ASSERT_LT(journal.size(), 1024u);
+    ASSERT_GT(journal.size() + line(Layout, 3, 4, 4, 1).size(), 1024u);
     writeFile(ProgressFileName, old);
+    writeFile(std::string(ProgressFileName) + ".journal", journal);
     expectOneWarning(run(writer(Layout, 3, 4, {"sh", "-c", "ulimit -f 2 && exec \"$0\" \"$@\""})),
                      "progress not saved");
     EXPECT_EQ(readFile(ProgressFileName), old);
+    EXPECT_EQ(readFile(std::string(ProgressFileName) + ".journal"), journal) << "the torn write was cut off";
     EXPECT_FALSE(fs::exists(std::string(ProgressFileName) + ".tmp"));
+}
+
+TEST_F(ProgressHostileTest, BlankLinesCostAtMostTwiceTheirSizeToRead)
+{
+    writeFile(ProgressFileName, std::string(ProgressFileCap, '\n'));
+    const long grown = peakGrowthKiB([] {
+        const ProgressRead read = readProgressFile();
+        if (!read.usable || read.book.keptText.size() != ProgressFileCap)
+            ::_exit(1); // no answer: the test fails below
+    });
+    ASSERT_GT(grown, 0L) << "not measured, or not every blank line kept";
+    EXPECT_GE(grown * 1024, static_cast<long>(ProgressFileCap)) << "the measure sees the bytes read";
+    EXPECT_LE(grown * 1024, static_cast<long>(2 * ProgressFileCap)) << grown << " KiB";
 }
 
 TEST_F(ProgressHostileTest, FullDiskWarnsAndKeepsTheFile)

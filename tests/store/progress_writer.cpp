@@ -19,9 +19,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", read.warning.c_str());
         return 0;
     }
-    const LevelProgress solve =
-        solveRecord(static_cast<std::uint32_t>(std::stoul(argv[2])), static_cast<std::uint32_t>(std::stoul(argv[3])), false);
-    const std::string warning = recordProgress(read.book, argv[1], solve);
+    ProgressLevels records{
+        {argv[1], solveRecord(static_cast<std::uint32_t>(std::stoul(argv[2])),
+                              static_cast<std::uint32_t>(std::stoul(argv[3])), false)}};
+    const std::string warning = recordProgress(records);
     if (!warning.empty())
         std::fprintf(stderr, "%s\n", warning.c_str());
     return 0;
