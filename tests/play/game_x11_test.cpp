@@ -26,6 +26,7 @@
 
 #include "store/process.h"
 #include "store/sparse_levels.h"
+#include "store/stored_progress.h"
 
 #include "gfx/private_x_server.h"
 
@@ -363,7 +364,7 @@ TEST_F(GameX11Test, SolvedLevelShowsInTheChooserAfterARestart)
     EXPECT_EQ(exit.status, 0);
     EXPECT_EQ(exit.err, "");
     // The time is what the notice showed, which a slow build may make 1 s.
-    const std::string progress = readFile(folder_ / "progress.txt");
+    const std::string progress = storedProgress((folder_ / "progress.txt").string());
     EXPECT_TRUE(progress.starts_with("farbstapel progress 1\n" + std::string(StandardExample) + " moves=3 time="))
         << progress;
     EXPECT_TRUE(progress.ends_with(" solves=1 hint=no optimum=proven:3\n")) << progress;
