@@ -101,7 +101,7 @@ const LevelKind* findLevelKind(std::string_view name)
 
 const LevelKind& defaultLevelKind()
 {
-    return Kinds[1];
+    return *findLevelKind("Mittel");
 }
 
 MadeLevel makeLevel(const LevelKind& kind, std::uint64_t seed, unsigned threads, const std::function<bool()>& stop)

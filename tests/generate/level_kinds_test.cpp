@@ -63,6 +63,13 @@ TEST(LevelKinds, TheTable)
         EXPECT_LE(k.maxHeight, MaxCapacity) << k.name;
         EXPECT_LE(k.maxColours, ColourCount) << k.name;
         EXPECT_LE(k.minMoves, k.maxMoves) << k.name;
+        EXPECT_LE(k.minColours, k.maxColours) << k.name;
+        EXPECT_LE(k.minHeight, k.maxHeight) << k.name;
+        EXPECT_LE(k.minSpares, k.maxSpares) << k.name;
+        EXPECT_LE(k.minScramble, k.maxScramble) << k.name;
+        EXPECT_GE(k.minColours, 2) << k.name;
+        EXPECT_GE(k.minSpareHeight, 1) << k.name;
+        EXPECT_LE(k.minSpareHeight, k.minHeight) << k.name;
     }
     EXPECT_EQ(findLevelKind("mittel"), nullptr);
     EXPECT_EQ(findLevelKind(""), nullptr);
