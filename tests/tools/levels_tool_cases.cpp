@@ -15,6 +15,8 @@
 
 #include "core/level_string.h"
 #include "core/moves.h"
+#include "generate/daily_seed.h"
+#include "generate/level_kinds.h"
 #include "levels/commands.h"
 #include "levels/generator.h"
 #include "levels/level_records.h"
@@ -269,6 +271,20 @@ TEST(Arguments, ErrorsGiveStatusTwoAndSayWhy)
         {{"check", "/nonexistent/levels.dat"}, "cannot open /nonexistent/levels.dat: No such file"},
         {{"table", "/nonexistent/levels.dat"}, "cannot open /nonexistent/levels.dat"},
         {{"render", "31212022210000", "a.png", "--tiles", "/nonexistent"}, "tile file /nonexistent/1.bmp is missing"},
+        {{"generate", "--kind", "Bogus", "--seed", "1"},
+         "--kind needs one of Leicht Mittel Schwer Erweitert, not \"Bogus\""},
+        {{"generate", "--kind", "Mittel"}, "--kind needs --seed N"},
+        {{"generate", "--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615, not \"-1\""},
+        {{"generate", "--seed", "18446744073709551616"}, "--seed needs a whole number"},
+        {{"generate", "--seed", "12x"}, "--seed needs a whole number"},
+        {{"generate", "--daily", "2024-02-30"}, "--daily needs a date written YYYY-MM-DD, not \"2024-02-30\""},
+        {{"generate", "--daily", "2024-05-01", "--seed", "3"}, "no --kind or --seed with it"},
+        {{"generate", "--daily", "2024-05-01", "--kind", "Schwer"}, "no --kind or --seed with it"},
+        {{"generate", "--seed", "3", "--states", "5"}, "generate takes no arguments or options other than"},
+        {{"generate", "levels.dat"}, "generate takes no arguments"},
+        {{"solve", "31212022210000", "--kind", "Mittel"}, "--kind is an option of generate"},
+        {{"check", "x", "--daily", "2024-05-01"}, "--daily is an option of generate"},
+        {{"generate", "--daily"}, "--daily needs a value"},
     };
     for (const BadArguments& c : cases) {
         const ToolRun r = runTool(c.args);
@@ -285,6 +301,46 @@ TEST(Arguments, HelpAnywhere)
         EXPECT_EQ(r.status, ExitProven);
         EXPECT_NE(r.out.find("usage: farbstapel-levels"), std::string::npos);
         EXPECT_EQ(r.err, "");
+    }
+}
+
+// Every option the tool takes has a line of its own in --help.
+TEST(Arguments, HelpListsEveryOption)
+{
+    const ToolRun r = runTool({"--help"});
+    for (const char* option : {"--states N", "--seconds S", "--tiles DIR", "--level N", "--threads N", "--kind K",
+                               "--seed N", "--daily DATE", "--help"})
+        EXPECT_NE(r.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    EXPECT_NE(r.out.find("generate --kind K --seed N"), std::string::npos);
+    EXPECT_NE(r.out.find("generate --daily DATE"), std::string::npos);
+}
+
+// generate --kind, --seed and --daily print the level the library makes for
+// the game, with its proven optimum and moves.
+TEST(NewLevels, TheToolPrintsTheGamesLevel)
+{
+    struct Ask {
+        std::vector<std::string> args;
+        const char* kind;
+        std::uint64_t seed;
+    };
+    const Ask asks[] = {
+        {{"generate", "--kind", "Leicht", "--seed", "7"}, "Leicht", 7},
+        {{"generate", "--kind", "Schwer", "--seed", "7", "--threads", "1"}, "Schwer", 7},
+        {{"generate", "--seed", "18446744073709551615", "--kind", "Erweitert"}, "Erweitert", 18446744073709551615ull},
+        {{"generate", "--seed", "0"}, "Mittel", 0},
+        {{"generate", "--daily", "2024-05-01", "--threads", "3"}, "Mittel", *dailySeed("2024-05-01")},
+    };
+    for (const Ask& a : asks) {
+        const MadeLevel made = makeLevel(*findLevelKind(a.kind), a.seed, 2);
+        ASSERT_EQ(made.status, MadeLevel::Made) << a.kind;
+        const ToolRun r = runTool(a.args);
+        EXPECT_EQ(r.status, ExitProven) << r.err;
+        EXPECT_EQ(r.err, "");
+        const std::string daily = a.args[1] == "--daily" ? ", daily " + a.args[2] : "";
+        EXPECT_EQ(r.out, "kind: " + std::string(a.kind) + daily + ", seed " + std::to_string(a.seed) +
+                             "\nlevel: " + made.text + "\nfewest moves: " + std::to_string(made.solution.moves.size()) +
+                             " (proven)\nmoves: " + formatMoves(made.solution.moves) + "\n");
     }
 }
 

@@ -3,7 +3,10 @@
 
 #include <charconv>
 #include <functional>
+#include <optional>
 
+#include "generate/daily_seed.h"
+#include "generate/level_kinds.h"
 #include "levels/generator.h"
 #include "levels/level_check.h"
 #include "levels/level_records.h"
@@ -24,6 +27,9 @@ constexpr const char* Usage =
     "  render <leveldata> <png>   the level as the game window shows it, as PNG\n"
     "  generate                   write the shipped levels to levels.dat in the\n"
     "                             working directory (fixed seeds and budget)\n"
+    "  generate --kind K --seed N one new level of kind K from seed N and its\n"
+    "                             proven fewest moves, as the game makes it\n"
+    "  generate --daily DATE      the level of the day DATE, as the game makes it\n"
     "\n"
     "options:\n"
     "  --states N     search budget in positions per level (default 20000000)\n"
@@ -31,6 +37,13 @@ constexpr const char* Usage =
     "  --tiles DIR    render: folder of the 27 tile files (default: the working\n"
     "                 directory when it holds 1.bmp, else data/)\n"
     "  --level N      render: the level number on the status bar (default 1)\n"
+    "  --threads N    threads to search on (default: every core); solve gives the\n"
+    "                 same optimum on any number, check, table and generate the\n"
+    "                 same output\n"
+    "  --kind K       generate: Leicht, Mittel, Schwer or Erweitert (default Mittel)\n"
+    "  --seed N       generate: the seed, a whole number from 0 to 2^64-1\n"
+    "  --daily DATE   generate: the daily level of DATE, written YYYY-MM-DD (a\n"
+    "                 Mittel level from a fixed hash of the date)\n"
     "  --help         this text\n"
     "\n"
     "exit status: 0 all proven, 1 unsolvable, unproven, malformed or duplicated\n"
@@ -41,8 +54,12 @@ struct Options {
     SolveLimits limits;
     std::string tiles;
     std::uint32_t level = 1;
-    unsigned threads = defaultThreads();
+    unsigned threads = hardwareThreads();
     bool help = false;
+    std::string kind;
+    std::string seed;
+    std::string daily;
+    std::vector<std::string> given; // the options named, in order
 };
 
 // A number in (0, most]; whole numbers only when `whole`.
@@ -73,15 +90,20 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         if (a == "--help") {
             o.help = true;
         } else if (a == "--states" || a == "--seconds" || a == "--tiles" || a == "--level" ||
-                   a == "--threads") {
+                   a == "--threads" || a == "--kind" || a == "--seed" || a == "--daily") {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
                 return false;
             }
             const std::string& v = args[++i];
+            o.given.push_back(a);
             double number = 0;
-            if (a == "--tiles") {
-                o.tiles = v;
+            if (std::string* text = a == "--tiles" ? &o.tiles
+                                    : a == "--kind" ? &o.kind
+                                    : a == "--seed" ? &o.seed
+                                    : a == "--daily" ? &o.daily
+                                                     : nullptr) {
+                *text = v;
                 continue;
             }
             for (const NumberOption& n : NumberOptions)
@@ -238,10 +260,75 @@ int renderCommand(const Options& o, std::ostream& err)
     return ExitProven;
 }
 
-int generateCommand(std::ostream& out, std::ostream& err)
+// The kind and seed that --kind, --seed and --daily ask for, or false with
+// a message.
+bool levelRequest(const Options& o, const LevelKind*& kind, std::uint64_t& seed, std::string& error)
 {
+    kind = o.kind.empty() ? &defaultLevelKind() : findLevelKind(o.kind);
+    if (kind == nullptr) {
+        error = "--kind needs one of";
+        for (const LevelKind& k : levelKinds())
+            error += std::string(" ") + k.name;
+        error += ", not \"" + o.kind + "\"";
+        return false;
+    }
+    if (!o.daily.empty()) {
+        if (!o.kind.empty() || !o.seed.empty()) {
+            error = "--daily makes a " + std::string(defaultLevelKind().name) +
+                    " level from the date: no --kind or --seed with it";
+            return false;
+        }
+        const std::optional<std::uint64_t> daily = dailySeed(o.daily);
+        if (!daily) {
+            error = "--daily needs a date written YYYY-MM-DD, not \"" + o.daily + "\"";
+            return false;
+        }
+        seed = *daily;
+        return true;
+    }
+    const char* end = o.seed.data() + o.seed.size();
+    const auto [ptr, ec] = std::from_chars(o.seed.data(), end, seed);
+    if (o.seed.empty() || ec != std::errc() || ptr != end) {
+        error = o.seed.empty() ? "--kind needs --seed N"
+                               : "--seed needs a whole number from 0 to 18446744073709551615, not \"" + o.seed + "\"";
+        return false;
+    }
+    return true;
+}
+
+int newLevelCommand(const Options& o, std::ostream& out, std::ostream& err)
+{
+    const LevelKind* kind = nullptr;
+    std::uint64_t seed = 0;
     std::string error;
-    const int status = generateLevelFile(out, error);
+    if (!levelRequest(o, kind, seed, error)) {
+        err << "farbstapel-levels: " << error << "\n";
+        return ExitUsage;
+    }
+    const MadeLevel made = makeLevel(*kind, seed, o.threads);
+    out << "kind: " << kind->name << (o.daily.empty() ? "" : ", daily " + o.daily) << ", seed " << seed << "\n";
+    if (made.status != MadeLevel::Made) {
+        out << "no level found\n";
+        return ExitFailed;
+    }
+    out << "level: " << made.text << "\n";
+    out << "fewest moves: " << made.solution.moves.size() << " (proven)\n";
+    out << "moves: " << formatMoves(made.solution.moves) << "\n";
+    return ExitProven;
+}
+
+int generateCommand(const Options& o, std::ostream& out, std::ostream& err)
+{
+    for (const std::string& name : o.given)
+        if (name != "--kind" && name != "--seed" && name != "--daily" && name != "--threads") {
+            err << "farbstapel-levels: generate takes no arguments or options other than --kind, --seed, "
+                   "--daily and --threads\n";
+            return ExitUsage;
+        }
+    if (!o.kind.empty() || !o.seed.empty() || !o.daily.empty())
+        return newLevelCommand(o, out, err);
+    std::string error;
+    const int status = generateLevelFile(o.threads, out, error);
     if (status == ExitUsage)
         err << "farbstapel-levels: " << error << "\n";
     return status;
@@ -283,8 +370,15 @@ int runLevelsTool(const std::vector<std::string>& args, std::ostream& out, std::
         out << Usage;
         return ExitProven;
     }
-    if (command->arguments == 0 && args.size() > 1) {
-        err << "farbstapel-levels: " << command->name << " takes no arguments or options\n";
+    const std::string name = command->name;
+    if (name != "generate")
+        for (const std::string& option : o.given)
+            if (option == "--kind" || option == "--seed" || option == "--daily") {
+                err << "farbstapel-levels: " << option << " is an option of generate\n";
+                return ExitUsage;
+            }
+    if (name == "generate" && !o.positional.empty()) {
+        err << "farbstapel-levels: generate takes no arguments\n";
         return ExitUsage;
     }
     if (o.positional.size() != command->arguments) {
@@ -292,7 +386,6 @@ int runLevelsTool(const std::vector<std::string>& args, std::ostream& out, std::
             << (command->arguments == 1 ? "" : "s") << ", got " << o.positional.size() << "\n" << Usage;
         return ExitUsage;
     }
-    const std::string name = command->name;
     if (name == "solve")
         return solveCommand(o, out, err);
     if (name == "check")
@@ -301,5 +394,5 @@ int runLevelsTool(const std::vector<std::string>& args, std::ostream& out, std::
         return tableCommand(o, out, err);
     if (name == "render")
         return renderCommand(o, err);
-    return generateCommand(out, err);
+    return generateCommand(o, out, err);
 }

@@ -1,28 +1,9 @@
 // Record examination for check and table.
 #include "levels/level_check.h"
 
-#include <atomic>
-#include <thread>
 #include <utility>
 
-std::vector<SolveResult> solveBoards(const std::vector<Board>& boards, const SolveLimits& limits,
-                                     unsigned threads)
-{
-    std::vector<SolveResult> results(boards.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < boards.size(); i = next++)
-            results[i] = solveBoard(boards[i], limits);
-    };
-    std::vector<std::thread> pool;
-    const unsigned count = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(boards.size())));
-    for (unsigned t = 1; t < count; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool)
-        t.join();
-    return results;
-}
+#include "generate/board_batch.h"
 
 std::vector<LevelFinding> LevelExaminer::examine(const std::vector<LevelRecord>& block)
 {
@@ -111,9 +92,4 @@ std::string describeFinding(const LevelFinding& f)
 bool findingFails(const LevelFinding& f)
 {
     return !f.malformed.empty() || f.duplicateOf != 0 || f.solution.status != SolveStatus::Optimal;
-}
-
-unsigned defaultThreads()
-{
-    return std::max(1u, std::thread::hardware_concurrency());
 }

@@ -43,10 +43,6 @@ private:
 std::vector<LevelFinding> examineLevels(const std::vector<LevelRecord>& records, const SolveLimits& limits,
                                         unsigned threads);
 
-// Solves boards on up to `threads` threads, results in the same order.
-std::vector<SolveResult> solveBoards(const std::vector<Board>& boards, const SolveLimits& limits,
-                                     unsigned threads);
-
 // "fewest moves 3", "unsolvable: ...", "not proven: ..." for one result.
 std::string describeSolution(const SolveResult& result);
 
@@ -56,5 +52,3 @@ std::string describeFinding(const LevelFinding& finding);
 // True when the record counts against the file (malformed, duplicated,
 // unsolvable or unproven).
 bool findingFails(const LevelFinding& finding);
-
-unsigned defaultThreads();

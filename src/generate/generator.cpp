@@ -1,0 +1,87 @@
+// Batches of candidates solved and judged against their band.
+#include "generate/generator.h"
+
+#include <algorithm>
+
+#include "core/moves.h"
+#include "generate/board_text.h"
+
+SearchOutcome searchCandidates(const CandidateSearch& search, unsigned threads, const std::function<bool()>& stop)
+{
+    const int batch = std::max(1, search.batch);
+    for (int done = 0; done < search.attempts; done += batch) {
+        std::vector<Board> candidates;
+        std::vector<std::uint64_t> attempts;
+        for (int i = done; i < std::min(search.attempts, done + batch); ++i) {
+            const std::optional<Board> b = search.make(static_cast<std::uint64_t>(i));
+            if (!b || judgeBoard(*b) == 1)
+                continue;
+            bool repeated = false;
+            if (search.avoid != nullptr)
+                for (const Board& o : *search.avoid)
+                    repeated = repeated || search.same(o, *b);
+            for (const Board& o : candidates)
+                repeated = repeated || search.same(o, *b);
+            if (repeated)
+                continue;
+            candidates.push_back(*b);
+            attempts.push_back(static_cast<std::uint64_t>(i));
+        }
+        std::vector<SolveResult> results;
+        if (!solveBoardsUnlessStopped(candidates, search.limits, threads, stop, results))
+            return SearchOutcome{SearchOutcome::Stopped, 0, {}, {}};
+        std::optional<std::size_t> pick;
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            const SolveResult& r = results[i];
+            const int length = static_cast<int>(r.moves.size());
+            if (r.status == SolveStatus::Optimal && length >= search.minMoves && length <= search.maxMoves &&
+                (!pick || r.states > results[*pick].states))
+                pick = i;
+        }
+        if (pick)
+            return SearchOutcome{SearchOutcome::Found, attempts[*pick], candidates[*pick], results[*pick]};
+    }
+    return SearchOutcome{};
+}
+
+std::optional<GeneratedLevel> generateLevel(const LevelRecipe& recipe, std::uint64_t firstSeed, int attempts,
+                                            const std::vector<LevelString>& avoid, const SolveLimits& limits,
+                                            unsigned threads)
+{
+    const std::optional<Board> solved = boardFromColumns(recipe.mode, recipe.solved);
+    if (!solved)
+        return std::nullopt;
+    std::vector<Board> others;
+    for (const LevelString& text : avoid)
+        if (const std::optional<Board> b = boardOfText(text))
+            others.push_back(*b);
+    CandidateSearch search;
+    search.make = [&](std::uint64_t attempt) -> std::optional<Board> {
+        LevelRandom random(firstSeed + attempt);
+        return scrambleBoard(*solved, recipe.scrambleMoves, recipe.holes, random);
+    };
+    search.same = samePosition;
+    search.avoid = &others;
+    search.minMoves = recipe.minMoves;
+    search.maxMoves = recipe.maxMoves;
+    search.limits = limits;
+    search.attempts = attempts;
+    const SearchOutcome found = searchCandidates(search, threads);
+    if (found.status != SearchOutcome::Found)
+        return std::nullopt;
+    return GeneratedLevel{levelTextOf(found.board), found.solution, firstSeed + found.attempt};
+}
+
+SolveLimits positionLimits(std::uint64_t states)
+{
+    SolveLimits limits;
+    limits.maxStates = states;
+    limits.maxSeconds = 1e9;
+    limits.threads = 1; // the choice of a candidate depends on the positions counted
+    return limits;
+}
+
+SolveLimits generationLimits(const LevelRecipe& recipe)
+{
+    return positionLimits(recipe.proofStates);
+}
