@@ -66,7 +66,9 @@ struct SolveResult {
 
 // Faults visible without search that make a board unsolvable (a colour no
 // column can take, no free top slot, targets that cannot all be filled, ...);
-// empty when there is none. Only Standard and Extended boards are judged.
+// empty when there is none. Only Standard and Extended boards are judged,
+// and beyond the mode, the columns and the room to move only boards whose
+// colour values are at most 15.
 std::string staticFault(const Board& start);
 
 // True when judgeBoard already passes on the start position.

@@ -151,6 +151,36 @@ TEST(Solver, BoardModeThatIsNeverSolved)
     EXPECT_NE(r.reason.find("never solved"), std::string::npos);
 }
 
+// The game never makes colour values above 15, but a caller may: they are
+// refused before any table of 16 colours is read with them.
+TEST(Solver, ColourValuesAboveFifteenAreRefused)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        int column, slot;
+        bool targetLayer;
+        ColourIndex value;
+    };
+    const Case cases[] = {
+        {"a Standard goal of 16", "31212022210000", 1, 0, false, 16},
+        {"a Standard goal of 255", "31212022210000", 3, 0, false, 255},
+        {"a Standard piece of 200", "31212022210000", 2, 1, false, 200},
+        {"an Extended target of 20", "0121300010300", 1, 1, true, 20},
+        {"an Extended target of 255", "0121300010300", 2, 1, true, 255},
+        {"an Extended piece of 16", "0121300010300", 1, 1, false, 16},
+    };
+    for (const Case& c : cases) {
+        Board b = boardOf(c.text);
+        (c.targetLayer ? b.target : b.piece)[c.column][c.slot] = c.value;
+        EXPECT_EQ(staticFault(b), "") << c.what;
+        const SolveResult r = solveBoard(b);
+        EXPECT_EQ(r.status, SolveStatus::Unproven) << c.what;
+        EXPECT_TRUE(r.moves.empty()) << c.what;
+        EXPECT_NE(r.reason.find("above 15"), std::string::npos) << c.what << ": " << r.reason;
+    }
+}
+
 TEST(Solver, SolvableLevelsHaveNoStaticFault)
 {
     for (const KnownLevel& k : Known)
