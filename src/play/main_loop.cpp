@@ -2,8 +2,9 @@
 // key command, one button press and one wheel step, and redraws when asked
 // or when the running clock needs a fresh reading. A pass that did none of
 // this, or only drew a clock frame, rests in the layer until input comes or
-// the next clock frame is due, unless a drag is under way; any other pass
-// pauses 10 ms. The rule of play is tryMove in core; this file only maps
+// the next clock frame is due, unless a drag is under way; a pass whose
+// search gave way to input goes straight on to it; any other pass pauses
+// 10 ms. The rule of play is tryMove in core; this file only maps
 // input to it and to the editor.
 #include "play/main_loop.h"
 #include "play/main_loop_testing.h"
@@ -363,6 +364,8 @@ void redrawIfDue()
 // costs one wake-up.
 void endPass(bool idle)
 {
+    if (searchGaveWay())
+        return;
     if (idle && loopRests)
         waitForInput(gameState.startTime > 0 ? gameState.nextClockRedraw : NoDeadline);
     else

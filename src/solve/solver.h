@@ -33,6 +33,10 @@ enum class SolveStatus {
     Unproven,   // a limit was reached first
 };
 
+// Few enough that the costliest positions (the bound for every child) keep
+// a stop within a few milliseconds; the poll costs a lock.
+constexpr std::uint64_t StopPollPositions = 16;
+
 struct SolveLimits {
     std::uint64_t maxStates = 20'000'000; // positions searched, all phases together
     double maxSeconds = 60;               // wall-clock seconds, all phases together; 0 searches nothing
@@ -43,7 +47,7 @@ struct SolveLimits {
     // may take up to this many seconds to find one before the proof starts,
     // so that a deadline rarely passes with no move to show; 0: no such phase.
     double firstSolutionSeconds = 0;
-    // Polled from the thread that called solveBoard every few hundred
+    // Polled from the thread that called solveBoard every StopPollPositions
     // positions, in every phase; when it returns true the search ends at
     // once, Unproven, with reason "stopped". Empty: never.
     std::function<bool()> stopRequested;

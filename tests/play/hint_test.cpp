@@ -380,18 +380,20 @@ protected:
         setHintLimits(slow);
     }
 
-    // Runs passes until Escape ends the loop; the passes run.
+    // Runs passes until Escape ends the loop; the passes run. Each h gives
+    // way to the key queued behind it and so skips its pause, and the
+    // Escape pass ends before its pause: the clock holds no pause of theirs.
     int passesUntilEscape()
     {
         int passes = 0;
         while (runPass() && passes < 100)
             ++passes;
-        passes_ += passes; // the Escape pass ends before its pause
         return passes;
     }
 
     // One pass taking key, while another thread presses next after 30 ms;
-    // the pass must return soon after that, having shown nothing.
+    // the pass must return soon after that, having shown nothing, and
+    // without its pause.
     void pressDuringTheSearch(const std::string& key, const std::string& next)
     {
         injectKey(key);
@@ -400,7 +402,6 @@ protected:
             injectKey(next);
         });
         EXPECT_TRUE(runPass());
-        ++passes_;
         player.join();
     }
 };

@@ -231,24 +231,26 @@ TEST(Solver, TimeBudgetIsNamedAsGiven)
     EXPECT_EQ(r.reason, "time budget of 0.002 s reached");
 }
 
-// A stop asked for ends the search within a few hundred positions of the
-// answer, in the first phase as in the later ones, keeping the best
-// solution found so far.
+// A stop asked for ends the search within StopPollPositions positions of
+// the answer, in the first phase as in the later ones, keeping the best
+// solution found so far. Its seconds are beyond reach, so that the polls
+// alone decide where it stops.
 TEST(Solver, StopRequestedEndsTheSearchAtOnce)
 {
     const std::string text =
         "01851122334352605223344526211533425060102054455651526355556611243446566112133445520603012040600";
-    for (const int answersBeforeStop : {0, 2, 60}) {
+    for (const int answersBeforeStop : {0, 32, 960}) {
         SCOPED_TRACE(answersBeforeStop);
         int asked = 0;
         SolveLimits limits;
-        limits.firstSolutionSeconds = 0.35;
+        limits.maxSeconds = 1e9;
+        limits.firstSolutionSeconds = 1e9;
         limits.stopRequested = [&] { return asked++ >= answersBeforeStop; };
         const SolveResult r = solveBoard(boardOf(text), limits);
         EXPECT_EQ(r.status, SolveStatus::Unproven);
         EXPECT_EQ(r.reason, "stopped");
         EXPECT_EQ(asked, answersBeforeStop + 1);
-        EXPECT_LE(r.states, (answersBeforeStop + 1) * 256u + 256u);
+        EXPECT_LE(r.states, (answersBeforeStop + 2) * StopPollPositions);
         if (!r.moves.empty())
             expectSolves(text, r.moves);
     }
@@ -266,7 +268,7 @@ TEST(Solver, ZeroDeadlineSearchesNothing)
     EXPECT_EQ(r.states, 0u);
 }
 
-// A caller's stop, in each phase: the search ends within a few hundred
+// A caller's stop, in each phase: the search ends within StopPollPositions
 // positions of the poll that says so, and every poll comes from the
 // calling thread.
 struct StopCase {
@@ -281,7 +283,7 @@ const StopCase StopCases[] = {
     {"breadth first", "81511165025224546353361354546524055524150656633310220002240", 100'000'000, 0, 3},
     {"IDA*", "01851122334352605223344526211533425060102054455651526355556611243446566112133445520603012040600", 0, 0, 3},
     {"first solution",
-     "0184112231435041222314050415243343554122131455441523344050404030000003000000002020405", 5'000, 1e9, 45},
+     "0184112231435041222314050415243343554122131455441523344050404030000003000000002020405", 5'000, 1e9, 720},
     {"at once", "81511165025224546353361354546524055524150656633310220002240", 5'000, 0, 0},
 };
 
@@ -303,7 +305,7 @@ TEST(Solver, StopRequestedEndsEveryPhase)
         EXPECT_EQ(r.status, SolveStatus::Unproven) << c.what;
         EXPECT_EQ(r.reason, "stopped") << c.what;
         EXPECT_EQ(polls, c.pollsBeforeStop + 1) << c.what;
-        EXPECT_LE(r.states, (c.pollsBeforeStop + 1) * 256u) << c.what;
+        EXPECT_LE(r.states, (c.pollsBeforeStop + 1) * StopPollPositions) << c.what;
         EXPECT_FALSE(otherThread) << c.what;
     }
 }
