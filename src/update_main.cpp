@@ -1,6 +1,6 @@
 // farbstapel-update: run by the launcher in the player's folder before the
-// game starts, it brings in the shipped tiles that are missing and the
-// shipped levels past the end of the player's level file.
+// game starts, it brings in the shipped tiles that are missing or cut short
+// and the shipped levels past the end of the player's level file.
 //
 //   farbstapel-update <folder of the shipped files>
 //
@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     for (const auto& entry : std::filesystem::directory_iterator(shipped, listError)) {
         std::error_code ignored;
         if (entry.path().extension() == ".bmp" && entry.is_regular_file(ignored))
-            complete = copyFileIfMissing(entry.path().string(), entry.path().filename().string()) && complete;
+            complete = bringInTile(entry.path().string(), entry.path().filename().string()) && complete;
     }
     std::error_code ignored;
     const std::filesystem::path levels = shipped / LevelFileName;

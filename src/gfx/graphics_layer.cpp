@@ -34,6 +34,7 @@ void resetState(int width, int height, bool open)
     state.frameEnded = false;
     state.keys.clear();
     state.mouse = MouseState{};
+    state.wheelRead = 0;
     state.inputCame = false;
     state.pointerWanted = false;
 }
@@ -206,9 +207,29 @@ bool pressWaiting()
     form->beforeKey();
     Lock lock(state.mutex);
     const MouseState& mouse = state.mouse;
-    // The headless form's readings hold no latch: a new one with a button
-    // down counts as its press.
+    // A release that leaves one button held makes a press of it too.
     return !state.keys.empty() || mouse.latched != 0 || (state.inputCame && mouse.held != 0);
+}
+
+std::size_t keysWaiting()
+{
+    form->beforeKey();
+    Lock lock(state.mutex);
+    return state.keys.size();
+}
+
+void forgetPresses()
+{
+    form->beforeKey();
+    Lock lock(state.mutex);
+    state.mouse.latched = 0;
+}
+
+bool wheelTurned()
+{
+    form->beforeKey();
+    Lock lock(state.mutex);
+    return state.mouse.wheel != state.wheelRead;
 }
 
 int readMouse(int& x, int& y, int& wheel, int& buttons)
@@ -227,6 +248,7 @@ int readMouse(int& x, int& y, int& wheel, int& buttons)
     wheel = mouse.wheel;
     buttons = mouse.held | mouse.latched;
     mouse.latched = 0;
+    state.wheelRead = mouse.wheel;
     return 0;
 }
 

@@ -8,6 +8,7 @@
 // and mouse readings and read frames back. Pause and clock are in clock.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -72,6 +73,19 @@ std::string pollKey();
 // come). Cheap enough to ask between steps of long work on the game thread,
 // so that the work can give way to the player.
 bool pressWaiting();
+
+// How many keys wait (the headless form: after delivering the scheduled
+// input whose time has come).
+std::size_t keysWaiting();
+
+// Forgets the presses made since the last readMouse, so that the next
+// reading shows the buttons as they are then: for the end of a pause that
+// reads no input. Keys stay queued and the wheel goes on counting.
+void forgetPresses();
+
+// True when the wheel turned since the last valid readMouse (the headless
+// form: after delivering the scheduled input whose time has come).
+bool wheelTurned();
 
 // 0 and the reading when valid; otherwise non-zero and all four -1: no
 // window, the pointer outside it, or no input focus (typed keys would not

@@ -68,7 +68,10 @@ void injectKey(std::string_view key)
 void injectMouse(int x, int y, int wheel, int buttons)
 {
     Lock lock(state.mutex);
-    state.mouse = MouseState{true, x, y, wheel, buttons, 0, false};
+    // As in the X11 form, a press shows in the next reading even if a later
+    // injection releases it first.
+    const int latched = state.mouse.latched | (buttons & ~state.mouse.held);
+    state.mouse = MouseState{true, x, y, wheel, buttons, latched, false};
     signalInput(state);
 }
 

@@ -36,6 +36,7 @@ struct LayerState {
     bool frameEnded = false; // unlockScreen since then: show it at once
     std::deque<std::string> keys;
     MouseState mouse;
+    int wheelRead = 0; // the wheel of the last valid reading
     // A button, the wheel, the focus or the pointer crossing the window's
     // edge changed since the last readMouse; pointer motion alone does not
     // count. With a key queued or the window lost it wakes waitForInput.

@@ -1,5 +1,6 @@
 // The level chooser: the marks of every level from the level file and the
-// progress book, taken when it opens, and the cursor moved by its keys.
+// progress book, read a step a pass from when it opens, and the cursor
+// moved by its keys.
 #include "play/level_chooser.h"
 
 #include <algorithm>
@@ -15,6 +16,9 @@ namespace {
 constexpr int TabKey = 9;
 constexpr int EnterKey = 13;
 constexpr int NamedKeyPrefix = 255;
+// Records read in one pass: about a megabyte, a few milliseconds, so that a
+// key waits for one step at most.
+constexpr std::uint32_t RecordsPerStep = 4096;
 
 // The entries of the runs of the chooser's marks, one a run, for the
 // cursor's line; valid while it is open, as the book changes only with a
@@ -22,6 +26,19 @@ constexpr int NamedKeyPrefix = 255;
 std::vector<const LevelProgress*> entries;
 // The digits typed so far.
 std::uint32_t typedNumber = 0;
+
+// The reading of the level file while the chooser is open.
+struct Reading {
+    bool running = false;
+    std::uint32_t next = 1;   // the next record to read
+    std::uint32_t stored = 0; // the records to read
+    Board board;              // the parse as the last step left it
+    std::uint32_t solved = 0, stars = 0, firstUnsolved = 0;
+    // Once the player moved the cursor, or it went to the first level not
+    // yet solved, the reading leaves it where it is.
+    bool cursorSettled = false;
+};
+Reading reading;
 
 std::uint32_t levels()
 {
@@ -39,7 +56,10 @@ std::uint8_t markOf(const LevelProgress* p)
 std::string cursorLine(std::uint32_t level)
 {
     const std::string name = "Level " + std::to_string(level) + ": ";
-    const LevelProgress* p = entries[chooserRunOf(level)];
+    const std::size_t run = chooserRunOf(level);
+    if (chooserContent().marks[run].mark & MarkUnread)
+        return name + "wird noch gelesen";
+    const LevelProgress* p = entries[run];
     if (!p || p->solves == 0)
         return name + "noch nicht gelöst";
     std::string line = name + "gelöst in " + std::to_string(p->fewestMoves) +
@@ -121,53 +141,101 @@ bool namedKey(char code)
     }
 }
 
+// Adds levels first .. first + records - 1 after those read so far.
+void addRun(std::uint32_t first, std::uint32_t records, const LevelProgress* p)
+{
+    ChooserContent& content = chooserContent();
+    const std::uint8_t mark = markOf(p);
+    reading.solved += (mark & MarkSolved) ? records : 0;
+    reading.stars += (mark & MarkStar) ? records : 0;
+    if (reading.firstUnsolved == 0 && !(mark & MarkSolved))
+        reading.firstUnsolved = first;
+    if (!entries.empty() && entries.back() == p) {
+        content.marks.back().count += records;
+        return;
+    }
+    content.marks.push_back({first, records, mark});
+    entries.push_back(p);
+}
+
+std::string summaryLine()
+{
+    const std::string done = std::to_string(reading.solved) + " von " + std::to_string(levels()) + " gelöst, " +
+                             std::to_string(reading.stars) + " davon mit Stern";
+    if (!reading.running)
+        return done;
+    return done + ", Level 1 bis " + std::to_string(reading.next - 1) + " gelesen";
+}
+
+// One step of the reading: the runs read so far grow, the levels not yet
+// read stay one run at the end.
+void readStep()
+{
+    ChooserContent& content = chooserContent();
+    if (!content.marks.empty() && (content.marks.back().mark & MarkUnread)) {
+        content.marks.pop_back();
+        entries.pop_back();
+    }
+    const Board shown = board;
+    board = reading.board;
+    const ProgressBook& book = progressBook();
+    const OpenLevelFile file = openLevelFile(LevelAccess::Read);
+    reading.next = scanLevels(file, reading.next, reading.stored, RecordsPerStep,
+                              [&](std::uint32_t first, std::uint32_t records, const LevelString& form) {
+                                  addRun(first, records, findProgress(book, form));
+                                  return false;
+                              });
+    closeLevelFile(file);
+    reading.board = board;
+    board = shown;
+    if (reading.next > reading.stored) {
+        reading.running = false;
+        // Levels past the file's records have no layout and count as unsolved.
+        if (reading.stored < levels())
+            addRun(reading.stored + 1, levels() - reading.stored, nullptr);
+    } else {
+        content.marks.push_back({reading.next, levels() - reading.next + 1, MarkUnread});
+        entries.push_back(nullptr);
+    }
+    content.summaryLine = summaryLine();
+    if (!reading.cursorSettled && reading.firstUnsolved != 0) {
+        reading.cursorSettled = true;
+        moveCursor(reading.firstUnsolved);
+    } else if (levels() != 0) {
+        moveCursor(content.cursor);
+    }
+    gameState.redrawNeeded = true;
+}
+
 } // namespace
 
 void openChooser()
 {
     const std::uint32_t count = gameState.levelCount;
-    const ProgressBook& book = progressBook();
     ChooserContent& content = chooserContent();
     content.levels = count;
-    content.marks.clear();
-    entries.clear();
-    const auto add = [&](std::uint32_t first, std::uint32_t records, const LevelProgress* p) {
-        if (!entries.empty() && entries.back() == p) {
-            content.marks.back().count += records;
-            return;
-        }
-        content.marks.push_back({first, records, markOf(p)});
-        entries.push_back(p);
-    };
-    const Board shown = board;
+    content.marks.assign(1, {1, count, MarkUnread});
+    entries.assign(1, nullptr);
     const OpenLevelFile file = openLevelFile(LevelAccess::Read);
-    const std::uint32_t stored = std::min(count, countRecords(file));
-    scanLevels(file, stored, [&](std::uint32_t first, std::uint32_t records, const LevelString& form) {
-        add(first, records, findProgress(book, form));
-        return false;
-    });
+    reading = Reading{.running = true, .next = 1, .stored = std::min(count, countRecords(file)), .board = board};
     closeLevelFile(file);
-    board = shown;
-    // Levels past the file's records have no layout and count as unsolved.
-    if (stored < count)
-        add(stored + 1, count - stored, nullptr);
-
-    std::uint32_t solved = 0, stars = 0, firstUnsolved = 0;
-    for (const MarkRun& run : content.marks) {
-        solved += (run.mark & MarkSolved) ? run.count : 0;
-        stars += (run.mark & MarkStar) ? run.count : 0;
-        if (firstUnsolved == 0 && !(run.mark & MarkSolved))
-            firstUnsolved = run.first;
-    }
     content.currentLevel = gameState.currentLevel;
-    content.summaryLine =
-        std::to_string(solved) + " von " + std::to_string(count) + " gelöst, " + std::to_string(stars) + " davon mit Stern";
     content.cursor = 0;
     content.cursorLine.clear();
-    moveCursor(firstUnsolved != 0 ? firstUnsolved : gameState.currentLevel);
+    // With every level solved, the cursor stays on the current one.
+    moveCursor(gameState.currentLevel);
+    content.summaryLine = summaryLine();
     typedNumber = 0;
     showLevelChooser();
     gameState.redrawNeeded = true;
+}
+
+bool readChooserStep()
+{
+    if (!levelChooserShown() || !reading.running)
+        return false;
+    readStep();
+    return true;
 }
 
 bool chooserKey(const std::string& key)
@@ -184,6 +252,7 @@ bool chooserKey(const std::string& key)
         openLevel(chooserContent().cursor);
     else if (code != NamedKeyPrefix || key.size() < 2 || !namedKey(key[1]))
         return false;
+    reading.cursorSettled = true;
     return true;
 }
 
@@ -191,6 +260,7 @@ bool closeChooser()
 {
     if (!levelChooserShown())
         return false;
+    reading.running = false;
     hideLevelChooser();
     gameState.redrawNeeded = true;
     return true;
@@ -203,5 +273,6 @@ void chooserPress(int x, int y)
 
 void chooserWheelStep(bool rolledUp)
 {
+    reading.cursorSettled = true;
     stepCursor(rolledUp ? -static_cast<long long>(LevelsPerPage) : LevelsPerPage);
 }

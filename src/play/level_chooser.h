@@ -1,7 +1,10 @@
 // The level chooser in play: Tab opens it over the board with the cursor on
 // the first level not yet solved; its keys move the cursor, Enter or a left
 // click opens a level, Tab closes it. Any other key closes it too, and then
-// only the game's own commands act, as after the help panel.
+// only the game's own commands act, as after the help panel. It shows in
+// the pass of the Tab and reads the level file in steps, one a pass, so
+// that no key waits for more than one step; until the reading finds the
+// first level not yet solved, the cursor stands on the current level.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +12,9 @@
 
 // Tab in play.
 void openChooser();
+
+// A step of the reading while the chooser reads: true when one ran.
+bool readChooserStep();
 
 // A key while the chooser is open: true when it was one of the chooser's.
 bool chooserKey(const std::string& key);

@@ -2,13 +2,15 @@
 // key command, one button press and one wheel step, and redraws when asked
 // or when the running clock needs a fresh reading. A pass that did none of
 // this, or only drew a clock frame, rests in the layer until input comes or
-// the next clock frame is due, unless a drag is under way; a pass whose
+// the next clock frame is due, unless a drag is under way, and 10 ms more
+// when a wheel notch woke it, so that a burst makes one step; a pass whose
 // search gave way to input goes straight on to it; any other pass pauses
 // 10 ms. The rule of play is tryMove in core; this file only maps
 // input to it and to the editor.
 #include "play/main_loop.h"
 #include "play/main_loop_testing.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -24,6 +26,7 @@
 #include "play/move_history.h"
 #include "play/progress.h"
 #include "store/level_file.h"
+#include "store/temporary_folder.h"
 #include "view/board_geometry.h"
 #include "view/board_view.h"
 #include "view/game_window.h"
@@ -51,6 +54,11 @@ int previousWheel = 0;
 std::uint8_t dragColumn = 0;
 // The held left button was pressed on the board, not on the chooser.
 bool dragFromBoard = false;
+// noticeCount() at the last valid reading.
+std::uint32_t noticesAtReading = 0;
+// Keys that waited when the next level came after a solved one: they were
+// typed for the level solved.
+std::size_t keysForSolvedLevel = 0;
 bool loopRests = true;
 
 void requestRedraw()
@@ -191,11 +199,24 @@ constexpr KeyCommand namedAidKeys[] = {
     {'I', keyPreviousLevel}, {'Q', keyNextLevel}, {';', openHelp},
 };
 
-void runCommand(std::span<const KeyCommand> table, int code)
+// The action of a key's code in a table, none when it has none.
+void (*actionOf(std::span<const KeyCommand> table, int code))()
 {
     for (const KeyCommand& command : table)
         if (command.code == code)
-            command.act();
+            return command.act;
+    return nullptr;
+}
+
+void runCommand(std::span<const KeyCommand> table, int code)
+{
+    if (const auto act = actionOf(table, code))
+        act();
+}
+
+int namedCode(const std::string& key)
+{
+    return key.size() > 1 ? static_cast<unsigned char>(key[1]) : 0;
 }
 
 // closedPanel: this key closed the help panel or the level chooser, so only
@@ -208,7 +229,7 @@ void applyKey(const std::string& key, bool closedPanel)
     if (closedPanel)
         return;
     if (code == NamedKeyPrefix)
-        runCommand(namedAidKeys, key.size() > 1 ? static_cast<unsigned char>(key[1]) : 0);
+        runCommand(namedAidKeys, namedCode(key));
     else
         runCommand(aidKeys, code);
 }
@@ -260,6 +281,7 @@ void solvedSequence()
     const std::uint32_t seconds = elapsedWholeSeconds(gameState.startTime);
     showNotice(NoticeForm::Solved, moves, seconds, [&] { recordSolve(moves, seconds); });
     enterLevel(levelAfter(gameState.currentLevel));
+    keysForSolvedLevel = keysWaiting();
 }
 
 void pressButton(int x, int y, int buttons)
@@ -313,11 +335,15 @@ void followDrag(int x, int y, int buttons)
 bool applyMouse()
 {
     int x = 0, y = 0, wheel = 0, buttons = 0;
-    if (readMouse(x, y, wheel, buttons) != 0) {
+    const bool readable = readMouse(x, y, wheel, buttons) == 0;
+    // A release made while a notice held the loop is no drop.
+    if (!readable || noticeCount() != noticesAtReading) {
         dragColumn = 0;
         dragFromBoard = false;
-        return false;
     }
+    noticesAtReading = noticeCount();
+    if (!readable)
+        return false;
     const bool pressed = buttons != previousButtons && (buttons == LeftButton || buttons == RightButton);
     const bool changed = buttons != previousButtons || wheel != previousWheel;
     const bool chooserShown = levelChooserShown();
@@ -366,10 +392,33 @@ void endPass(bool idle)
 {
     if (searchGaveWay())
         return;
-    if (idle && loopRests)
-        waitForInput(gameState.startTime > 0 ? gameState.nextClockRedraw : NoDeadline);
-    else
+    if (!idle || !loopRests) {
         sleepMs(PassPause);
+        return;
+    }
+    waitForInput(gameState.startTime > 0 ? gameState.nextClockRedraw : NoDeadline);
+    // A quick turn of the wheel is a burst of notches: those within a pass's
+    // pause of the one that woke the loop make the same step.
+    if (wheelTurned())
+        sleepMs(PassPause);
+}
+
+// The hint and the help panel's keys, which ask about the level on screen.
+bool asksAboutTheLevel(const std::string& key)
+{
+    const int code = static_cast<unsigned char>(key[0]);
+    const auto act = code == NamedKeyPrefix ? actionOf(namedAidKeys, namedCode(key)) : actionOf(aidKeys, code);
+    return act == keyHint || act == openHelp;
+}
+
+// The next key waiting, without those typed for a level solved since.
+std::string nextKey()
+{
+    std::string key = pollKey();
+    if (key.empty() || keysForSolvedLevel == 0)
+        return key;
+    --keysForSolvedLevel;
+    return asksAboutTheLevel(key) ? std::string() : key;
 }
 
 } // namespace
@@ -380,6 +429,8 @@ void startMainLoop()
     previousWheel = 0;
     dragColumn = 0;
     dragFromBoard = false;
+    noticesAtReading = noticeCount();
+    keysForSolvedLevel = 0;
     gameState.redrawNeeded = true;
     gameState.nextClockRedraw = 0;
     clearHistory();
@@ -392,7 +443,7 @@ bool runPass()
 {
     if (screenLost())
         return false;
-    const std::string key = pollKey();
+    const std::string key = nextKey();
     const int code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
     // Any key closes the help panel; Escape still ends the game.
     const bool closedHelp = code != 0 && closeHelp();
@@ -402,6 +453,8 @@ bool runPass()
     if (code != 0 && !(levelChooserShown() && chooserKey(key)))
         applyKey(key, closeChooser() || closedHelp);
     const bool mouseChanged = applyMouse();
+    // A step asks for its frame, so the loop does not rest while it reads.
+    readChooserStep();
     const bool redrawAsked = gameState.redrawNeeded;
     redrawIfDue();
     // Motion does not end a rest, and a drag must see where the pointer goes.
@@ -438,6 +491,11 @@ GameOutcome runGame()
 {
     if (!openGameWindow())
         return {1, windowError()};
+    // Played in a folder that goes when the game ends: said before anything.
+    if (inTemporaryFolder()) {
+        renderFrame();
+        showNotice(NoticeForm::NothingKept);
+    }
     runMainLoop();
     // Without its window no Escape can ever come: the game ends instead.
     const bool lost = screenLost();

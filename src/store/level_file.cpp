@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -47,20 +48,31 @@ bool writeBytes(int fd, off_t offset, const char* data, std::size_t size)
     return transferBytes(::pwrite, fd, offset, data, size) == size;
 }
 
-void parseRecord(std::string_view record)
-{
-    parseLevelString(recordText(record));
-}
-
-// Records wholly inside a hole of a sparse file, up to record count; 0 when
-// record first holds data or the file system cannot tell.
-std::uint32_t recordsInHole(int fd, std::uint32_t first, std::uint32_t count)
+// Records wholly inside a hole of a sparse file, up to most; 0 when record
+// first holds data or the file system cannot tell.
+std::uint32_t recordsInHole(int fd, std::uint32_t first, std::uint32_t most)
 {
     const off_t offset = recordOffset(first);
     const off_t data = ::lseek(fd, offset, SEEK_DATA);
     if (data < 0)
-        return errno == ENXIO ? count - first + 1 : 0;
-    return static_cast<std::uint32_t>(std::min<off_t>((data - offset) / LevelRecordSize, count - first + 1));
+        return errno == ENXIO ? most : 0;
+    return static_cast<std::uint32_t>(std::min<off_t>((data - offset) / LevelRecordSize, most));
+}
+
+// Records from first on, up to most, that reach into the data before the
+// next hole; all of them where the file system tells no holes.
+std::uint32_t recordsOfData(int fd, std::uint32_t first, std::uint32_t most)
+{
+    const off_t offset = recordOffset(first);
+    off_t hole = ::lseek(fd, offset, SEEK_HOLE);
+    // A record that begins in a hole reaches into the data after it.
+    if (hole == offset) {
+        const off_t data = ::lseek(fd, offset, SEEK_DATA);
+        hole = data > offset ? ::lseek(fd, data, SEEK_HOLE) : -1;
+    }
+    if (hole <= offset)
+        return most;
+    return static_cast<std::uint32_t>(std::min<off_t>((hole - offset + LevelRecordSize - 1) / LevelRecordSize, most));
 }
 
 } // namespace
@@ -106,37 +118,75 @@ std::uint32_t countRecords(const OpenLevelFile& file)
     return static_cast<std::uint32_t>(std::min<off_t>(st.st_size / LevelRecordSize, LastAddressableLevel));
 }
 
-std::uint32_t scanLevels(const OpenLevelFile& file, std::uint32_t count, const LevelVisitor& visit)
+std::uint32_t scanLevels(const OpenLevelFile& file, std::uint32_t first, std::uint32_t last, std::uint32_t budget,
+                         const LevelVisitor& visit)
 {
-    if (file.fd < 0)
-        return 0;
-    std::vector<char> block(std::size_t{std::min(count, RecordsPerBlock)} * LevelRecordSize);
-    for (std::uint32_t first = 1; first <= count;) {
-        // A record of zero bytes loads as the empty level, and loading that
-        // again leaves the same board: one answers for a whole hole.
-        if (const std::uint32_t zeroRecords = recordsInHole(file.fd, first, count)) {
-            parseRecord({});
-            if (visit(first, zeroRecords, formatLevelString()))
-                return first;
-            first += zeroRecords;
+    // A record that reads as empty loads as the empty level, and loading
+    // that again leaves the same board: one parse answers for a whole run
+    // of them, in a hole or not.
+    std::uint32_t blankFirst = 0, blanks = 0;
+    const auto addBlanks = [&](std::uint32_t from, std::uint32_t records) {
+        if (blanks == 0)
+            blankFirst = from;
+        blanks += records;
+    };
+    const auto visitBlanks = [&] {
+        if (blanks == 0)
+            return false;
+        parseLevelString({});
+        const std::uint32_t records = blanks;
+        blanks = 0;
+        return visit(blankFirst, records, formatLevelString());
+    };
+    std::vector<char> block;
+    std::uint64_t spent = 0;
+    std::uint32_t next = first;
+    while (next <= last && spent < budget) {
+        const std::uint32_t left = last - next + 1;
+        // Without a file every read yields nothing, as loadLevel's does.
+        if (file.fd < 0) {
+            addBlanks(next, left);
+            next = last + 1;
+            break;
+        }
+        if (const std::uint32_t holed = recordsInHole(file.fd, next, left)) {
+            addBlanks(next, holed);
+            next += holed;
+            ++spent;
             continue;
         }
-        const std::uint32_t records = std::min(count - first + 1, RecordsPerBlock);
-        readBytes(file.fd, recordOffset(first), block.data(), std::size_t{records} * LevelRecordSize);
+        const std::uint32_t most = static_cast<std::uint32_t>(std::min<std::uint64_t>({left, RecordsPerBlock, budget - spent}));
+        const std::uint32_t records = recordsOfData(file.fd, next, most);
+        block.resize(std::size_t{records} * LevelRecordSize);
+        readBytes(file.fd, recordOffset(next), block.data(), block.size());
+        spent += records;
         for (std::uint32_t i = 0; i < records; ++i) {
-            parseRecord(std::string_view(block.data() + std::size_t{i} * LevelRecordSize, LevelRecordSize));
-            if (visit(first + i, 1, formatLevelString()))
-                return first + i;
+            const std::string_view text =
+                recordText(std::string_view(block.data() + std::size_t{i} * LevelRecordSize, LevelRecordSize));
+            if (text.empty()) {
+                addBlanks(next + i, 1);
+                continue;
+            }
+            if (visitBlanks())
+                return next + i;
+            parseLevelString(text);
+            if (visit(next + i, 1, formatLevelString()))
+                return next + i + 1;
         }
-        first += records;
+        next += records;
     }
-    return 0;
+    visitBlanks();
+    return next;
 }
 
 std::uint32_t findLevel(const OpenLevelFile& file, std::uint32_t count, std::string_view normalForm)
 {
-    return scanLevels(file, count,
-                      [normalForm](std::uint32_t, std::uint32_t, const LevelString& form) { return form == normalForm; });
+    std::uint32_t found = 0;
+    scanLevels(file, 1, count, UINT32_MAX, [&](std::uint32_t first, std::uint32_t, const LevelString& form) {
+        found = form == normalForm ? first : 0;
+        return found != 0;
+    });
+    return found;
 }
 
 bool writeRecord(const OpenLevelFile& file, std::uint32_t level, std::string_view text)
@@ -196,7 +246,7 @@ void loadLevel()
     if (file.fd >= 0 && addressesRecord(gameState.currentLevel))
         readBytes(file.fd, recordOffset(gameState.currentLevel), buffer.data(), buffer.size());
     closeLevelFile(file);
-    parseRecord(std::string_view(buffer.data(), buffer.size()));
+    parseLevelString(recordText(std::string_view(buffer.data(), buffer.size())));
 }
 
 bool writeLevelRecord(std::string_view text)

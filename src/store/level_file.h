@@ -56,12 +56,16 @@ bool closeLevelFile(const OpenLevelFile& file);
 
 // Whole records in the file.
 std::uint32_t countRecords(const OpenLevelFile& file);
-// Parses records 1..count into the board one after the other, as loadLevel
-// would, and gives visit each level string with the records it stands for
-// (first and how many: a run of zero records is parsed once), until visit
-// returns true: then the number of that run's first record, else 0.
+// Parses records first..last into the board one after the other, as
+// loadLevel would, and gives visit each level string with the records it
+// stands for (first and how many: a run of records that read as empty, in a
+// hole of a sparse file or not, is parsed once), until visit returns true
+// or about budget records were read, a hole counting as one. Reads cost the
+// records that hold data, not the holes between them. Returns the record
+// after the last one visited: last + 1 when every one was.
 using LevelVisitor = std::function<bool(std::uint32_t first, std::uint32_t records, const LevelString& form)>;
-std::uint32_t scanLevels(const OpenLevelFile& file, std::uint32_t count, const LevelVisitor& visit);
+std::uint32_t scanLevels(const OpenLevelFile& file, std::uint32_t first, std::uint32_t last, std::uint32_t budget,
+                         const LevelVisitor& visit);
 
 // The first record whose level string is normalForm: its number, or 0.
 std::uint32_t findLevel(const OpenLevelFile& file, std::uint32_t count, std::string_view normalForm);

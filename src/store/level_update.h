@@ -1,15 +1,20 @@
 // Bringing the shipped tiles and levels into the player's folder (the
 // working directory) before the game starts, beside any game or import
 // running there: the level file only under the game's own exclusive lock,
-// and no temporary file anywhere that a crash could leave behind.
+// and each tile whole under its name or not there at all.
 #pragma once
 
 #include <string>
 
-// Copies a shipped file in under its own name where no file of that name
-// is; one that appears meanwhile (another start) wins, without a word.
-// The copy appears whole or not at all where the file system allows.
-bool copyFileIfMissing(const std::string& source, const std::string& name);
+// Copies a shipped tile in under its own name where no file of that name
+// is, or over a regular file whose size or header is not the shipped one's
+// (a copy a crash cut short). A tile of the shipped size and header, a
+// link or anything else the player put there is kept; so is one that
+// appears meanwhile (another start). The tile is written unnamed, or under
+// a temporary name beside it that is flushed and then put in place, so
+// that its name never shows a part of it; a temporary copy that a killed
+// run left is removed. False when the tile could not be put in place.
+bool bringInTile(const std::string& source, const std::string& name);
 
 // Appends the shipped records past the player's last whole record, each
 // byte for byte as shipped, over a trailing partial record, and creates

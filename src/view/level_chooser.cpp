@@ -1,6 +1,7 @@
 // The level chooser's page: cells 40 x 26 pixels on a 44 x 30 grid, so the
 // cursor's two-pixel red frame fits in the gap. Colour and mark tell the
-// state both, so neither alone is needed to read it.
+// state both, so neither alone is needed to read it; each cell's ink stands
+// out from its fill by at least 4.5:1.
 #include "view/level_chooser.h"
 
 #include <algorithm>
@@ -48,11 +49,13 @@ void drawCell(std::uint32_t level, int x, int y)
     drawLine(x, y, x + CellW - 1, y + CellH - 1, star ? StarFill : solved ? SolvedFill : UnsolvedFill, LineKindFilled);
     const std::string number = std::to_string(level);
     drawText(x + (CellW - GlyphSize * static_cast<int>(number.size())) / 2, y + 3, number, ink);
-    drawText(x + 4, y + 15, star ? "*" : solved ? "+" : "-", ink);
+    if (!(mark & MarkUnread))
+        drawText(x + 4, y + 15, star ? "*" : solved ? "+" : "-", ink);
     if (mark & MarkHint)
         drawText(x + CellW - 4 - GlyphSize, y + 15, "h", ink);
+    // In the ink, as white on gold would hardly show.
     if (level == content.currentLevel)
-        drawLine(x, y, x + CellW - 1, y + CellH - 1, White, LineKindOutline);
+        drawLine(x, y, x + CellW - 1, y + CellH - 1, ink, LineKindOutline);
     if (level == content.cursor) {
         drawLine(x - 1, y - 1, x + CellW, y + CellH, CursorColour, LineKindOutline);
         drawLine(x - 2, y - 2, x + CellW + 1, y + CellH + 1, CursorColour, LineKindOutline);

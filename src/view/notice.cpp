@@ -1,6 +1,6 @@
 // Notice boxes: a box in the middle of the window, painted straight over the
 // last frame (no lock bracket, so it shows at the next refresh), then a pause
-// during which no input is read.
+// during which no input is read: presses made meanwhile are forgotten.
 #include "view/notice.h"
 
 #include <algorithm>
@@ -15,7 +15,9 @@
 namespace {
 
 constexpr std::uint32_t Black = 0x000000;
-constexpr std::uint32_t DeadEndFill = 0xFFA000;
+constexpr std::uint32_t WarningFill = 0xFFA000;
+
+std::uint32_t shownCount = 0;
 
 struct NoticeText {
     std::uint32_t fill;
@@ -47,11 +49,13 @@ NoticeText noticeText(NoticeForm form, std::uint32_t count)
     case NoticeForm::Reloaded:
         return {0xFFFFFF, "   GELADEN!", 48};
     case NoticeForm::DeadEnd:
-        return centred(DeadEndFill, "SACKGASSE!", "Taste u: Zug zurueck");
+        return centred(WarningFill, "SACKGASSE!", "Taste u: Zug zurueck");
     case NoticeForm::Unsolvable:
-        return centred(DeadEndFill, "NICHT LOESBAR!", "Taste e: Level bearbeiten");
+        return centred(WarningFill, "NICHT LOESBAR!", "Taste e: Level bearbeiten");
     case NoticeForm::NoHint:
         return {0xFFFFFF, "KEIN HINWEIS", 48};
+    case NoticeForm::NothingKept:
+        return centred(WarningFill, "OHNE SPEICHERN", "Fortschritt geht verloren");
     case NoticeForm::VerdictSolvable:
         return centred(0xFFFFFF, "LOESBAR: " + steps(count));
     case NoticeForm::VerdictAtMost:
@@ -84,14 +88,23 @@ void showNotice(NoticeForm form, std::uint32_t moveCount, std::uint32_t elapsedS
     if (!secondLine.empty())
         drawText(halfW - 108, halfH + 6, secondLine, Black);
     drawLine(halfW - 119, halfH - 15, halfW + 119, halfH + b - 1, Black, LineKindOutline);
-    if (!meanwhile) {
+    ++shownCount;
+    if (meanwhile) {
+        // The rest of the pause in whole milliseconds: on the virtual clock,
+        // which work does not advance, that is the whole pause again.
+        const double painted = clockSeconds();
+        meanwhile();
+        const auto spent = static_cast<long long>(std::floor((clockSeconds() - painted) * 1000));
+        sleepMs(static_cast<int>(std::clamp<long long>(NoticePause - spent, 0, NoticePause)));
+    } else {
         sleepMs(NoticePause);
-        return;
     }
-    // The rest of the pause in whole milliseconds: on the virtual clock,
-    // which work does not advance, that is the whole pause again.
-    const double painted = clockSeconds();
-    meanwhile();
-    const auto spent = static_cast<long long>(std::floor((clockSeconds() - painted) * 1000));
-    sleepMs(static_cast<int>(std::clamp<long long>(NoticePause - spent, 0, NoticePause)));
+    // Clicks made while the box showed were never read; after it the game
+    // sees the buttons as they are.
+    forgetPresses();
+}
+
+std::uint32_t noticeCount()
+{
+    return shownCount;
 }

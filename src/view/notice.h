@@ -16,6 +16,7 @@ enum class NoticeForm {
     DeadEnd,
     Unsolvable,
     NoHint,
+    NothingKept, // at start-up in a folder that goes when the game ends
     VerdictSolvable,
     VerdictAtMost,
     VerdictUnsolvable,
@@ -26,3 +27,7 @@ enum class NoticeForm {
 // it would have without it (or at once, should meanwhile take longer).
 void showNotice(NoticeForm form, std::uint32_t moveCount = 0, std::uint32_t elapsedSeconds = 0,
                 const std::function<void()>& meanwhile = {});
+
+// The notices shown so far: a caller that sees the count change knows that
+// a pause read no input since.
+std::uint32_t noticeCount();

@@ -460,6 +460,39 @@ TEST_F(X11Test, AFastClickShowsInTheNextReading)
     }
 }
 
+// After a pause that reads no input the buttons are as they are then: a
+// click made during it is forgotten, a button still held is not.
+TEST_F(X11Test, ForgottenPressesLeaveTheButtonsAsTheyAre)
+{
+    open();
+    pointAt(300, 200);
+    // The key comes after the release, so once it is queued both buttons
+    // events have been taken in.
+    run("xdotool click 3 key a");
+    ASSERT_TRUE(eventually([] { return keysWaiting() == 1; }));
+    EXPECT_EQ(pollKey(), "a");
+    forgetPresses();
+    EXPECT_EQ(mouse(), (Reading{0, 300, 200, 0, 0}));
+    run("xdotool mousedown 1");
+    ASSERT_TRUE(eventually([] { return pressWaiting(); }));
+    forgetPresses();
+    EXPECT_EQ(mouse(), (Reading{0, 300, 200, 0, 1}));
+    run("xdotool mouseup 1");
+    EXPECT_TRUE(eventually([&] { return mouse() == Reading{0, 300, 200, 0, 0}; })) << mouse();
+}
+
+// The burst the resting loop waits out: notches not yet read.
+TEST_F(X11Test, WheelTurnedUntilTheNextReading)
+{
+    open();
+    pointAt(300, 200);
+    EXPECT_FALSE(wheelTurned());
+    run("xdotool click --repeat 3 --delay 0 5");
+    EXPECT_TRUE(eventually([] { return wheelTurned(); }));
+    EXPECT_TRUE(eventually([&] { return mouse() == Reading{0, 300, 200, -3, 0}; })) << mouse();
+    EXPECT_FALSE(wheelTurned());
+}
+
 TEST_F(X11Test, NoReadingWithThePointerOutsideOrWithoutFocus)
 {
     open();

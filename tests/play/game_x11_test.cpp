@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "store/process.h"
+#include "store/sparse_levels.h"
 
 #include "gfx/private_x_server.h"
 
@@ -173,14 +174,16 @@ protected:
             << "no first frame";
     }
 
-    // The game with its standard error in a file; display: the DISPLAY to
-    // run with, "" for none, nullopt for ours. A wrapper command runs in its
-    // place and ends by running the game in the same process.
-    pid_t spawnGame(const std::optional<std::string>& display, const std::vector<std::string>& wrapper = {})
+    // The game (or the program given) with its standard error in a file;
+    // display: the DISPLAY to run with, "" for none, nullopt for ours. A
+    // wrapper command runs in its place and ends by running the program in
+    // the same process.
+    pid_t spawnGame(const std::optional<std::string>& display, const std::vector<std::string>& wrapper = {},
+                    const std::string& program = FARBSTAPEL_EXE)
     {
         const std::string err = (folder_ / "stderr.txt").string();
         std::vector<std::string> command = wrapper;
-        command.push_back(FARBSTAPEL_EXE);
+        command.push_back(program);
         std::vector<char*> argv;
         for (std::string& a : command)
             argv.push_back(a.data());
@@ -373,7 +376,7 @@ TEST_F(GameX11Test, SolvedLevelShowsInTheChooserAfterARestart)
     ASSERT_TRUE(xdotool("key Tab"));
     ASSERT_TRUE(waitFor([](const Frame& f) { return f.at(5, 5) == ChooserGround; })) << "no chooser";
     EXPECT_EQ(last_.at(12, 32), StarFill) << "level 1 solved in the fewest moves";
-    EXPECT_EQ(last_.at(10, 40), White) << "level 1 is the current one";
+    EXPECT_EQ(last_.at(10, 40), Black) << "level 1 is the current one, outlined in its ink";
     EXPECT_EQ(last_.at(56, 32), UnsolvedFill) << "level 2 not yet solved";
     EXPECT_EQ(last_.at(53, 40), Red) << "the cursor on level 2";
     EXPECT_EQ(last_.at(52, 40), Red);
@@ -589,6 +592,25 @@ TEST_F(GameX11Test, HintsGiveWayToEscape)
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - pressed).count(), 5);
 }
 
+// Tab on one record every 64 MiB among two thousand million records, then
+// Escape: the chooser shows and gives way, so the game ends long before a
+// reading of every record could. The figures are measured in bench/.
+TEST_F(GameX11Test, ChooserOnTheHostileSparseFileGivesWayToEscape)
+{
+    const fs::path here = fs::current_path();
+    fs::current_path(folder_);
+    const bool written = writeSparseLevels([](std::uint32_t k) { return k % 2 ? StandardExample : SecondLevel; });
+    fs::current_path(here);
+    ASSERT_TRUE(written);
+    startGame();
+    ASSERT_TRUE(xdotool("key Tab"));
+    ASSERT_TRUE(waitFor([](const Frame& f) { return f.at(5, 5) == 0x202020; })) << "no chooser";
+    ASSERT_TRUE(xdotool("key Escape"));
+    const Exit exit = waitForExit(Patience);
+    EXPECT_EQ(exit.status, 0);
+    EXPECT_EQ(exit.err, "");
+}
+
 // Column 4 at slot 1: background under the three columns of the Standard
 // example, a slot of the eight empty columns of a level that reads as empty.
 bool showsStandardExample(const Frame& f)
@@ -698,6 +720,62 @@ TEST_F(GameX11Test, LosingTheWindowEndsTheGameWithStatus1)
     const Exit exit = waitForExit(Patience);
     EXPECT_EQ(exit.status, 1);
     EXPECT_EQ(exit.err, "farbstapel: lost the game window on display " + std::string(getenv("DISPLAY")) + "\n");
+}
+
+// A home that cannot be made, even by root: the installed launcher plays the
+// shipped level 1 with its tiles in a temporary folder, shows that nothing is
+// kept in its first frame, and leaves nothing behind, in the working folder
+// or where the temporary one was.
+TEST_F(GameX11Test, WithoutAHomeTheLauncherPlaysTheShippedLevelsAndKeepsNothing)
+{
+    const fs::path root = folder_ / "root";
+    ASSERT_EQ(std::system(("DESTDIR=" + shellQuote(root.string()) + " cmake --install " +
+                           shellQuote(FARBSTAPEL_BINARY_DIR) + " --prefix /usr >/dev/null")
+                              .c_str()),
+              0);
+    const std::string launcher = (root / "usr/games/farbstapel").string();
+
+    // The game itself on the shipped levels and tiles, for comparison.
+    fs::copy_file(fs::path(FARBSTAPEL_SOURCE_DIR) / "data/levels.dat", folder_ / "levels.dat");
+    startGame();
+    const Frame shipped = last_;
+    ASSERT_TRUE(xdotool("key Escape"));
+    ASSERT_EQ(waitForExit(Patience).status, 0);
+
+    const fs::path work = folder_ / "work";
+    const fs::path temporary = folder_ / "tmp";
+    fs::create_directories(work);
+    fs::create_directories(temporary);
+    std::ofstream(folder_ / "plain-file").put('x');
+    for (const std::string& home : {std::string("/proc/nohome"), (folder_ / "plain-file/home").string()}) {
+        SCOPED_TRACE(home);
+        pid_ = spawnGame(std::nullopt,
+                         {"sh", "-c", "cd \"$0\" && exec env -u XDG_DATA_HOME HOME=\"$1\" TMPDIR=\"$2\" \"$3\"",
+                          work.string(), home, temporary.string()},
+                         launcher);
+        ASSERT_GT(pid_, 0);
+        // The launcher stays to remove the folder: the window is its child's.
+        std::string game;
+        for (const auto start = Clock::now(); game.empty() && Clock::now() - start < std::chrono::seconds(30);) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            game = output("pgrep -x -P " + std::to_string(pid_) + " farbstapel");
+        }
+        ASSERT_FALSE(game.empty()) << "the launcher started no game";
+        const std::string id = output(std::string(FARBSTAPEL_PROBE) + " window " + game.substr(0, game.find('\n')) + " 30000");
+        ASSERT_FALSE(id.empty()) << "no window for the game";
+        window_ = id.substr(0, id.find('\n'));
+        ASSERT_TRUE(waitFor([](const Frame& f) { return noticeShown(f, 0xFFA000, 224); })) << "no notice at the start";
+        ASSERT_TRUE(waitFor([&](const Frame& f) { return f.rgb == shipped.rgb; }))
+            << "not the shipped level 1 with its tiles";
+        EXPECT_FALSE(fs::is_empty(temporary)) << "no temporary folder while the game runs";
+        ASSERT_TRUE(xdotool("windowfocus --sync " + window_ + " key Escape"));
+        const Exit exit = waitForExit(Patience);
+        EXPECT_EQ(exit.status, 0);
+        EXPECT_EQ(exit.err, "farbstapel: no folder of its own for the levels (HOME not set, or not writable); "
+                            "playing in a temporary folder, nothing is kept\n");
+        EXPECT_TRUE(fs::is_empty(work)) << "the working folder got files";
+        EXPECT_TRUE(fs::is_empty(temporary)) << "the temporary folder stayed";
+    }
 }
 
 TEST_F(GameX11Test, WithoutADisplayOneLineAndStatus1)

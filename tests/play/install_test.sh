@@ -79,6 +79,15 @@ else
   [ "$out" = "Level not found!" ] || fail "export 1 printed '$out'"
 fi
 
+# A tile that a killed start left empty or cut short is made whole by the
+# next one, and no temporary copy stays behind.
+tile=$(basename "$(ls "$shared"/*.bmp | head -n 1)")
+: >"$folder/$tile"
+head -c 100 "$shared/$tile" >"$folder/.$tile.4242"
+run 0 "$launcher" export 1
+cmp -s "$shared/$tile" "$folder/$tile" || fail "an empty $tile was not repaired"
+[ ! -e "$folder/.$tile.4242" ] || fail "a killed start's copy of $tile stayed behind"
+
 run 255 "$launcher" help
 [ "$out" = "Command not found! Avaible commands are: 'import <leveldata>' and 'export <level id>'" ] ||
   fail "an unknown command printed '$out'"
@@ -202,6 +211,40 @@ if [ "$(id -u)" -eq 0 ]; then
     fail "without a home the launcher said '$(cat "$scratch/stderr")'"
   [ "$out" = "Level-1: 211021100" ] || fail "without a home export 1 printed '$out'"
 fi
+
+# A relative or option-like HOME is refused in one line on standard error,
+# CDPATH leads nowhere, and standard output holds only the command's line.
+mkdir -p "$scratch/cdpath/rel/.local/share/farbstapel" "$scratch/cdpath/-p/.local/share/farbstapel"
+for odd_home in rel -p; do
+  rm -rf "$scratch/odd"
+  mkdir "$scratch/odd"
+  out=$(cd "$scratch/odd" && HOME=$odd_home CDPATH="$scratch/cdpath" "$launcher" export 1 2>"$scratch/stderr") ||
+    fail "HOME=$odd_home: the launcher failed"
+  [ "$(cat "$scratch/stderr")" = "farbstapel: no folder of its own for the levels (HOME is not an absolute path: $odd_home); playing in the working directory" ] ||
+    fail "HOME=$odd_home: the launcher said '$(cat "$scratch/stderr")'"
+  [ "$out" = "Level not found!" ] || fail "HOME=$odd_home: standard output held '$out'"
+  [ -z "$(ls -A "$scratch/cdpath/$odd_home/.local/share/farbstapel")" ] || fail "HOME=$odd_home: the CDPATH folder was used"
+  [ "$(ls -A "$scratch/odd")" = levels.dat ] || fail "HOME=$odd_home: the working folder holds $(ls -A "$scratch/odd")"
+done
+
+# A game whose home cannot be made, even by root (below a regular file, or
+# under /proc), plays in a temporary folder that goes when it ends; the
+# working directory gets nothing. (Under Xvfb, play_game_x11_test plays it.)
+: >"$scratch/plain-file"
+mkdir -p "$scratch/tmp"
+for lost_home in "$scratch/plain-file/home" /proc/nohome; do
+  rm -rf "$scratch/odd"
+  mkdir "$scratch/odd"
+  status=0
+  (cd "$scratch/odd" && exec env -u DISPLAY HOME="$lost_home" TMPDIR="$scratch/tmp" "$launcher") >"$scratch/stdout" \
+    2>"$scratch/stderr" || status=$?
+  [ "$status" -eq 1 ] || fail "HOME=$lost_home: the game ended with $status"
+  [ "$(cat "$scratch/stderr")" = "farbstapel: no folder of its own for the levels (HOME not set, or not writable); playing in a temporary folder, nothing is kept
+farbstapel: cannot open the game window: DISPLAY is not set" ] || fail "HOME=$lost_home: the launcher said '$(cat "$scratch/stderr")'"
+  [ ! -s "$scratch/stdout" ] || fail "HOME=$lost_home: standard output held $(cat "$scratch/stdout")"
+  [ -z "$(ls -A "$scratch/odd")" ] || fail "HOME=$lost_home: the working folder holds $(ls -A "$scratch/odd")"
+  [ -z "$(ls -A "$scratch/tmp")" ] || fail "HOME=$lost_home: the temporary folder stayed"
+done
 
 # Many starts at once: first starts into a missing folder say nothing and
 # copy everything once; then rounds of 20 imports through the launcher at

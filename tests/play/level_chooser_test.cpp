@@ -1,10 +1,12 @@
 // The level chooser in the main loop on the headless layer: Tab opens it
 // with the cursor on the first level not yet solved, its keys and the mouse
 // move the cursor and open levels, the game's own keys close it and act,
-// and its frame for a fixture progress file, pixel for pixel.
+// its frame for a fixture progress file, pixel for pixel, and its reading
+// in steps that give way to keys on huge and hostile sparse files.
 #include "play/loop_fixture.h"
 
 #include "play/move_history.h"
+#include "store/sparse_levels.h"
 #include "store/progress_file.h"
 #include "view/help_panel.h"
 #include "view/level_chooser.h"
@@ -312,6 +314,134 @@ TEST_F(ChooserTest, FramePixelForPixel)
     ref.text(10, 358, "2 von 3 gelöst, 1 davon mit Stern", 0xFFFFFF);
     ref.text(10, 378, "Pfeile, Bild auf/ab, Pos1/Ende, Ziffern: wählen  Enter: spielen  Tab: zurück", 0xFFFFFF);
     EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
+}
+
+// While the chooser still reads the level file its summary says how far.
+bool reading()
+{
+    return chooserContent().summaryLine.ends_with(" gelesen");
+}
+
+// Idle passes until the reading ends, at most limit: how many ran.
+int passesToRead(int limit)
+{
+    int passes = 0;
+    while (reading() && passes < limit && runPass())
+        ++passes;
+    return passes;
+}
+
+// Tab on one record every 64 MiB among two thousand million: the chooser
+// shows in the Tab's pass and Escape, typed 10 ms later, ends the game in
+// the next pass, while the reading has far to go.
+TEST_F(ChooserTest, HostileSparseFileAnswersEscapeInThePassAfterTheTab)
+{
+    ASSERT_TRUE(writeSparseLevels([](std::uint32_t k) { return numberedLevel(static_cast<int>(k % 100)); }));
+    startGame();
+    ASSERT_TRUE(replay(Script().key(Tab)));
+    ASSERT_TRUE(levelChooserShown());
+    EXPECT_TRUE(reading());
+    const double tabbed = clockSeconds();
+    EXPECT_FALSE(replay(Script().key("\x1b")));
+    EXPECT_LE(clockSeconds() - tabbed, 0.05);
+}
+
+// The same file read to its end: a few passes for each record of data,
+// where reading the holes would take half a million.
+TEST_F(ChooserTest, HostileSparseFileReadToItsEnd)
+{
+    writeProgress(solvedLine(numberedLevel(0), 3, 4, false, "unknown"));
+    ASSERT_TRUE(writeSparseLevels([](std::uint32_t k) { return numberedLevel(static_cast<int>(k % 100)); }));
+    startGame();
+    ASSERT_TRUE(replay(Script().key(Tab)));
+    EXPECT_LT(passesToRead(10000), 10000);
+    EXPECT_EQ(chooserContent().summaryLine, "82 von 2147483647 gelöst, 0 davon mit Stern");
+    EXPECT_EQ(cursor(), 2u);
+    ASSERT_TRUE(replay(Script().key("2").key("6").key("3").key("1").key("7").key("3")));
+    EXPECT_EQ(chooserContent().cursorLine, "Level 263173: noch nicht gelöst");
+}
+
+// A two-column level that is its own normal form; i from 0 to 9999.
+std::string fourDigitLevel(std::uint32_t i)
+{
+    std::string digits = std::to_string(10000 + i).substr(1);
+    return "213" + digits + "2100";
+}
+
+// 2^20 records, a quarter of them solved: the Tab's pass draws the chooser
+// with the first page read, and the reading goes on a step a pass.
+TEST_F(ChooserTest, ShowsInTheTabsPassForAMillionRecords)
+{
+    constexpr std::uint32_t Cycle = 4096;
+    constexpr std::uint32_t Records = 1u << 20;
+    std::string lines, block;
+    for (std::uint32_t i = 0; i < Cycle; ++i) {
+        parseLevelString(fourDigitLevel(i));
+        ASSERT_EQ(formatLevelString(), fourDigitLevel(i));
+        block += record(fourDigitLevel(i));
+        if (i < Cycle / 4)
+            lines += solvedLine(fourDigitLevel(i), 3, 4, false, "unknown");
+    }
+    writeProgress(lines);
+    {
+        std::ofstream out(LevelFileName, std::ios::binary);
+        for (std::uint32_t r = 0; r < Records; r += Cycle)
+            out << block;
+    }
+    startGame();
+    paintMarker();
+    ASSERT_TRUE(replay(Script().key(Tab)));
+    EXPECT_TRUE(levelChooserShown());
+    EXPECT_FALSE(markerSurvived()) << "no frame in the Tab's pass";
+    EXPECT_TRUE(reading());
+    EXPECT_EQ(cursor(), Cycle / 4 + 1);
+    EXPECT_EQ(chooserContent().marks[chooserRunOf(200)].mark, MarkSolved);
+    EXPECT_GT(passesToRead(Records), 1);
+    EXPECT_FALSE(reading());
+    EXPECT_EQ(chooserContent().summaryLine, "262144 von 1048576 gelöst, 0 davon mit Stern");
+}
+
+// The mark area of a level's cell on the page shown: all of the cell's
+// fill, or not.
+bool markDrawn(std::uint32_t level)
+{
+    const Image frame = captureScreen();
+    const auto at = [&](int x, int y) { return frame.pixels[static_cast<std::size_t>(y) * frame.width + x]; };
+    const int x = cellX(level), y = cellY(level);
+    for (int dy = 15; dy < 23; ++dy)
+        for (int dx = 4; dx < 12; ++dx)
+            if (at(x + dx, y + dy) != at(x + 1, y + 1))
+                return true;
+    return false;
+}
+
+// The cursor waits on the current level until the reading finds the first
+// level not yet solved, unless the player moves it first; a level not yet
+// read has no mark and says so.
+TEST_F(ChooserTest, CursorGoesToTheFirstUnsolvedWhenTheReadingFindsIt)
+{
+    viewtest::glyphs();
+    openHeadlessGameWindow();
+    writeProgress(solvedLine(numberedLevel(0), 3, 4, false, "unknown"));
+    std::vector<std::string> levels(20000, numberedLevel(0));
+    levels.resize(20010, numberedLevel(1));
+    start(levels);
+    ASSERT_TRUE(replay(Script().key(Tab)));
+    EXPECT_EQ(cursor(), 1u);
+    EXPECT_EQ(chooserContent().cursorLine, "Level 1: gelöst in 3 Schritten (0:04)");
+    EXPECT_GT(passesToRead(100), 1);
+    EXPECT_EQ(cursor(), 20001u);
+
+    replay(Script().key(Tab));
+    ASSERT_TRUE(replay(Script().key(Tab).key("\xff" "O")));
+    EXPECT_TRUE(reading());
+    EXPECT_EQ(cursor(), 20010u);
+    EXPECT_EQ(chooserContent().cursorLine, "Level 20010: wird noch gelesen");
+    EXPECT_FALSE(markDrawn(20010));
+    passesToRead(100);
+    EXPECT_EQ(cursor(), 20010u);
+    EXPECT_EQ(chooserContent().cursorLine, "Level 20010: noch nicht gelöst");
+    EXPECT_TRUE(markDrawn(20010));
 }
 
 } // namespace

@@ -631,15 +631,17 @@ TEST_F(RestingLoopTest, AnIdlePassWaitsForTheNextInputWithTheClockStanding)
     const long long before = micros();
     injectAt(clockSeconds() + 7.25, [] { injectMouse(96, 316, -1, 0); });
     ASSERT_TRUE(runPass());
-    EXPECT_EQ(micros(), before + 7250000) << "one pass rests 7.25 s, to the wheel notch";
+    const long long burst = PassMs * 1000;
+    EXPECT_EQ(micros(), before + 7250000 + burst)
+        << "one pass rests 7.25 s, to the wheel notch, and 10 ms more for the rest of its burst";
     EXPECT_EQ(gameState.currentLevel, 1u);
     ASSERT_TRUE(runPass());
     EXPECT_EQ(gameState.currentLevel, 2u) << "the next pass takes it";
-    EXPECT_EQ(micros(), before + 7250000 + PassMs * 1000) << "and pauses as a pass that acted does";
+    EXPECT_EQ(micros(), before + 7250000 + burst + PassMs * 1000) << "and pauses as a pass that acted does";
 
     // Nothing will ever come: the wait gives up at once rather than hang.
     ASSERT_TRUE(runPass());
-    EXPECT_EQ(micros(), before + 7250000 + PassMs * 1000);
+    EXPECT_EQ(micros(), before + 7250000 + burst + PassMs * 1000);
 }
 
 TEST_F(RestingLoopTest, AnIdlePassWaitsForTheNextClockFrameWhileTheClockRuns)

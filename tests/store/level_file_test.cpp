@@ -1,16 +1,20 @@
 // The level file: counting records, lenient loading, writing whole records
-// at their offsets, and the level numbers that address no record.
+// at their offsets, the level numbers that address no record, and the scan
+// in steps over dense and sparse files.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/board.h"
 #include "core/level_string.h"
 #include "core/moves.h"
 #include "store/level_file.h"
+#include "store/sparse_levels.h"
 #include "store/temp_dir.h"
 
 namespace {
@@ -215,6 +219,97 @@ TEST_F(LevelFileTest, NewLevelNeverGoesOverARecordStoredMeanwhile)
                   c.before.substr(0, std::min(c.before.size() / 255 * 255, after.size() - 255)));
         EXPECT_EQ(after.substr(after.size() - 255), saved);
     }
+}
+
+
+// Records 1..count scanned in steps of the budget: each record's form, as
+// the visits gave it.
+std::vector<LevelString> scannedForms(std::uint32_t count, std::uint32_t budget, int& steps)
+{
+    std::vector<LevelString> forms;
+    steps = 0;
+    for (std::uint32_t next = 1; next <= count; ++steps) {
+        const OpenLevelFile file = openLevelFile(LevelAccess::Read);
+        const std::uint32_t after =
+            scanLevels(file, next, count, budget, [&](std::uint32_t first, std::uint32_t records, const LevelString& form) {
+                EXPECT_EQ(first, forms.size() + 1);
+                forms.insert(forms.end(), records, form);
+                return false;
+            });
+        closeLevelFile(file);
+        EXPECT_GT(after, next) << "a step that reads nothing";
+        EXPECT_EQ(after, forms.size() + 1);
+        if (after <= next)
+            break;
+        next = after;
+    }
+    return forms;
+}
+
+// Spaces, zero bytes written and holes all read as the empty level of as
+// many columns as the record before, in whichever steps the scan goes.
+TEST_F(LevelFileTest, ScanInStepsAnswersAsEachRecordLoaded)
+{
+    const std::string fiveColumns = "5001001001001001";
+    std::string bytes = record(StandardExample) + record("") + std::string(3 * 255, '\0') + record(fiveColumns) +
+                        record("  " + ExtendedExample) + record(fiveColumns);
+    writeFile(LevelFileName, bytes);
+    // Holes of more records than a read takes, then the bytes again.
+    std::filesystem::resize_file(LevelFileName, bytes.size() + 9000 * 255);
+    {
+        std::ofstream out(LevelFileName, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(static_cast<std::streamoff>(bytes.size() + 9000 * 255));
+        out << bytes;
+    }
+    std::filesystem::resize_file(LevelFileName, 2 * bytes.size() + 18000 * 255);
+    countLevels();
+    const std::uint32_t count = gameState.levelCount;
+
+    std::vector<LevelString> loaded;
+    for (std::uint32_t level = 1; level <= count; ++level) {
+        gameState.currentLevel = level;
+        loadLevel();
+        loaded.push_back(formatLevelString());
+    }
+    for (const std::uint32_t budget : {1u, 2u, 7u, 4096u, UINT32_MAX}) {
+        SCOPED_TRACE(budget);
+        parseLevelString(StandardExample);
+        int steps = 0;
+        EXPECT_EQ(scannedForms(count, budget, steps), loaded);
+        EXPECT_GE(steps, budget <= 7 ? 2 : 1);
+    }
+}
+
+// One record every 64 MiB among two thousand million: the scan's reads go
+// to the records that hold data, a few steps for each, where reading the
+// holes would take half a million steps of 4096 records.
+TEST_F(LevelFileTest, ScanCostsTheRecordsThatHoldData)
+{
+    ASSERT_TRUE(writeSparseLevels([](std::uint32_t k) { return k % 2 ? StandardExample : ExtendedExample; }));
+    struct stat st {};
+    ASSERT_EQ(::stat(LevelFileName, &st), 0);
+    if (st.st_blocks * 512 > std::int64_t{1} << 30)
+        GTEST_SKIP() << "the file system keeps no holes";
+    countLevels();
+    ASSERT_EQ(gameState.levelCount, MostRecords);
+
+    std::uint32_t data = 0;
+    std::uint32_t next = 1;
+    int steps = 0;
+    for (; next <= MostRecords && steps < 2000; ++steps) {
+        const OpenLevelFile file = openLevelFile(LevelAccess::Read);
+        next = scanLevels(file, next, MostRecords, 4096, [&](std::uint32_t first, std::uint32_t, const LevelString& form) {
+            if (form == StandardExample || form == ExtendedExample) {
+                EXPECT_EQ(first, dataRecord(data));
+                EXPECT_EQ(form, data % 2 ? StandardExample : ExtendedExample);
+                ++data;
+            }
+            return false;
+        });
+        closeLevelFile(file);
+    }
+    EXPECT_EQ(next, MostRecords + 1u) << "the scan did not end within " << steps << " steps";
+    EXPECT_EQ(data, dataRecords());
 }
 
 } // namespace

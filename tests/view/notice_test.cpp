@@ -41,6 +41,8 @@ const std::vector<NoticeCase>& noticeCases()
          .title = "SACKGASSE!", .titleX = 410, .secondLine = "Taste u: Zug zurueck"},
         {.name = "no_hint", .form = NoticeForm::NoHint, .moves = 0, .seconds = 0, .fill = 0xFFFFFF,
          .title = "KEIN HINWEIS", .titleX = 402, .secondLine = nullptr},
+        {.name = "nothing_kept", .form = NoticeForm::NothingKept, .moves = 0, .seconds = 0, .fill = 0xFFA000,
+         .title = "OHNE SPEICHERN", .titleX = 394, .secondLine = "Fortschritt geht verloren"},
         {.name = "unsolvable", .form = NoticeForm::Unsolvable, .moves = 0, .seconds = 0, .fill = 0xFFA000,
          .title = "NICHT LOESBAR!", .titleX = 394, .secondLine = "Taste e: Level bearbeiten"},
         {.name = "verdict_solvable", .form = NoticeForm::VerdictSolvable, .moves = 3, .seconds = 0, .fill = 0xFFFFFF,
