@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "core/board.h"
 #include "gfx/graphics_layer.h"
@@ -26,6 +27,8 @@ SolveLimits limits = [] {
     return l;
 }();
 
+bool gaveWay = false;
+
 } // namespace
 
 const SolveLimits& hintLimits()
@@ -40,15 +43,20 @@ void setHintLimits(const SolveLimits& newLimits)
 
 std::optional<SolveResult> solveUnlessInput(const Board& start)
 {
-    if (pressWaiting())
+    gaveWay = pressWaiting();
+    if (gaveWay)
         return std::nullopt;
-    bool cut = false;
     SolveLimits yielding = limits;
-    yielding.stopRequested = [&cut] { return cut = pressWaiting(); };
+    yielding.stopRequested = [] { return gaveWay = pressWaiting(); };
     SolveResult result = solveBoard(start, yielding);
-    if (cut)
+    if (gaveWay)
         return std::nullopt;
     return result;
+}
+
+bool searchGaveWay()
+{
+    return std::exchange(gaveWay, false);
 }
 
 bool showHint()

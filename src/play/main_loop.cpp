@@ -3,8 +3,9 @@
 // or when the running clock needs a fresh reading. A pass that did none of
 // this, or only drew a clock frame, rests in the layer until input comes or
 // the next clock frame is due, unless a drag is under way, and 10 ms more
-// when a wheel notch woke it, so that a burst makes one step; any other pass
-// pauses 10 ms. The rule of play is tryMove in core; this file only maps
+// when a wheel notch woke it, so that a burst makes one step; a pass whose
+// search gave way to input goes straight on to it; any other pass pauses
+// 10 ms. The rule of play is tryMove in core; this file only maps
 // input to it and to the editor.
 #include "play/main_loop.h"
 #include "play/main_loop_testing.h"
@@ -389,6 +390,8 @@ void redrawIfDue()
 // costs one wake-up.
 void endPass(bool idle)
 {
+    if (searchGaveWay())
+        return;
     if (!idle || !loopRests) {
         sleepMs(PassPause);
         return;

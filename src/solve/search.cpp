@@ -14,7 +14,7 @@ bool Search::overBudget()
 {
     if (stopped)
         return true;
-    if ((states & 255) == 0 && limits.stopRequested && limits.stopRequested()) {
+    if (states % StopPollPositions == 0 && limits.stopRequested && limits.stopRequested()) {
         stopped = true;
         stopReason = "stopped";
     } else if (allStates() >= limits.maxStates) {

@@ -33,6 +33,10 @@ enum class SolveStatus {
     Unproven,   // a limit was reached first
 };
 
+// Few enough that the costliest positions (the bound for every child) keep
+// a stop within a few milliseconds; the poll costs a lock.
+constexpr std::uint64_t StopPollPositions = 16;
+
 struct SolveLimits {
     std::uint64_t maxStates = 20'000'000; // positions searched, all phases together
     double maxSeconds = 60;               // wall-clock seconds, all phases together; 0 searches nothing
@@ -43,7 +47,7 @@ struct SolveLimits {
     // may take up to this many seconds to find one before the proof starts,
     // so that a deadline rarely passes with no move to show; 0: no such phase.
     double firstSolutionSeconds = 0;
-    // Polled from the thread that called solveBoard every few hundred
+    // Polled from the thread that called solveBoard every StopPollPositions
     // positions, in every phase; when it returns true the search ends at
     // once, Unproven, with reason "stopped". Empty: never.
     std::function<bool()> stopRequested;
@@ -66,7 +70,9 @@ struct SolveResult {
 
 // Faults visible without search that make a board unsolvable (a colour no
 // column can take, no free top slot, targets that cannot all be filled, ...);
-// empty when there is none. Only Standard and Extended boards are judged.
+// empty when there is none. Only Standard and Extended boards are judged,
+// and beyond the mode, the columns and the room to move only boards whose
+// colour values are at most 15.
 std::string staticFault(const Board& start);
 
 // True when judgeBoard already passes on the start position.

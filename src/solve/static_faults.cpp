@@ -97,6 +97,10 @@ std::string staticFault(const Board& start)
         room = room || start.piece[c][start.capacity[c]] == 0;
     if (!room)
         return "no column has a free top slot: no move is possible";
+    // The faults below count by colour in tables of 16; the solver refuses
+    // larger values without judging them.
+    if (!colourValuesSearchable(start))
+        return "";
     const Shape sh = shapeOf(start);
     return start.mode == Standard ? standardFault(start, sh) : extendedFault(start);
 }

@@ -29,11 +29,11 @@ namespace {
 constexpr int Width = 900;
 constexpr int Height = 400;
 
-// Polls until the condition holds or five seconds have passed (a loaded
-// machine may take a while; a condition that holds returns at once).
+// Polls until the condition holds or 30 seconds have passed (a few busy
+// cores may take a while; a condition that holds returns at once).
 bool eventually(const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         if (condition())
             return true;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,20 @@ public:
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
-        // Xvfb writes the display number it chose once it accepts clients.
+        // Xvfb writes the display number it chose once it accepts clients;
+        // on a few busy cores that may take many seconds.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(StartSeconds);
         std::string number;
         pollfd ready{fds[0], POLLIN, 0};
         char c = 0;
-        while (pid_ > 0 && poll(&ready, 1, 5000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
+        while (pid_ > 0) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1 ||
+                read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
             number += c;
+        }
         close(fds[0]);
         if (!number.empty())
             name_ = ":" + number;
@@ -57,6 +66,7 @@ public:
     const std::string& name() const { return name_; }
 
 private:
+    static constexpr int StartSeconds = 30;
     pid_t pid_ = -1;
     std::string name_;
 };

@@ -41,6 +41,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* StandardExample = "31212022210000";
+// Seconds a wait for the game may take on a few busy cores; a wait whose
+// event comes returns at once.
+constexpr double Patience = 30;
 // Two columns with a goal each and one stray piece apiece: a move from
 // column 1 to 2 leaves it unsolved.
 constexpr const char* SecondLevel = "211202110";
@@ -244,7 +247,7 @@ protected:
     }
 
     // Polls the window until the frame passes the test; the frame is kept.
-    bool waitFor(const std::function<bool(const Frame&)>& test, double seconds = 15)
+    bool waitFor(const std::function<bool(const Frame&)>& test, double seconds = Patience)
     {
         const auto start = Clock::now();
         while (Clock::now() - start < std::chrono::duration<double>(seconds)) {
@@ -331,7 +334,7 @@ TEST_F(GameX11Test, StandardExampleSolvedSavedAndLeft)
     EXPECT_EQ(readFile(folder_ / "levels.dat"), record(StandardExample) + record("211002112"));
 
     ASSERT_TRUE(xdotool("key Escape"));
-    const Exit exit = waitForExit(15);
+    const Exit exit = waitForExit(Patience);
     EXPECT_EQ(exit.status, 0);
     EXPECT_EQ(exit.err, "");
 }
@@ -360,7 +363,7 @@ TEST_F(GameX11Test, SolvedLevelShowsInTheChooserAfterARestart)
     ASSERT_TRUE(waitFor([](const Frame& f) { return noticeShown(f, White, 224); })) << "no solved notice";
     ASSERT_TRUE(waitFor([](const Frame& f) { return f.at(340, 190) == Background; })) << "the notice stays";
     ASSERT_TRUE(xdotool("key Escape"));
-    Exit exit = waitForExit(15);
+    Exit exit = waitForExit(Patience);
     EXPECT_EQ(exit.status, 0);
     EXPECT_EQ(exit.err, "");
     // The time is what the notice showed, which a slow build may make 1 s.
@@ -384,7 +387,7 @@ TEST_F(GameX11Test, SolvedLevelShowsInTheChooserAfterARestart)
     ASSERT_TRUE(waitFor([](const Frame& f) { return f.at(5, 5) == Background; })) << "the chooser stays";
     EXPECT_EQ(last_.at(295, 316), Background) << "level 2 has two columns";
     ASSERT_TRUE(xdotool("key Escape"));
-    exit = waitForExit(15);
+    exit = waitForExit(Patience);
     EXPECT_EQ(exit.status, 0);
     EXPECT_EQ(exit.err, "");
 }
@@ -435,7 +438,7 @@ TEST_F(GameX11Test, HelpPanelScreenshot)
     EXPECT_EQ(last_.at(450, bottom + 1), Background) << "the board below the panel";
 
     ASSERT_TRUE(xdotool("key Escape"));
-    EXPECT_EQ(waitForExit(15).status, 0);
+    EXPECT_EQ(waitForExit(Patience).status, 0);
 }
 
 TEST_F(GameX11Test, CtrlZTakesAMoveBackAndRMakesItAgain)
@@ -495,7 +498,7 @@ TEST_F(GameX11Test, ClicksOnTheScaledWindowHitTheSameColumns)
     // the large window on a slow build; the file shows the moves.
     const auto start = Clock::now();
     while (readFile(folder_ / "levels.dat") != record("31210022210002") &&
-           Clock::now() - start < std::chrono::seconds(15))
+           Clock::now() - start < std::chrono::duration<double>(Patience))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(readFile(folder_ / "levels.dat"), record("31210022210002"));
     ASSERT_TRUE(waitFor([](const Frame& f) {
@@ -508,7 +511,7 @@ TEST_F(GameX11Test, ClicksOnTheScaledWindowHitTheSameColumns)
                         last_.at(x + 1, y + 1) == last_.at(x, y))
                 << x << "," << y;
     ASSERT_TRUE(xdotool("key Escape"));
-    EXPECT_EQ(waitForExit(15).status, 0);
+    EXPECT_EQ(waitForExit(Patience).status, 0);
 }
 
 // The window manager gets the built-in icon at 16, 32 and 64 pixels, pixel
@@ -535,7 +538,7 @@ TEST_F(GameX11Test, WindowCarriesTheBuiltInIcon)
     }
     EXPECT_TRUE(readFile(file) == expected) << "the window's icon differs from the built-in pictures";
     ASSERT_TRUE(xdotool("key Escape"));
-    EXPECT_EQ(waitForExit(15).status, 0);
+    EXPECT_EQ(waitForExit(Patience).status, 0);
 }
 
 TEST_F(GameX11Test, SaveThatCannotBeWrittenShowsTheRedNotice)
@@ -545,7 +548,7 @@ TEST_F(GameX11Test, SaveThatCannotBeWrittenShowsTheRedNotice)
     ASSERT_TRUE(xdotool("key s"));
     ASSERT_TRUE(waitFor([](const Frame& f) { return noticeShown(f, Red, 216); })) << "no red notice";
     ASSERT_TRUE(xdotool("key Escape"));
-    EXPECT_EQ(waitForExit(15).status, 0);
+    EXPECT_EQ(waitForExit(Patience).status, 0);
 }
 
 // Another process keeps the level file locked: s gives the red notice after
@@ -604,7 +607,7 @@ TEST_F(GameX11Test, ChooserOnTheHostileSparseFileGivesWayToEscape)
     ASSERT_TRUE(xdotool("key Tab"));
     ASSERT_TRUE(waitFor([](const Frame& f) { return f.at(5, 5) == 0x202020; })) << "no chooser";
     ASSERT_TRUE(xdotool("key Escape"));
-    const Exit exit = waitForExit(15);
+    const Exit exit = waitForExit(Patience);
     EXPECT_EQ(exit.status, 0);
     EXPECT_EQ(exit.err, "");
 }
@@ -644,7 +647,7 @@ TEST_F(GameX11Test, SaveIntoAFileThatCannotBeWrittenLeavesIt)
         ASSERT_TRUE(xdotool("key s"));
         ASSERT_TRUE(waitFor([](const Frame& f) { return noticeShown(f, Red, 216); })) << "no red notice";
         ASSERT_TRUE(xdotool("key Escape"));
-        EXPECT_EQ(waitForExit(15).status, 0);
+        EXPECT_EQ(waitForExit(Patience).status, 0);
         fs::permissions(file, fs::perms(0644));
         EXPECT_EQ(readFile(file), levels);
     }
@@ -673,7 +676,7 @@ TEST_F(GameX11Test, FifoInPlaceOfTheLevelFileOrATile)
         const std::uint32_t notice = c.levelShown ? Green : Red;
         ASSERT_TRUE(waitFor([&](const Frame& f) { return noticeShown(f, notice, 216); })) << "no notice";
         ASSERT_TRUE(xdotool("key Escape"));
-        EXPECT_EQ(waitForExit(15).status, 0);
+        EXPECT_EQ(waitForExit(Patience).status, 0);
         EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
         fs::remove(fifo);
         if (std::string(c.fifo) != "levels.dat")
@@ -707,7 +710,7 @@ TEST_F(GameX11Test, SaveOfANewLevelOnAFullDiskLeavesTheFile)
     ASSERT_TRUE(waitFor([](const Frame& f) { return noticeShown(f, Red, 216); })) << "no red notice";
     EXPECT_EQ(readFile(file), levels);
     ASSERT_TRUE(xdotool("key Escape"));
-    EXPECT_EQ(waitForExit(15).status, 0);
+    EXPECT_EQ(waitForExit(Patience).status, 0);
 }
 
 TEST_F(GameX11Test, LosingTheWindowEndsTheGameWithStatus1)
@@ -715,7 +718,7 @@ TEST_F(GameX11Test, LosingTheWindowEndsTheGameWithStatus1)
     writeLevels(record(StandardExample));
     startGame();
     ASSERT_TRUE(xdotool("windowkill " + window_));
-    const Exit exit = waitForExit(15);
+    const Exit exit = waitForExit(Patience);
     EXPECT_EQ(exit.status, 1);
     EXPECT_EQ(exit.err, "farbstapel: lost the game window on display " + std::string(getenv("DISPLAY")) + "\n");
 }
@@ -738,7 +741,7 @@ TEST_F(GameX11Test, WithoutAHomeTheLauncherPlaysTheShippedLevelsAndKeepsNothing)
     startGame();
     const Frame shipped = last_;
     ASSERT_TRUE(xdotool("key Escape"));
-    ASSERT_EQ(waitForExit(15).status, 0);
+    ASSERT_EQ(waitForExit(Patience).status, 0);
 
     const fs::path work = folder_ / "work";
     const fs::path temporary = folder_ / "tmp";
@@ -767,7 +770,7 @@ TEST_F(GameX11Test, WithoutAHomeTheLauncherPlaysTheShippedLevelsAndKeepsNothing)
             << "not the shipped level 1 with its tiles";
         EXPECT_FALSE(fs::is_empty(temporary)) << "no temporary folder while the game runs";
         ASSERT_TRUE(xdotool("windowfocus --sync " + window_ + " key Escape"));
-        const Exit exit = waitForExit(15);
+        const Exit exit = waitForExit(Patience);
         EXPECT_EQ(exit.status, 0);
         EXPECT_EQ(exit.err, "farbstapel: no folder of its own for the levels (HOME not set, or not writable); "
                             "playing in a temporary folder, nothing is kept\n");

@@ -279,7 +279,7 @@ TEST_F(HintTest, DeadEndReachedByPlayAndLeftByUndo)
 
 TEST_F(HintTest, BudgetTooSmallForTheProofGivesTheBestMoveFound)
 {
-    SolveLimits small;
+    SolveLimits small = untimed();
     small.maxStates = 10'001;
     setHintLimits(small);
     start({HardLevel});
@@ -320,7 +320,7 @@ struct VerdictCase {
     const char* name;
     std::string level;
     std::uint64_t maxStates;
-    double maxSeconds;
+    bool zeroDeadline; // else none: the positions alone end the search
     std::string title; // empty: "LOESBAR IN HOECHSTENS" and the solver's best
 };
 
@@ -329,9 +329,10 @@ class VerdictTest : public HintTest, public testing::WithParamInterface<VerdictC
 TEST_P(VerdictTest, NoticeOverTheEditorAndNothingChanged)
 {
     const VerdictCase& c = GetParam();
-    SolveLimits l;
+    SolveLimits l = untimed();
     l.maxStates = c.maxStates;
-    l.maxSeconds = c.maxSeconds;
+    if (c.zeroDeadline)
+        l.maxSeconds = 0;
     setHintLimits(l);
     start({c.level});
     replay(Script().key("e").pick(1));
@@ -362,10 +363,10 @@ const std::uint64_t AllStates = SolveLimits{}.maxStates;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, VerdictTest,
-    testing::Values(VerdictCase{"Solvable", StandardExample, AllStates, 60, "LOESBAR: 3 SCHRITTE"},
-                    VerdictCase{"SolvableAtMost", HardLevel, 10'001, 60, ""},
-                    VerdictCase{"Unsolvable", DeadEnd, AllStates, 60, "NICHT LOESBAR!"},
-                    VerdictCase{"Unknown", StandardExample, AllStates, 0, "UNBEKANNT"}),
+    testing::Values(VerdictCase{"Solvable", StandardExample, AllStates, false, "LOESBAR: 3 SCHRITTE"},
+                    VerdictCase{"SolvableAtMost", HardLevel, 10'001, false, ""},
+                    VerdictCase{"Unsolvable", DeadEnd, AllStates, false, "NICHT LOESBAR!"},
+                    VerdictCase{"Unknown", StandardExample, AllStates, true, "UNBEKANNT"}),
     [](const testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
 
 // Searches long enough that one not cut short would show: each would run
@@ -380,18 +381,20 @@ protected:
         setHintLimits(slow);
     }
 
-    // Runs passes until Escape ends the loop; the passes run.
+    // Runs passes until Escape ends the loop; the passes run. Each h gives
+    // way to the key queued behind it and so skips its pause, and the
+    // Escape pass ends before its pause: the clock holds no pause of theirs.
     int passesUntilEscape()
     {
         int passes = 0;
         while (runPass() && passes < 100)
             ++passes;
-        passes_ += passes; // the Escape pass ends before its pause
         return passes;
     }
 
     // One pass taking key, while another thread presses next after 30 ms;
-    // the pass must return soon after that, having shown nothing.
+    // the pass must return soon after that, having shown nothing, and
+    // without its pause.
     void pressDuringTheSearch(const std::string& key, const std::string& next)
     {
         injectKey(key);
@@ -400,7 +403,6 @@ protected:
             injectKey(next);
         });
         EXPECT_TRUE(runPass());
-        ++passes_;
         player.join();
     }
 };
@@ -447,10 +449,13 @@ TEST_F(YieldTest, ButtonDuringTheHelpSearchEndsIt)
     EXPECT_EQ(gameState.selection.selectedColumn, 1) << "the press was taken in the same pass";
 }
 
-// The search without input still runs to its end and shows its move.
+// The search without input still runs to its end and shows its move: the
+// game's limits, but ended by a budget of positions that its first phases
+// solve within, not by the clock.
 TEST_F(YieldTest, UncutSearchStillShowsItsMove)
 {
-    SolveLimits quick = gameLimits_;
+    SolveLimits quick = untimed(gameLimits_);
+    quick.maxStates = 10'001;
     setHintLimits(quick);
     start({HardLevel});
     replay(Script().idle().key("h"));

@@ -303,16 +303,25 @@ std::string tableName(const testing::TestParamInfo<std::tuple<Loop, Case>>& info
     return loopName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
 }
 
-// For hints and help: the solver's own 60-second limits instead of 500 ms, so
-// answers do not hang on the machine's speed (a sanitizer build is slow);
-// glyphs first, as they are built on scratch screens.
+// For hints and help: the solver's own position budget and no deadline
+// instead of 500 ms, so that answers do not hang on the machine's speed or
+// load (a sanitizer build is slow); glyphs first, as they are built on
+// scratch screens.
 class SolverLoopTest : public MainLoopTest {
 protected:
     void SetUp() override
     {
         viewtest::glyphs();
         MainLoopTest::SetUp();
-        setHintLimits(SolveLimits{});
+        setHintLimits(untimed());
+    }
+
+    // Limits that only positions end.
+    static SolveLimits untimed(SolveLimits limits = {})
+    {
+        limits.maxSeconds = 1e9;
+        limits.firstSolutionSeconds = limits.firstSolutionSeconds > 0 ? 1e9 : 0;
+        return limits;
     }
     void TearDown() override
     {

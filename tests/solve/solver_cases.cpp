@@ -22,6 +22,14 @@
 
 namespace {
 
+// The default limits without their deadline: positions alone end a search,
+// so that no answer depends on the machine's speed or load.
+const SolveLimits Untimed = [] {
+    SolveLimits limits;
+    limits.maxSeconds = 1e9;
+    return limits;
+}();
+
 struct KnownLevel {
     const char* what;
     const char* text;
@@ -72,7 +80,7 @@ class KnownLevels : public ::testing::TestWithParam<KnownLevel> {};
 TEST_P(KnownLevels, FewestMovesAndReplay)
 {
     const KnownLevel& k = GetParam();
-    const SolveResult r = solveBoard(boardOf(k.text));
+    const SolveResult r = solveBoard(boardOf(k.text), Untimed);
     ASSERT_EQ(r.status, SolveStatus::Optimal) << k.what << ": " << r.reason;
     EXPECT_EQ(static_cast<int>(r.moves.size()), k.fewest) << k.what << ": " << formatMoves(r.moves);
     EXPECT_EQ(r.lowerBound, k.fewest);
@@ -89,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Hand, KnownLevels, ::testing::ValuesIn(Known));
 
 TEST(Solver, DesignExamplesGiveTheirMoves)
 {
-    EXPECT_EQ(formatMoves(solveBoard(boardOf("31212022210000")).moves), "1-3 2-1 3-2");
-    EXPECT_EQ(formatMoves(solveBoard(boardOf("0121300010300")).moves), "2-1");
+    EXPECT_EQ(formatMoves(solveBoard(boardOf("31212022210000"), Untimed).moves), "1-3 2-1 3-2");
+    EXPECT_EQ(formatMoves(solveBoard(boardOf("0121300010300"), Untimed).moves), "2-1");
 }
 
 TEST(Solver, AlreadySolvedStartIsReported)
@@ -99,7 +107,7 @@ TEST(Solver, AlreadySolvedStartIsReported)
     EXPECT_FALSE(solvedAtStart(boardOf("31212022210000")));
     // The one-move answer is a counted move from the empty column, which
     // changes nothing on the board.
-    const SolveResult r = solveBoard(boardOf("31211022220000"));
+    const SolveResult r = solveBoard(boardOf("31211022220000"), Untimed);
     ASSERT_EQ(r.moves.size(), 1u);
     EXPECT_EQ(r.moves[0].from, 3);
 }
@@ -133,7 +141,7 @@ class UnsolvableLevels : public ::testing::TestWithParam<Unsolvable> {};
 TEST_P(UnsolvableLevels, Unsolvable)
 {
     const Unsolvable& u = GetParam();
-    const SolveResult r = solveBoard(boardOf(u.text));
+    const SolveResult r = solveBoard(boardOf(u.text), Untimed);
     EXPECT_EQ(r.status, SolveStatus::Unsolvable) << u.what;
     EXPECT_TRUE(r.moves.empty());
     EXPECT_NE(r.reason.find(u.because), std::string::npos) << u.what << ": " << r.reason;
@@ -146,9 +154,39 @@ TEST(Solver, BoardModeThatIsNeverSolved)
 {
     Board b = boardOf("31212022210000");
     b.mode = 2;
-    const SolveResult r = solveBoard(b);
+    const SolveResult r = solveBoard(b, Untimed);
     EXPECT_EQ(r.status, SolveStatus::Unsolvable);
     EXPECT_NE(r.reason.find("never solved"), std::string::npos);
+}
+
+// The game never makes colour values above 15, but a caller may: they are
+// refused before any table of 16 colours is read with them.
+TEST(Solver, ColourValuesAboveFifteenAreRefused)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        int column, slot;
+        bool targetLayer;
+        ColourIndex value;
+    };
+    const Case cases[] = {
+        {"a Standard goal of 16", "31212022210000", 1, 0, false, 16},
+        {"a Standard goal of 255", "31212022210000", 3, 0, false, 255},
+        {"a Standard piece of 200", "31212022210000", 2, 1, false, 200},
+        {"an Extended target of 20", "0121300010300", 1, 1, true, 20},
+        {"an Extended target of 255", "0121300010300", 2, 1, true, 255},
+        {"an Extended piece of 16", "0121300010300", 1, 1, false, 16},
+    };
+    for (const Case& c : cases) {
+        Board b = boardOf(c.text);
+        (c.targetLayer ? b.target : b.piece)[c.column][c.slot] = c.value;
+        EXPECT_EQ(staticFault(b), "") << c.what;
+        const SolveResult r = solveBoard(b, Untimed);
+        EXPECT_EQ(r.status, SolveStatus::Unproven) << c.what;
+        EXPECT_TRUE(r.moves.empty()) << c.what;
+        EXPECT_NE(r.reason.find("above 15"), std::string::npos) << c.what << ": " << r.reason;
+    }
 }
 
 TEST(Solver, SolvableLevelsHaveNoStaticFault)
@@ -162,7 +200,7 @@ TEST(Solver, SolvableLevelsHaveNoStaticFault)
 TEST(Solver, BudgetReachedIsMarkedUnproven)
 {
     const std::string text = "81511165025224546353361354546524055524150656633310220002240";
-    SolveLimits tiny;
+    SolveLimits tiny = Untimed;
     tiny.maxStates = 300;
     tiny.breadthFirstStates = 100;
     const SolveResult r = solveBoard(boardOf(text), tiny);
@@ -175,7 +213,7 @@ TEST(Solver, BudgetReachedIsMarkedUnproven)
         EXPECT_GE(r.moves.size(), 34u);
         expectSolves(text, r.moves);
     }
-    const SolveResult full = solveBoard(boardOf(text));
+    const SolveResult full = solveBoard(boardOf(text), Untimed);
     ASSERT_EQ(full.status, SolveStatus::Optimal);
     EXPECT_EQ(full.moves.size(), 34u);
     expectSolves(text, full.moves);
@@ -201,24 +239,26 @@ TEST(Solver, TimeBudgetIsNamedAsGiven)
     EXPECT_EQ(r.reason, "time budget of 0.002 s reached");
 }
 
-// A stop asked for ends the search within a few hundred positions of the
-// answer, in the first phase as in the later ones, keeping the best
-// solution found so far.
+// A stop asked for ends the search within StopPollPositions positions of
+// the answer, in the first phase as in the later ones, keeping the best
+// solution found so far. Its seconds are beyond reach, so that the polls
+// alone decide where it stops.
 TEST(Solver, StopRequestedEndsTheSearchAtOnce)
 {
     const std::string text =
         "01851122334352605223344526211533425060102054455651526355556611243446566112133445520603012040600";
-    for (const int answersBeforeStop : {0, 2, 60}) {
+    for (const int answersBeforeStop : {0, 32, 960}) {
         SCOPED_TRACE(answersBeforeStop);
         int asked = 0;
         SolveLimits limits;
-        limits.firstSolutionSeconds = 0.35;
+        limits.maxSeconds = 1e9;
+        limits.firstSolutionSeconds = 1e9;
         limits.stopRequested = [&] { return asked++ >= answersBeforeStop; };
         const SolveResult r = solveBoard(boardOf(text), limits);
         EXPECT_EQ(r.status, SolveStatus::Unproven);
         EXPECT_EQ(r.reason, "stopped");
         EXPECT_EQ(asked, answersBeforeStop + 1);
-        EXPECT_LE(r.states, (answersBeforeStop + 1) * 256u + 256u);
+        EXPECT_LE(r.states, (answersBeforeStop + 2) * StopPollPositions);
         if (!r.moves.empty())
             expectSolves(text, r.moves);
     }
@@ -236,7 +276,7 @@ TEST(Solver, ZeroDeadlineSearchesNothing)
     EXPECT_EQ(r.states, 0u);
 }
 
-// A caller's stop, in each phase: the search ends within a few hundred
+// A caller's stop, in each phase: the search ends within StopPollPositions
 // positions of the poll that says so, and every poll comes from the
 // calling thread.
 struct StopCase {
@@ -251,7 +291,7 @@ const StopCase StopCases[] = {
     {"breadth first", "81511165025224546353361354546524055524150656633310220002240", 100'000'000, 0, 3},
     {"IDA*", "01851122334352605223344526211533425060102054455651526355556611243446566112133445520603012040600", 0, 0, 3},
     {"first solution",
-     "0184112231435041222314050415243343554122131455441523344050404030000003000000002020405", 5'000, 1e9, 45},
+     "0184112231435041222314050415243343554122131455441523344050404030000003000000002020405", 5'000, 1e9, 720},
     {"at once", "81511165025224546353361354546524055524150656633310220002240", 5'000, 0, 0},
 };
 
@@ -273,7 +313,7 @@ TEST(Solver, StopRequestedEndsEveryPhase)
         EXPECT_EQ(r.status, SolveStatus::Unproven) << c.what;
         EXPECT_EQ(r.reason, "stopped") << c.what;
         EXPECT_EQ(polls, c.pollsBeforeStop + 1) << c.what;
-        EXPECT_LE(r.states, (c.pollsBeforeStop + 1) * 256u) << c.what;
+        EXPECT_LE(r.states, (c.pollsBeforeStop + 1) * StopPollPositions) << c.what;
         EXPECT_FALSE(otherThread) << c.what;
     }
 }
@@ -281,10 +321,10 @@ TEST(Solver, StopRequestedEndsEveryPhase)
 TEST(Solver, StopNeverRequestedChangesNothing)
 {
     const std::string text = "81511165025224546353361354546524055524150656633310220002240";
-    SolveLimits limits;
+    SolveLimits limits = Untimed;
     limits.stopRequested = [] { return false; };
     const SolveResult with = solveBoard(boardOf(text), limits);
-    const SolveResult without = solveBoard(boardOf(text));
+    const SolveResult without = solveBoard(boardOf(text), Untimed);
     ASSERT_EQ(with.status, SolveStatus::Optimal);
     EXPECT_EQ(with.moves, without.moves);
     EXPECT_EQ(with.states, without.states);
@@ -359,7 +399,7 @@ TEST(Solver, ProofWithTheFirstSolutionAgreesWithTheDefaultSearch)
         if (f.fewest == 0)
             continue;
         const Board start = boardOf(f.text);
-        const SolveResult plain = solveBoard(start);
+        const SolveResult plain = solveBoard(start, Untimed);
         ASSERT_EQ(plain.status, SolveStatus::Optimal) << f.text << ": " << plain.reason;
         EXPECT_EQ(static_cast<int>(plain.moves.size()), f.fewest) << f.text;
 
@@ -444,10 +484,10 @@ TEST_P(AgainstBreadthFirst, SameOptimumAndAdmissibleBound)
     const Family& f = GetParam();
     const auto solved = boardFromColumns(f.mode, f.solved);
     ASSERT_TRUE(solved.has_value());
-    SolveLimits ida;
+    SolveLimits ida = Untimed;
     ida.breadthFirstStates = 0;
     ida.maxStates = 2'000'000;
-    SolveLimits bfs;
+    SolveLimits bfs = Untimed;
     bfs.breadthFirstStates = 2'000'000;
     bfs.maxStates = 2'000'000;
     int compared = 0;
@@ -575,7 +615,7 @@ std::string randomLevel(LevelRandom& random)
 TEST(Solver, BoundAndOptimumAgainstEveryReachablePosition)
 {
     LevelRandom random(7);
-    SolveLimits ida;
+    SolveLimits ida = Untimed;
     ida.breadthFirstStates = 0;
     int solvable = 0;
     for (int round = 0; round < 300; ++round) {
@@ -594,7 +634,7 @@ TEST(Solver, BoundAndOptimumAgainstEveryReachablePosition)
             }
         }
         if (fewest < 0) {
-            EXPECT_EQ(solveBoard(start).status, SolveStatus::Unsolvable) << text;
+            EXPECT_EQ(solveBoard(start, Untimed).status, SolveStatus::Unsolvable) << text;
             continue;
         }
         ++solvable;

@@ -64,6 +64,7 @@ TEST(Threads, OneThreadSearchesTheSameWayEveryTime)
     const std::string text = "014311223040322314310331441324303040200";
     SolveLimits limits;
     limits.breadthFirstStates = 0;
+    limits.maxSeconds = 1e9;
     const SolveResult first = solveBoard(boardOf(text), limits);
     const SolveResult again = solveBoard(boardOf(text), limits);
     EXPECT_EQ(again.moves, first.moves);

@@ -235,8 +235,9 @@ TEST(SolveCommand, ReportsEachOutcome)
     EXPECT_NE(limited.out.find("NOT PROVEN: state budget of 300 reached"), std::string::npos) << limited.out;
     EXPECT_NE(limited.out.find("proven lower bound: "), std::string::npos) << limited.out;
 
-    const ToolRun threaded =
-        runTool({"solve", "81511165025224546353361354546524055524150656633310220002240", "--threads", "3"});
+    // The proof takes seconds in a sanitizer build: no deadline to run out.
+    const ToolRun threaded = runTool({"solve", "81511165025224546353361354546524055524150656633310220002240",
+                                      "--threads", "3", "--seconds", "1000000000"});
     EXPECT_EQ(threaded.status, ExitProven);
     EXPECT_NE(threaded.out.find("fewest moves: 34 (proven)"), std::string::npos) << threaded.out;
 }
