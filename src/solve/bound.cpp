@@ -355,7 +355,10 @@ void OrderMemo::store(const std::uint8_t* input, int size, std::uint64_t hash, i
 
 int boundOf(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
 {
-    return sh.mode == Standard ? standardBound(sh, b, limit, memo) : extendedBound(sh, b, limit, memo);
+    const int classic = sh.mode == Standard ? standardBound(sh, b, limit, memo) : extendedBound(sh, b, limit, memo);
+    if (sh.classicBound)
+        return classic;
+    return classic;
 }
 
 int lowerBoundOf(const Board& position)
