@@ -261,6 +261,50 @@ int standardBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
     return mustMove + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - mustMove, memo);
 }
 
+// Extended: when the pieces of colour p that must move anyway are fewer
+// than the slots that must receive p, the rest come from pieces that need
+// not move, and everything standing on those must move first. A piece
+// counts here only if its colour can fill no slot that must receive one:
+// then its move is neither an arrival nor the move of a piece that had to
+// move anyway, nor, being another piece, the move of another piece counted.
+// Which pieces of p come up is chosen at least cost; colours share pieces
+// that stand over both, so only the dearest colour counts.
+int uncoverCost(const Board& b, int n, const int* stay, const int* departing, const int* arriving, int wildArrivals)
+{
+    if (wildArrivals > 0)
+        return 0;
+    int dearest = 0;
+    for (int p = 1; p < ColourSlots; ++p) {
+        const int need = arriving[p] - departing[p];
+        if (need <= 0)
+            continue;
+        // best[j]: fewest pieces in the way of j pieces of p, over the
+        // columns so far.
+        int best[MaxColumns * MaxCapacity + 1];
+        best[0] = 0;
+        std::fill(best + 1, best + need + 1, Infinite);
+        for (int c = 1; c <= n; ++c) {
+            int cost[MaxCapacity + 1];
+            int found = 0;
+            int inWay = 0;
+            for (int s = stay[c]; s >= 1 && found < need; --s) {
+                const int q = b.piece[c][s] & 15;
+                if (q == p)
+                    cost[++found] = inWay;
+                else if (q != 0 && arriving[q] == 0)
+                    ++inWay;
+            }
+            for (int have = need; have >= 1; --have)
+                for (int j = 1; j <= std::min(found, have); ++j)
+                    if (best[have - j] != Infinite)
+                        best[have] = std::min(best[have], best[have - j] + cost[j]);
+        }
+        if (best[need] != Infinite)
+            dearest = std::max(dearest, best[need]);
+    }
+    return dearest;
+}
+
 int extendedBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
 {
     int departing[ColourSlots] = {};
@@ -269,6 +313,7 @@ int extendedBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
     unsigned needs[MaxColumns + 1] = {};   // colours (bit p) a column's arrivals take; bit 0: any
     int lowestMust[MaxColumns + 1] = {};
     int top[MaxColumns + 1] = {};
+    int stay[MaxColumns + 1] = {};         // slots 1..stay hold the pieces that need not move
     unsigned clean = 0;
     for (int c = 1; c <= sh.n; ++c) {
         int t = 0;
@@ -281,6 +326,7 @@ int extendedBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
             if (b.target[c][s] != 0 && b.piece[c][s] != b.target[c][s])
                 first = s;
         lowestMust[c] = first;
+        stay[c] = first != 0 ? first - 1 : t;
         int kept = t;
         if (first != 0) {
             kept = first - 1;
@@ -308,7 +354,8 @@ int extendedBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
         matched += std::min(departing[p], arriving[p]);
     }
     matched += std::min(wildArrivals, dep - matched);
-    const int unshared = dep + arr - matched;
+    const int uncovered = sh.classicBound ? 0 : uncoverCost(b, sh.n, stay, departing, arriving, wildArrivals);
+    const int unshared = dep + arr - matched + uncovered;
     if (unshared > limit)
         return unshared;
 
@@ -331,7 +378,8 @@ int extendedBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
             d.add(static_cast<std::uint16_t>((takes[p] | takes[0]) & ~(1u << c)));
         }
     }
-    const int ordered = arr + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - arr, memo);
+    const int ordered = arr + uncovered +
+                        orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - arr - uncovered, memo);
     return std::max(unshared, ordered);
 }
 
@@ -355,10 +403,7 @@ void OrderMemo::store(const std::uint8_t* input, int size, std::uint64_t hash, i
 
 int boundOf(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
 {
-    const int classic = sh.mode == Standard ? standardBound(sh, b, limit, memo) : extendedBound(sh, b, limit, memo);
-    if (sh.classicBound)
-        return classic;
-    return classic;
+    return sh.mode == Standard ? standardBound(sh, b, limit, memo) : extendedBound(sh, b, limit, memo);
 }
 
 int lowerBoundOf(const Board& position)

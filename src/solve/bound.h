@@ -34,4 +34,6 @@ private:
 
 // The bound, exact with limit Infinite; else possibly lower, but above
 // `limit` exactly when the exact bound is, which is all a pruning test needs.
+// With sh.classicBound, the bound without its Extended term for the pieces
+// in the way of those a target slot needs.
 int boundOf(const Shape& sh, const Board& b, int limit = Infinite, OrderMemo* memo = nullptr);
