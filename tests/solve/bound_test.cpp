@@ -1,8 +1,10 @@
 // The bound against the moves really left, at every position reachable from
 // every board of a generated family of small boards: never above them, and
-// never below the bound the shipped levels were made with.
+// never below the bound the shipped levels were made with; and the solver,
+// by either bound, finds the fewest moves from every board's start.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "generate/scramble.h"
 #include "solve/bound.h"
 #include "solve/reachable_positions.h"
+#include "solve/solver.h"
+#include "solve/solver_replay.h"
 
 namespace {
 
@@ -70,6 +74,7 @@ TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
             const Shape shape = shapeOf(g.positions[0]);
             Shape classic = shape;
             classic.classicBound = true;
+            int fewestFromStart = -1;
             for (std::size_t i = 0; i < g.positions.size(); ++i) {
                 // As the game judges only after a move, a solved position
                 // still needs one.
@@ -84,16 +89,31 @@ TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
                 const int before = boundOf(classic, position);
                 ASSERT_LE(bound, fewest) << text << " at " << piecesOf(position);
                 ASSERT_GE(bound, before) << text << " at " << piecesOf(position);
+                if (i == 0)
+                    fewestFromStart = fewest;
                 ++positions;
                 tighter += bound > before;
                 sumBound += bound;
                 sumClassic += before;
                 sumTruth += fewest;
             }
+            if (fewestFromStart < 0)
+                continue;
+            for (const bool classicBound : {false, true}) {
+                SolveLimits limits;
+                limits.maxSeconds = 1e9;
+                limits.breadthFirstStates = 0;
+                limits.classicBound = classicBound;
+                const SolveResult r = solveBoard(g.positions[0], limits);
+                ASSERT_EQ(r.status, SolveStatus::Optimal) << text << ": " << r.reason;
+                EXPECT_EQ(static_cast<int>(r.moves.size()), fewestFromStart) << text;
+                expectSolves(text, r.moves);
+            }
         }
     std::printf("%lld positions, %lld tighter; mean bound %.3f, before %.3f, fewest %.3f\n", positions, tighter,
                 double(sumBound) / positions, double(sumClassic) / positions, double(sumTruth) / positions);
     EXPECT_GE(positions, 10000);
+    EXPECT_GT(tighter, 0);
 }
 
 } // namespace
