@@ -16,6 +16,13 @@
 // best order need a second move (Standard) or cannot share their move with
 // an arrival (Extended); a small dynamic program over the dirty columns
 // finds the best order.
+//
+// Extended adds the pieces in the way of those the arrivals need (see
+// uncoverCost): pieces that need not move for themselves but must, because
+// a piece below them has to reach a target slot. Their moves are neither
+// arrivals nor first departures of M pieces, so they add to both counts
+// above. The shipped levels were generated without this term
+// (Shape::classicBound).
 #include "solve/bound.h"
 
 #include <algorithm>
