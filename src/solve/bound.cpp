@@ -268,46 +268,65 @@ int standardBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
     return mustMove + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - mustMove, memo);
 }
 
-// Extended: when the pieces of colour p that must move anyway are fewer
-// than the slots that must receive p, the rest come from pieces that need
-// not move, and everything standing on those must move first. A piece
-// counts here only if its colour can fill no slot that must receive one:
-// then its move is neither an arrival nor the move of a piece that had to
-// move anyway, nor, being another piece, the move of another piece counted.
-// Which pieces of p come up is chosen at least cost; colours share pieces
-// that stand over both, so only the dearest colour counts.
-int uncoverCost(const Board& b, int n, const int* stay, const int* departing, const int* arriving, int wildArrivals)
+// Extended, without untargeted slots to fill: when the pieces of colour p
+// that must move anyway are fewer than the slots that must receive p, the
+// rest come from pieces that need not move, and everything standing on
+// those must move first. Such a move is not the first departure of a piece
+// that must move, nor, being another piece, the move of another piece
+// counted. Two counts of the pieces in the way, by their colour q:
+// against the arrivals alone (Dug::arrivals), only colours no slot needs,
+// whose moves can be no arrival; against the departures and the arrivals
+// not shared with them (Dug::unshared), also colours whose arrivals the
+// departures can all make, since q's arrivals and its pieces dug out
+// together move at least max(arrivals of q not made by departures, pieces
+// of q dug out) times. Which pieces of p come up is chosen at least cost;
+// colours share pieces that stand over both, so only the dearest counts.
+struct Dug {
+    int arrivals = 0;
+    int unshared = 0;
+};
+
+Dug uncoverCost(const Board& b, int n, const int* stay, const int* departing, const int* arriving)
 {
-    if (wildArrivals > 0)
-        return 0;
-    int dearest = 0;
+    unsigned noArrival = 0, allArrive = 0;
+    for (int q = 1; q < ColourSlots; ++q) {
+        noArrival |= (arriving[q] == 0 ? 1u : 0u) << q;
+        allArrive |= (arriving[q] <= departing[q] ? 1u : 0u) << q;
+    }
+    Dug dearest;
     for (int p = 1; p < ColourSlots; ++p) {
         const int need = arriving[p] - departing[p];
         if (need <= 0)
             continue;
-        // best[j]: fewest pieces in the way of j pieces of p, over the
-        // columns so far.
-        int best[MaxColumns * MaxCapacity + 1];
-        best[0] = 0;
-        std::fill(best + 1, best + need + 1, Infinite);
+        // best[j]: the fewest pieces in the way of j pieces of p over the
+        // columns so far, by each count.
+        Dug best[MaxColumns * MaxCapacity + 1];
+        for (int j = 1; j <= need; ++j)
+            best[j] = Dug{Infinite, Infinite};
         for (int c = 1; c <= n; ++c) {
-            int cost[MaxCapacity + 1];
+            Dug cost[MaxCapacity + 1];
             int found = 0;
-            int inWay = 0;
+            Dug inWay;
             for (int s = stay[c]; s >= 1 && found < need; --s) {
                 const int q = b.piece[c][s] & 15;
-                if (q == p)
+                if (q == p) {
                     cost[++found] = inWay;
-                else if (q != 0 && arriving[q] == 0)
-                    ++inWay;
+                } else if (q != 0) {
+                    inWay.arrivals += static_cast<int>(noArrival >> q & 1u);
+                    inWay.unshared += static_cast<int>(allArrive >> q & 1u);
+                }
             }
             for (int have = need; have >= 1; --have)
                 for (int j = 1; j <= std::min(found, have); ++j)
-                    if (best[have - j] != Infinite)
-                        best[have] = std::min(best[have], best[have - j] + cost[j]);
+                    if (best[have - j].arrivals != Infinite) {
+                        best[have].arrivals = std::min(best[have].arrivals, best[have - j].arrivals + cost[j].arrivals);
+                        best[have].unshared = std::min(best[have].unshared, best[have - j].unshared + cost[j].unshared);
+                    }
         }
-        if (best[need] != Infinite)
-            dearest = std::max(dearest, best[need]);
+        if (best[need].arrivals != Infinite) {
+            dearest.arrivals = std::max(dearest.arrivals, best[need].arrivals);
+            dearest.unshared = std::max(dearest.unshared, best[need].unshared);
+        }
     }
     return dearest;
 }
@@ -361,8 +380,9 @@ int extendedBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
         matched += std::min(departing[p], arriving[p]);
     }
     matched += std::min(wildArrivals, dep - matched);
-    const int uncovered = sh.classicBound ? 0 : uncoverCost(b, sh.n, stay, departing, arriving, wildArrivals);
-    const int unshared = dep + arr - matched + uncovered;
+    const Dug dug = sh.classicBound || wildArrivals > 0 ? Dug{} : uncoverCost(b, sh.n, stay, departing, arriving);
+    const int uncovered = dug.arrivals;
+    const int unshared = dep + arr - matched + dug.unshared;
     if (unshared > limit)
         return unshared;
 
