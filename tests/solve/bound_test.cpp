@@ -1,7 +1,8 @@
 // The bound against the moves really left, at every position reachable from
-// every board of a generated family of small boards: never above them, and
-// never below the bound the shipped levels were made with; and the solver,
-// by either bound, finds the fewest moves from every board's start.
+// every board of a generated family of small boards: never above them,
+// never below the bound the shipped levels were made with, and in its
+// pruning form above a limit exactly when it is; and the solver, by either
+// bound, finds the fewest moves from every board's start.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -89,6 +90,13 @@ TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
                 const int before = boundOf(classic, position);
                 ASSERT_LE(bound, fewest) << text << " at " << piecesOf(position);
                 ASSERT_GE(bound, before) << text << " at " << piecesOf(position);
+                // The form a pruning test asks for: above its limit exactly
+                // when the bound is, and never above the bound.
+                for (const int limit : {bound - 1, bound}) {
+                    const int pruning = boundOf(shape, position, limit);
+                    ASSERT_EQ(pruning > limit, bound > limit) << text << " at " << piecesOf(position);
+                    ASSERT_LE(pruning, bound) << text << " at " << piecesOf(position);
+                }
                 if (i == 0)
                     fewestFromStart = fewest;
                 ++positions;
