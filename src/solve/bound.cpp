@@ -282,8 +282,8 @@ int standardBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
 // of q dug out) times. Which pieces of p come up is chosen at least cost;
 // colours share pieces that stand over both, so only the dearest counts.
 struct Dug {
-    int arrivals = 0;
-    int unshared = 0;
+    int arrivals;
+    int unshared;
 };
 
 Dug uncoverCost(const Board& b, int n, const int* stay, const int* departing, const int* arriving)
@@ -293,7 +293,7 @@ Dug uncoverCost(const Board& b, int n, const int* stay, const int* departing, co
         noArrival |= (arriving[q] == 0 ? 1u : 0u) << q;
         allArrive |= (arriving[q] <= departing[q] ? 1u : 0u) << q;
     }
-    Dug dearest;
+    Dug dearest{0, 0};
     for (int p = 1; p < ColourSlots; ++p) {
         const int need = arriving[p] - departing[p];
         if (need <= 0)
@@ -301,12 +301,13 @@ Dug uncoverCost(const Board& b, int n, const int* stay, const int* departing, co
         // best[j]: the fewest pieces in the way of j pieces of p over the
         // columns so far, by each count.
         Dug best[MaxColumns * MaxCapacity + 1];
+        best[0] = Dug{};
         for (int j = 1; j <= need; ++j)
             best[j] = Dug{Infinite, Infinite};
         for (int c = 1; c <= n; ++c) {
             Dug cost[MaxCapacity + 1];
             int found = 0;
-            Dug inWay;
+            Dug inWay{0, 0};
             for (int s = stay[c]; s >= 1 && found < need; --s) {
                 const int q = b.piece[c][s] & 15;
                 if (q == p) {
@@ -316,6 +317,8 @@ Dug uncoverCost(const Board& b, int n, const int* stay, const int* departing, co
                     inWay.unshared += static_cast<int>(allArrive >> q & 1u);
                 }
             }
+            if (found == 0)
+                continue;
             for (int have = need; have >= 1; --have)
                 for (int j = 1; j <= std::min(found, have); ++j)
                     if (best[have - j].arrivals != Infinite) {
@@ -380,9 +383,12 @@ int extendedBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
         matched += std::min(departing[p], arriving[p]);
     }
     matched += std::min(wildArrivals, dep - matched);
-    const Dug dug = sh.classicBound || wildArrivals > 0 ? Dug{} : uncoverCost(b, sh.n, stay, departing, arriving);
+    const int plain = dep + arr - matched;
+    if (plain > limit)
+        return plain;
+    const Dug dug = sh.classicBound || wildArrivals > 0 ? Dug{0, 0} : uncoverCost(b, sh.n, stay, departing, arriving);
     const int uncovered = dug.arrivals;
-    const int unshared = dep + arr - matched + dug.unshared;
+    const int unshared = plain + dug.unshared;
     if (unshared > limit)
         return unshared;
 
