@@ -301,7 +301,7 @@ Dug uncoverCost(const Board& b, int n, const int* stay, const int* departing, co
         // best[j]: the fewest pieces in the way of j pieces of p over the
         // columns so far, by each count.
         Dug best[MaxColumns * MaxCapacity + 1];
-        best[0] = Dug{};
+        best[0] = Dug{0, 0};
         for (int j = 1; j <= need; ++j)
             best[j] = Dug{Infinite, Infinite};
         for (int c = 1; c <= n; ++c) {
