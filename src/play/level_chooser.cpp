@@ -1,12 +1,14 @@
 // The level chooser: the marks of every level from the level file and the
-// progress book, read a step a pass from when it opens, and the cursor
-// moved by its keys.
+// progress book, read a step a pass from when it opens, the cursor moved by
+// its keys, and the row of new levels that z shows.
 #include "play/level_chooser.h"
 
 #include <algorithm>
+#include <span>
 
 #include "core/board.h"
 #include "play/level_entry.h"
+#include "play/level_making.h"
 #include "play/progress.h"
 #include "store/level_file.h"
 #include "view/level_chooser.h"
@@ -16,6 +18,9 @@ namespace {
 constexpr int TabKey = 9;
 constexpr int EnterKey = 13;
 constexpr int NamedKeyPrefix = 255;
+// F5 to F8 make a level of each kind, F9 the daily level: the row's keys.
+constexpr char FirstChoiceCode = '?';
+constexpr int FirstChoiceKey = 5;
 // Records read in one pass: about a megabyte, a few milliseconds, so that a
 // key waits for one step at most.
 constexpr std::uint32_t RecordsPerStep = 4096;
@@ -109,8 +114,52 @@ void openLevel(std::uint32_t level)
     enterLevel(level);
 }
 
+// The kinds easiest first, then the daily level with its date.
+std::vector<std::string> choiceLabels()
+{
+    std::vector<std::string> labels;
+    const auto key = [&] { return "F" + std::to_string(FirstChoiceKey + static_cast<int>(labels.size())) + " "; };
+    for (const LevelKind& kind : levelKinds())
+        labels.push_back(key() + kind.name);
+    const std::string date = localDate();
+    labels.push_back(key() + "Tag " + date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4));
+    return labels;
+}
+
+int chosenKindIndex()
+{
+    const std::span<const LevelKind> kinds = levelKinds();
+    return static_cast<int>(&chosenKind() - kinds.data());
+}
+
+void toggleChoices()
+{
+    ChooserContent& content = chooserContent();
+    content.choicesShown = !content.choicesShown;
+    content.choices = choiceLabels();
+    content.chosenChoice = chosenKindIndex();
+    gameState.redrawNeeded = true;
+}
+
+// Choice index of the row: the chooser goes, so the level is made over the board.
+void makeChoice(std::size_t index)
+{
+    const std::span<const LevelKind> kinds = levelKinds();
+    if (index > kinds.size())
+        return;
+    closeChooser();
+    if (index < kinds.size())
+        makeLevelOfKind(kinds[index]);
+    else
+        makeDailyLevel();
+}
+
 bool namedKey(char code)
 {
+    if (code >= FirstChoiceCode && code <= FirstChoiceCode + static_cast<char>(levelKinds().size())) {
+        makeChoice(static_cast<std::size_t>(code - FirstChoiceCode));
+        return true;
+    }
     switch (code) {
     case 'K':
         stepCursor(-1);
@@ -226,6 +275,7 @@ void openChooser()
     moveCursor(gameState.currentLevel);
     content.summaryLine = summaryLine();
     typedNumber = 0;
+    content.choicesShown = false;
     showLevelChooser();
     gameState.redrawNeeded = true;
 }
@@ -250,6 +300,8 @@ bool chooserKey(const std::string& key)
         closeChooser();
     else if (code == EnterKey || code == ' ')
         openLevel(chooserContent().cursor);
+    else if (code == 'z')
+        toggleChoices();
     else if (code != NamedKeyPrefix || key.size() < 2 || !namedKey(key[1]))
         return false;
     reading.cursorSettled = true;
@@ -268,7 +320,10 @@ bool closeChooser()
 
 void chooserPress(int x, int y)
 {
-    openLevel(chooserLevelAt(x, y));
+    if (const int choice = chooserChoiceAt(x, y); choice >= 0)
+        makeChoice(static_cast<std::size_t>(choice));
+    else
+        openLevel(chooserLevelAt(x, y));
 }
 
 void chooserWheelStep(bool rolledUp)

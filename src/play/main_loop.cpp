@@ -23,6 +23,7 @@
 #include "play/keyboard_play.h"
 #include "play/level_chooser.h"
 #include "play/level_entry.h"
+#include "play/level_making.h"
 #include "play/move_history.h"
 #include "play/progress.h"
 #include "store/level_file.h"
@@ -159,6 +160,19 @@ void keyChooser()
         openChooser();
 }
 
+// z and t: a new level and the daily level, in play only.
+void keyMadeLevel()
+{
+    if (!gameState.editMode)
+        makeLevelOfChosenKind();
+}
+
+void keyDailyLevel()
+{
+    if (!gameState.editMode)
+        makeDailyLevel();
+}
+
 // Page Up and Page Down browse as the wheel does, in play only.
 void keyPreviousLevel()
 {
@@ -191,7 +205,7 @@ constexpr KeyCommand aidKeys[] = {
     {'u', keyUndo}, {CtrlZ, keyUndo}, {'r', keyRedo}, {CtrlY, keyRedo}, {'h', keyHint}, {'?', openHelp},
     {'1', keyColumn<1>}, {'2', keyColumn<2>}, {'3', keyColumn<3>}, {'4', keyColumn<4>},
     {'5', keyColumn<5>}, {'6', keyColumn<6>}, {'7', keyColumn<7>}, {'8', keyColumn<8>},
-    {'0', dropPickKey}, {' ', dropPickKey}, {TabKey, keyChooser},
+    {'0', dropPickKey}, {' ', dropPickKey}, {TabKey, keyChooser}, {'z', keyMadeLevel}, {'t', keyDailyLevel},
 };
 
 // Aids on keys without a character, by the second character after the 255.

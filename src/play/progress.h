@@ -24,8 +24,12 @@ const ProgressBook& progressBook();
 void noteHintUsed();
 void forgetHintUse();
 
+// A level made here came with its optimum proven: its solve records that
+// optimum instead of searching.
+void noteProvenOptimum(const std::string& layout, std::uint32_t moves);
+
 // Records the solve of startLayout in play, with the optimum unless one is
-// proven already, searched within the optimum limits. A failed write gives
+// proven already or noted, searched within the optimum limits. A failed write gives
 // one warning line on standard error, and its solves go with the next save.
 void recordSolve(std::uint32_t moves, std::uint32_t seconds);
 

@@ -51,6 +51,7 @@ constexpr const char* helpLines[] = {
     "  h             Hinweis: Säule gewählt, Pfeil aufs Ziel; im Editor: lösbar?",
     "  Bild auf/ab   voriges/nächstes Level, solange die Zeit steht",
     "  Tab           Levelauswahl: gelöste Level, Sterne, jedes Level",
+    "  z, t          neues Level (Art: Tab, dann z); t: Level des Tages",
     "  l             Level neu laden",
     "  s             Level speichern",
     "  e             Editor an/aus",
@@ -60,7 +61,6 @@ constexpr const char* helpLines[] = {
     "  Linksklick    Säule oder Feld wählen; Mausrad ändert es",
     "  n             neues Level",
     "  x             Standard/Extended umschalten",
-    "",
 };
 
 bool shown = false;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "gfx/font8x8.h"
 #include "gfx/graphics_layer.h"
 #include "view/game_window.h"
 
@@ -28,6 +29,11 @@ constexpr int CellH = 26;
 constexpr int GlyphSize = 8;
 
 constexpr int TitleY = 11;
+// The choices start two cells after the title's twelve and keep three apart,
+// room for the brackets.
+constexpr int ChoicesX = GridX + GlyphSize * 14;
+constexpr int ChoiceGap = GlyphSize * 3;
+constexpr int ChoiceReach = 4; // pixels above and below the glyphs that still hit
 constexpr int CursorLineY = 342;
 constexpr int SummaryLineY = 358;
 constexpr int KeysLineY = 378;
@@ -59,6 +65,25 @@ void drawCell(std::uint32_t level, int x, int y)
     if (level == content.cursor) {
         drawLine(x - 1, y - 1, x + CellW, y + CellH, CursorColour, LineKindOutline);
         drawLine(x - 2, y - 2, x + CellW + 1, y + CellH + 1, CursorColour, LineKindOutline);
+    }
+}
+
+int choiceWidth(const std::string& label)
+{
+    return GlyphSize * static_cast<int>(textCells(label));
+}
+
+void drawChoices()
+{
+    int x = ChoicesX;
+    for (std::size_t i = 0; i < content.choices.size(); ++i) {
+        const std::string& label = content.choices[i];
+        drawText(x, TitleY, label, White);
+        if (static_cast<int>(i) == content.chosenChoice) {
+            drawText(x - GlyphSize, TitleY, "[", White);
+            drawText(x + choiceWidth(label), TitleY, "]", White);
+        }
+        x += choiceWidth(label) + ChoiceGap;
     }
 }
 
@@ -103,6 +128,20 @@ std::uint32_t chooserLevelAt(int x, int y)
     return level <= content.levels ? level : 0;
 }
 
+int chooserChoiceAt(int x, int y)
+{
+    if (!content.choicesShown || y < TitleY - ChoiceReach || y >= TitleY + GlyphSize + ChoiceReach)
+        return -1;
+    int left = ChoicesX;
+    for (std::size_t i = 0; i < content.choices.size(); ++i) {
+        const int right = left + choiceWidth(content.choices[i]);
+        if (x >= left && x < right)
+            return static_cast<int>(i);
+        left = right + ChoiceGap;
+    }
+    return -1;
+}
+
 void drawLevelChooser()
 {
     if (!shown)
@@ -112,6 +151,8 @@ void drawLevelChooser()
     const std::uint32_t first = firstOnPage();
     const std::uint32_t pages = levels == 0 ? 1 : (levels - 1) / LevelsPerPage + 1;
     drawText(GridX, TitleY, "LEVEL WÄHLEN", White);
+    if (content.choicesShown)
+        drawChoices();
     const std::string page = "Seite " + std::to_string((first - 1) / LevelsPerPage + 1) + " von " + std::to_string(pages);
     drawText(GridX + PitchX * ChooserColumns - 4 - GlyphSize * static_cast<int>(page.size()), TitleY, page, White);
     for (std::uint32_t i = 0; i < LevelsPerPage && first + i <= levels; ++i)
