@@ -260,7 +260,8 @@ TEST_F(ChooserTest, CursorAndSummaryLines)
                   solvedLine(numberedLevel(2), 9, 5, false, "atmost:8") + solvedLine(numberedLevel(3), 4, 0, false, "unknown"));
     start(numberedLevels(100));
     ASSERT_TRUE(replay(Script().key(Tab)));
-    EXPECT_EQ(chooserContent().summaryLine, "4 von 100 gelöst, 1 davon mit Stern");
+    // Level 2's fewest moves used a hint: no star.
+    EXPECT_EQ(chooserContent().summaryLine, "4 von 100 gelöst, 0 davon mit Stern");
     const struct {
         const char* key;
         std::string line;
