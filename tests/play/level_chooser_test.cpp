@@ -445,4 +445,113 @@ TEST_F(ChooserTest, CursorGoesToTheFirstUnsolvedWhenTheReadingFindsIt)
     EXPECT_TRUE(markDrawn(20010));
 }
 
+// Two columns that can only trade their top pieces, proven unsolvable.
+constexpr const char* Unsolvable = "21022110";
+
+class UnsolvableMarkTest : public SolverLoopTest {
+protected:
+    static void forgetProgress()
+    {
+        std::filesystem::remove(ProgressFileName);
+        std::filesystem::remove(std::string(ProgressFileName) + ".journal");
+    }
+};
+
+// Proven unsolvable from its start, by the hint or by the help panel: after
+// a new start, which reads the progress file again, the level has its own
+// mark and line, and is not among the levels to solve.
+TEST_F(UnsolvableMarkTest, ProvenAtTheStartIsMarkedAfterANewStart)
+{
+    const struct {
+        const char* name;
+        Script proof; // on level 2
+    } cases[] = {
+        {"hint", Script().key("h")},
+        {"hint with the moves taken back", Script().key("1").key("2").key("u").key("h")},
+        {"help panel", Script().key("?")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetProgress();
+        start({StandardExample, Unsolvable, ExtendedExample});
+        // Page Down: the wheel would leave its count behind for the new start.
+        ASSERT_TRUE(replay(Script().key("\xffQ")));
+        ASSERT_TRUE(replay(Script(c.proof)));
+        startGame();
+        ASSERT_TRUE(replay(Script().key(Tab)));
+        EXPECT_EQ(chooserContent().marks[chooserRunOf(2)].mark, MarkUnsolvable);
+        EXPECT_EQ(chooserContent().summaryLine, "0 von 2 gelöst, 0 davon mit Stern, 1 nicht lösbar");
+        EXPECT_EQ(chooserContent().cursor, 1u);
+        ASSERT_TRUE(replay(Script().key("2")));
+        EXPECT_EQ(chooserContent().cursorLine, "Level 2: nicht lösbar");
+        ASSERT_TRUE(replay(Script().key(Tab)));
+    }
+}
+
+// The cursor opens on the first level that can still be solved.
+TEST_F(UnsolvableMarkTest, CursorPassesOverAnUnsolvableLevel)
+{
+    writeProgress(std::string(Unsolvable) + " moves=0 time=0 fastest=0 solves=0 hint=no optimum=none\n");
+    start({Unsolvable, StandardExample});
+    ASSERT_TRUE(replay(Script().key(Tab)));
+    EXPECT_EQ(chooserContent().cursor, 2u);
+    EXPECT_EQ(chooserContent().summaryLine, "0 von 1 gelöst, 0 davon mit Stern, 1 nicht lösbar");
+}
+
+// A dead end reached by play says nothing of the start, and the editor's
+// verdict is on the board being edited: neither is kept.
+TEST_F(UnsolvableMarkTest, OnlyTheStartLayoutInPlayIsKept)
+{
+    const struct {
+        const char* name;
+        const char* level;
+        Script proof;
+        long long notices;
+    } cases[] = {
+        {"dead end of a solvable level", "01310011020002", Script().key("0").key("1").key("2").key("h"), 1},
+        {"the editor's verdict", Unsolvable, Script().key("e").key("h"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetProgress();
+        start({c.level});
+        const long long before = noticesShown();
+        ASSERT_TRUE(replay(Script(c.proof)));
+        EXPECT_EQ(noticesShown() - before, c.notices);
+        EXPECT_TRUE(readProgressFile().book.levels.empty());
+        EXPECT_TRUE(progressBook().levels.empty());
+    }
+}
+
+// Level 1 not yet solved with the cursor on it, level 2 current and proven
+// unsolvable: an x on dark red, its number white.
+TEST_F(UnsolvableMarkTest, FramePixelForPixel)
+{
+    openHeadlessGameWindow();
+    start({StandardExample, Unsolvable});
+    ASSERT_TRUE(replay(Script().roll(-1).key("h").key(Tab)));
+
+    viewtest::Reference ref;
+    ref.fill(0, 0, 899, 399, 0x202020);
+    ref.text(10, 11, "LEVEL WÄHLEN", 0xFFFFFF);
+    ref.text(886 - 8 * 13, 11, "Seite 1 von 1", 0xFFFFFF);
+    const struct {
+        std::uint32_t fill;
+        const char* mark;
+    } cells[] = {{0x505050, "-"}, {0x8B0000, "x"}};
+    for (std::uint32_t level = 1; level <= 2; ++level) {
+        const int x = cellX(level), y = cellY(level);
+        ref.fill(x, y, x + 39, y + 25, cells[level - 1].fill);
+        ref.text(x + 16, y + 3, std::to_string(level), 0xFFFFFF);
+        ref.text(x + 4, y + 15, cells[level - 1].mark, 0xFFFFFF);
+    }
+    ref.outline(cellX(2), cellY(2), cellX(2) + 39, cellY(2) + 25, 0xFFFFFF);
+    ref.outline(cellX(1) - 1, cellY(1) - 1, cellX(1) + 40, cellY(1) + 26, 0xFF0000);
+    ref.outline(cellX(1) - 2, cellY(1) - 2, cellX(1) + 41, cellY(1) + 27, 0xFF0000);
+    ref.text(10, 342, "Level 1: noch nicht gelöst", 0xFFFFFF);
+    ref.text(10, 358, "0 von 1 gelöst, 0 davon mit Stern, 1 nicht lösbar", 0xFFFFFF);
+    ref.text(10, 378, "Pfeile, Bild auf/ab, Pos1/Ende, Ziffern: wählen  Enter: spielen  Tab: zurück", 0xFFFFFF);
+    EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
+}
+
 } // namespace
