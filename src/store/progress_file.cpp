@@ -91,7 +91,11 @@ void appendLevel(std::string& out, std::string_view layout, const LevelProgress&
     LevelProgress rest = p;
     rest.solves = p.solves - 1;
     appendLine(out, layout, rest);
-    appendLine(out, layout, solveRecord(p.unhintedMoves, p.unhintedSeconds, false, p.optimum, p.optimumMoves));
+    LevelProgress unhinted = solveRecord(p.unhintedMoves, p.unhintedSeconds, false, p.optimum, p.optimumMoves);
+    // Never below the other line's, so that the two merge to the same fastest
+    // time even from a file whose times disagree.
+    unhinted.fastestSeconds = std::max(p.unhintedSeconds, p.fastestSeconds);
+    appendLine(out, layout, unhinted);
 }
 
 // Reads "name=" and a decimal number up to the next space or the end.
