@@ -179,7 +179,8 @@ TEST_F(ProgressFileTest, BestWithAHintAndTheBestWithoutAreTwoLinesOfTheOldForm)
     const std::string lines = std::string(Layout) + " moves=20 time=65 fastest=50 solves=2 hint=yes optimum=proven:20\n" +
                               Layout + " moves=25 time=80 fastest=80 solves=1 hint=no optimum=proven:20\n";
     EXPECT_EQ(storedProgress(), "farbstapel progress 1\n" + lines);
-    const LevelProgress* p = findProgress(readProgressFile().book, Layout);
+    ProgressRead read = readProgressFile();
+    const LevelProgress* p = findProgress(read.book, Layout);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->fewestMoves, 20u);
     EXPECT_TRUE(p->fewestMovesWithHint);
@@ -192,7 +193,8 @@ TEST_F(ProgressFileTest, BestWithAHintAndTheBestWithoutAreTwoLinesOfTheOldForm)
 
     // The first line alone is what an older version saw before: the best,
     // its hint and the fastest time.
-    const LevelProgress* first = findProgress(parseProgress(lines.substr(0, lines.find('\n') + 1)), Layout);
+    const ProgressBook firstOnly = parseProgress(lines.substr(0, lines.find('\n') + 1));
+    const LevelProgress* first = findProgress(firstOnly, Layout);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->fewestMoves, 20u);
     EXPECT_TRUE(first->fewestMovesWithHint);
@@ -203,7 +205,8 @@ TEST_F(ProgressFileTest, BestWithAHintAndTheBestWithoutAreTwoLinesOfTheOldForm)
     EXPECT_NE(file.find("\n" + lines), std::string::npos) << file;
 
     record(Layout, solveRecord(20, 99, false, Optimum::Proven, 20));
-    p = findProgress(readProgressFile().book, Layout);
+    read = readProgressFile();
+    p = findProgress(read.book, Layout);
     EXPECT_TRUE(hasStar(*p));
     EXPECT_FALSE(p->fewestMovesWithHint);
     EXPECT_EQ(p->fewestMovesSeconds, 99u);
