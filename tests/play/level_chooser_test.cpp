@@ -46,6 +46,40 @@ void writeProgress(const std::string& lines)
 int cellX(std::uint32_t level) { return 10 + 44 * static_cast<int>((level - 1) % LevelsPerPage % ChooserColumns); }
 int cellY(std::uint32_t level) { return 30 + 30 * static_cast<int>((level - 1) % LevelsPerPage / ChooserColumns); }
 
+// One cell of the chooser's page as a state of its own draws it.
+struct CellLook {
+    std::uint32_t fill, ink;
+    const char* mark;
+    bool hint;
+};
+
+// A page of one to twenty cells: the ground, the title, the cells with the
+// current level outlined and the cursor's frame, and the lines below.
+viewtest::Reference chooserFrame(const std::vector<CellLook>& cells, std::uint32_t current, std::uint32_t cursor,
+                                 const std::string& cursorLine, const std::string& summaryLine)
+{
+    viewtest::Reference ref;
+    ref.fill(0, 0, 899, 399, 0x202020);
+    ref.text(10, 11, "LEVEL WÄHLEN", 0xFFFFFF);
+    ref.text(886 - 8 * 13, 11, "Seite 1 von 1", 0xFFFFFF);
+    for (std::uint32_t level = 1; level <= cells.size(); ++level) {
+        const CellLook& c = cells[level - 1];
+        const int x = cellX(level), y = cellY(level);
+        ref.fill(x, y, x + 39, y + 25, c.fill);
+        ref.text(x + 16, y + 3, std::to_string(level), c.ink);
+        ref.text(x + 4, y + 15, c.mark, c.ink);
+        if (c.hint)
+            ref.text(x + 28, y + 15, "h", c.ink);
+    }
+    ref.outline(cellX(current), cellY(current), cellX(current) + 39, cellY(current) + 25, cells[current - 1].ink);
+    ref.outline(cellX(cursor) - 1, cellY(cursor) - 1, cellX(cursor) + 40, cellY(cursor) + 26, 0xFF0000);
+    ref.outline(cellX(cursor) - 2, cellY(cursor) - 2, cellX(cursor) + 41, cellY(cursor) + 27, 0xFF0000);
+    ref.text(10, 342, cursorLine, 0xFFFFFF);
+    ref.text(10, 358, summaryLine, 0xFFFFFF);
+    ref.text(10, 378, "Pfeile, Bild auf/ab, Pos1/Ende, Ziffern: wählen  Enter: spielen  Tab: zurück", 0xFFFFFF);
+    return ref;
+}
+
 class ChooserTest : public MainLoopTest {
 protected:
     static std::uint32_t cursor() { return chooserContent().cursor; }
@@ -290,30 +324,9 @@ TEST_F(ChooserTest, FramePixelForPixel)
     start(numberedLevels(3));
     ASSERT_TRUE(replay(Script().roll(-1).key(Tab)));
 
-    viewtest::Reference ref;
-    ref.fill(0, 0, 899, 399, 0x202020);
-    ref.text(10, 11, "LEVEL WÄHLEN", 0xFFFFFF);
-    ref.text(886 - 8 * 13, 11, "Seite 1 von 1", 0xFFFFFF);
-    const struct {
-        std::uint32_t fill, ink;
-        const char* mark;
-        bool hint;
-    } cells[] = {{0xE0B000, 0x000000, "*", false}, {0x2E7D32, 0xFFFFFF, "+", true}, {0x505050, 0xFFFFFF, "-", false}};
-    for (std::uint32_t level = 1; level <= 3; ++level) {
-        const auto& c = cells[level - 1];
-        const int x = cellX(level), y = cellY(level);
-        ref.fill(x, y, x + 39, y + 25, c.fill);
-        ref.text(x + 16, y + 3, std::to_string(level), c.ink);
-        ref.text(x + 4, y + 15, c.mark, c.ink);
-        if (c.hint)
-            ref.text(x + 28, y + 15, "h", c.ink);
-    }
-    ref.outline(cellX(2), cellY(2), cellX(2) + 39, cellY(2) + 25, 0xFFFFFF);
-    ref.outline(cellX(3) - 1, cellY(3) - 1, cellX(3) + 40, cellY(3) + 26, 0xFF0000);
-    ref.outline(cellX(3) - 2, cellY(3) - 2, cellX(3) + 41, cellY(3) + 27, 0xFF0000);
-    ref.text(10, 342, "Level 3: noch nicht gelöst", 0xFFFFFF);
-    ref.text(10, 358, "2 von 3 gelöst, 1 davon mit Stern", 0xFFFFFF);
-    ref.text(10, 378, "Pfeile, Bild auf/ab, Pos1/Ende, Ziffern: wählen  Enter: spielen  Tab: zurück", 0xFFFFFF);
+    const viewtest::Reference ref = chooserFrame(
+        {{0xE0B000, 0x000000, "*", false}, {0x2E7D32, 0xFFFFFF, "+", true}, {0x505050, 0xFFFFFF, "-", false}}, 2, 3,
+        "Level 3: noch nicht gelöst", "2 von 3 gelöst, 1 davon mit Stern");
     EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
 }
 
@@ -531,26 +544,9 @@ TEST_F(UnsolvableMarkTest, FramePixelForPixel)
     start({StandardExample, Unsolvable});
     ASSERT_TRUE(replay(Script().roll(-1).key("h").key(Tab)));
 
-    viewtest::Reference ref;
-    ref.fill(0, 0, 899, 399, 0x202020);
-    ref.text(10, 11, "LEVEL WÄHLEN", 0xFFFFFF);
-    ref.text(886 - 8 * 13, 11, "Seite 1 von 1", 0xFFFFFF);
-    const struct {
-        std::uint32_t fill;
-        const char* mark;
-    } cells[] = {{0x505050, "-"}, {0x8B0000, "x"}};
-    for (std::uint32_t level = 1; level <= 2; ++level) {
-        const int x = cellX(level), y = cellY(level);
-        ref.fill(x, y, x + 39, y + 25, cells[level - 1].fill);
-        ref.text(x + 16, y + 3, std::to_string(level), 0xFFFFFF);
-        ref.text(x + 4, y + 15, cells[level - 1].mark, 0xFFFFFF);
-    }
-    ref.outline(cellX(2), cellY(2), cellX(2) + 39, cellY(2) + 25, 0xFFFFFF);
-    ref.outline(cellX(1) - 1, cellY(1) - 1, cellX(1) + 40, cellY(1) + 26, 0xFF0000);
-    ref.outline(cellX(1) - 2, cellY(1) - 2, cellX(1) + 41, cellY(1) + 27, 0xFF0000);
-    ref.text(10, 342, "Level 1: noch nicht gelöst", 0xFFFFFF);
-    ref.text(10, 358, "0 von 1 gelöst, 0 davon mit Stern, 1 nicht lösbar", 0xFFFFFF);
-    ref.text(10, 378, "Pfeile, Bild auf/ab, Pos1/Ende, Ziffern: wählen  Enter: spielen  Tab: zurück", 0xFFFFFF);
+    const viewtest::Reference ref =
+        chooserFrame({{0x505050, 0xFFFFFF, "-", false}, {0x8B0000, 0xFFFFFF, "x", false}}, 2, 1,
+                     "Level 1: noch nicht gelöst", "0 von 1 gelöst, 0 davon mit Stern, 1 nicht lösbar");
     EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
 }
 

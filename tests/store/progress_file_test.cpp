@@ -13,6 +13,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "store/progress_file.h"
 #include "store/stored_progress.h"
@@ -24,6 +25,14 @@ namespace fs = std::filesystem;
 
 constexpr const char* Layout = "31212022210000";
 constexpr const char* OtherLayout = "211202110";
+
+// Fewest moves, their seconds, fastest, solves, the best's hint, and the
+// fewest moves and seconds without a hint (0 and 0 for none).
+auto fields(const LevelProgress& p)
+{
+    return std::tuple(p.fewestMoves, p.fewestMovesSeconds, p.fastestSeconds, p.solves, p.fewestMovesWithHint,
+                      p.solvedWithoutHint ? p.unhintedMoves : 0u, p.solvedWithoutHint ? p.unhintedSeconds : 0u);
+}
 
 class ProgressFileTest : public TempDirTest {
 protected:
@@ -182,13 +191,7 @@ TEST_F(ProgressFileTest, BestWithAHintAndTheBestWithoutAreTwoLinesOfTheOldForm)
     ProgressRead read = readProgressFile();
     const LevelProgress* p = findProgress(read.book, Layout);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->fewestMoves, 20u);
-    EXPECT_TRUE(p->fewestMovesWithHint);
-    EXPECT_EQ(p->fastestSeconds, 50u);
-    EXPECT_EQ(p->solves, 3u);
-    EXPECT_TRUE(p->solvedWithoutHint);
-    EXPECT_EQ(p->unhintedMoves, 25u);
-    EXPECT_EQ(p->unhintedSeconds, 80u);
+    EXPECT_EQ(fields(*p), std::tuple(20u, 65u, 50u, 3u, true, 25u, 80u));
     EXPECT_FALSE(hasStar(*p));
 
     // The first line alone is what an older version saw before: the best,
@@ -196,9 +199,7 @@ TEST_F(ProgressFileTest, BestWithAHintAndTheBestWithoutAreTwoLinesOfTheOldForm)
     const ProgressBook firstOnly = parseProgress(lines.substr(0, lines.find('\n') + 1));
     const LevelProgress* first = findProgress(firstOnly, Layout);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->fewestMoves, 20u);
-    EXPECT_TRUE(first->fewestMovesWithHint);
-    EXPECT_EQ(first->fastestSeconds, 50u);
+    EXPECT_EQ(fields(*first), std::tuple(20u, 65u, 50u, 2u, true, 0u, 0u));
 
     recordUntilCompacted(ProgressFileName);
     const std::string file = readFile(ProgressFileName);
@@ -208,9 +209,7 @@ TEST_F(ProgressFileTest, BestWithAHintAndTheBestWithoutAreTwoLinesOfTheOldForm)
     read = readProgressFile();
     p = findProgress(read.book, Layout);
     EXPECT_TRUE(hasStar(*p));
-    EXPECT_FALSE(p->fewestMovesWithHint);
-    EXPECT_EQ(p->fewestMovesSeconds, 99u);
-    EXPECT_EQ(p->solves, 4u);
+    EXPECT_EQ(fields(*p), std::tuple(20u, 99u, 50u, 4u, false, 20u, 99u));
 }
 
 // A file written before: a best with a hint reads as hinted, earns no star,
@@ -224,12 +223,7 @@ TEST_F(ProgressFileTest, OldFileReadsAsBeforeItsHintedBestsAsHinted)
     const ProgressRead read = readProgressFile();
     const LevelProgress* hinted = findProgress(read.book, Layout);
     ASSERT_NE(hinted, nullptr);
-    EXPECT_EQ(hinted->fewestMoves, 21u);
-    EXPECT_EQ(hinted->fewestMovesSeconds, 80u);
-    EXPECT_EQ(hinted->fastestSeconds, 70u);
-    EXPECT_EQ(hinted->solves, 3u);
-    EXPECT_TRUE(hinted->fewestMovesWithHint);
-    EXPECT_FALSE(hinted->solvedWithoutHint);
+    EXPECT_EQ(fields(*hinted), std::tuple(21u, 80u, 70u, 3u, true, 0u, 0u));
     EXPECT_FALSE(hasStar(*hinted));
     EXPECT_TRUE(hasStar(*findProgress(read.book, OtherLayout)));
     EXPECT_EQ(storedProgress(), file);
