@@ -38,7 +38,7 @@ struct Reading {
     std::uint32_t next = 1;   // the next record to read
     std::uint32_t stored = 0; // the records to read
     Board board;              // the parse as the last step left it
-    std::uint32_t solved = 0, stars = 0, firstUnsolved = 0;
+    std::uint32_t solved = 0, stars = 0, unsolvable = 0, firstUnsolved = 0;
     // Once the player moved the cursor, or it went to the first level not
     // yet solved, the reading leaves it where it is.
     bool cursorSettled = false;
@@ -52,6 +52,8 @@ std::uint32_t levels()
 
 std::uint8_t markOf(const LevelProgress* p)
 {
+    if (p && provenUnsolvable(*p))
+        return MarkUnsolvable;
     if (!p || p->solves == 0)
         return 0;
     return static_cast<std::uint8_t>(MarkSolved | (hasStar(*p) ? MarkStar : 0) |
@@ -65,6 +67,8 @@ std::string cursorLine(std::uint32_t level)
     if (chooserContent().marks[run].mark & MarkUnread)
         return name + "wird noch gelesen";
     const LevelProgress* p = entries[run];
+    if (p && provenUnsolvable(*p))
+        return name + "nicht lösbar";
     if (!p || p->solves == 0)
         return name + "noch nicht gelöst";
     std::string line = name + "gelöst in " + std::to_string(p->fewestMoves) +
@@ -197,7 +201,9 @@ void addRun(std::uint32_t first, std::uint32_t records, const LevelProgress* p)
     const std::uint8_t mark = markOf(p);
     reading.solved += (mark & MarkSolved) ? records : 0;
     reading.stars += (mark & MarkStar) ? records : 0;
-    if (reading.firstUnsolved == 0 && !(mark & MarkSolved))
+    reading.unsolvable += (mark & MarkUnsolvable) ? records : 0;
+    // The cursor does not open on a level that cannot be solved.
+    if (reading.firstUnsolved == 0 && !(mark & (MarkSolved | MarkUnsolvable)))
         reading.firstUnsolved = first;
     if (!entries.empty() && entries.back() == p) {
         content.marks.back().count += records;
@@ -207,10 +213,13 @@ void addRun(std::uint32_t first, std::uint32_t records, const LevelProgress* p)
     entries.push_back(p);
 }
 
+// Levels proven unsolvable are not among those to solve.
 std::string summaryLine()
 {
-    const std::string done = std::to_string(reading.solved) + " von " + std::to_string(levels()) + " gelöst, " +
-                             std::to_string(reading.stars) + " davon mit Stern";
+    std::string done = std::to_string(reading.solved) + " von " + std::to_string(levels() - reading.unsolvable) +
+                       " gelöst, " + std::to_string(reading.stars) + " davon mit Stern";
+    if (reading.unsolvable > 0)
+        done += ", " + std::to_string(reading.unsolvable) + " nicht lösbar";
     if (!reading.running)
         return done;
     return done + ", Level 1 bis " + std::to_string(reading.next - 1) + " gelesen";

@@ -1,6 +1,6 @@
 // The level chooser in play: Tab opens it over the board with the cursor on
-// the first level not yet solved; its keys move the cursor, Enter or a left
-// click opens a level, Tab closes it. Any other key closes it too, and then
+// the first level not yet solved nor proven unsolvable; its keys move the
+// cursor, Enter or a left click opens a level, Tab closes it. Any other key closes it too, and then
 // only the game's own commands act, as after the help panel. It shows in
 // the pass of the Tab and reads the level file in steps, one a pass, so
 // that no key waits for more than one step; until the reading finds the

@@ -44,6 +44,16 @@ void searchOptimum(LevelProgress& solve)
     solve.optimumMoves = static_cast<std::uint32_t>(result.moves.size());
 }
 
+// Merges the record into the book and saves it with those still pending.
+void keep(const LevelProgress& record)
+{
+    mergeProgress(book.levels[gameState.startLayout], record);
+    if (!written)
+        return;
+    mergeProgress(pending[gameState.startLayout], record);
+    warn(recordProgress(pending));
+}
+
 } // namespace
 
 void loadProgress()
@@ -91,11 +101,17 @@ void recordSolve(std::uint32_t moves, std::uint32_t seconds)
         solve = solveRecord(moves, seconds, hintUsed, Optimum::Proven, noted->second);
     else if (!proven)
         searchOptimum(solve);
-    mergeProgress(book.levels[gameState.startLayout], solve);
-    if (!written)
+    keep(solve);
+}
+
+void recordUnsolvableStart()
+{
+    if (!kept || gameState.editMode)
         return;
-    mergeProgress(pending[gameState.startLayout], solve);
-    warn(recordProgress(pending));
+    const LevelProgress* known = findProgress(book, gameState.startLayout);
+    if (known && (known->solves > 0 || known->optimum != Optimum::Unknown))
+        return;
+    keep(unsolvableRecord());
 }
 
 void finishProgress()

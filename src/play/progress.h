@@ -33,6 +33,11 @@ void noteProvenOptimum(const std::string& layout, std::uint32_t moves);
 // one warning line on standard error, and its solves go with the next save.
 void recordSolve(std::uint32_t moves, std::uint32_t seconds);
 
+// The solver proved the start layout in play unsolvable: kept like a solve,
+// so that the chooser marks the level from then on, unless a solve or an
+// optimum of it is known already.
+void recordUnsolvableStart();
+
 // At the game's end: solves still unsaved are tried once more, and when
 // that fails too, one line on standard error says how many levels lost them.
 void finishProgress();

@@ -19,6 +19,7 @@ constexpr std::uint32_t CursorColour = 0xFF0000;
 constexpr std::uint32_t UnsolvedFill = 0x505050;
 constexpr std::uint32_t SolvedFill = 0x2E7D32;
 constexpr std::uint32_t StarFill = 0xE0B000;
+constexpr std::uint32_t UnsolvableFill = 0x8B0000;
 
 constexpr int GridX = 10;
 constexpr int GridY = 30;
@@ -51,12 +52,14 @@ void drawCell(std::uint32_t level, int x, int y)
     const std::uint8_t mark = content.marks[chooserRunOf(level)].mark;
     const bool star = mark & MarkStar;
     const bool solved = mark & MarkSolved;
+    const bool unsolvable = mark & MarkUnsolvable;
     const std::uint32_t ink = star ? Black : White;
-    drawLine(x, y, x + CellW - 1, y + CellH - 1, star ? StarFill : solved ? SolvedFill : UnsolvedFill, LineKindFilled);
+    const std::uint32_t fill = star ? StarFill : solved ? SolvedFill : unsolvable ? UnsolvableFill : UnsolvedFill;
+    drawLine(x, y, x + CellW - 1, y + CellH - 1, fill, LineKindFilled);
     const std::string number = std::to_string(level);
     drawText(x + (CellW - GlyphSize * static_cast<int>(number.size())) / 2, y + 3, number, ink);
     if (!(mark & MarkUnread))
-        drawText(x + 4, y + 15, star ? "*" : solved ? "+" : "-", ink);
+        drawText(x + 4, y + 15, star ? "*" : solved ? "+" : unsolvable ? "x" : "-", ink);
     if (mark & MarkHint)
         drawText(x + CellW - 4 - GlyphSize, y + 15, "h", ink);
     // In the ink, as white on gold would hardly show.

@@ -1,10 +1,11 @@
 // The level chooser: a page of numbered cells over the whole window, one per
-// level, each marked unsolved ("-"), solved ("+") or solved in the proven
-// fewest moves ("*", a star), with an "h" when that best used a hint, or
-// with no mark while its record is still being read; a line for the level
-// under the cursor and a summary line below. On request the title line
-// also holds a row of choices for new levels, the one chosen bracketed.
-// The game fills in the contents; every frame paints it while it is shown.
+// level, each marked unsolved ("-"), solved ("+"), solved without a hint in
+// the proven fewest moves ("*", a star) or proven unsolvable ("x"), with an
+// "h" when the best solve used a hint, or with no mark while its record is
+// still being read; a line for the level under the cursor and a summary line
+// below. On request the title line also holds a row of choices for new
+// levels, the one chosen bracketed. The game fills in the contents; every
+// frame paints it while it is shown.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,7 @@ constexpr std::uint8_t MarkSolved = 1;
 constexpr std::uint8_t MarkStar = 2;
 constexpr std::uint8_t MarkHint = 4;
 constexpr std::uint8_t MarkUnread = 8;
+constexpr std::uint8_t MarkUnsolvable = 16;
 
 // Levels first to first + count - 1, all of one mark.
 struct MarkRun {

@@ -70,7 +70,7 @@ protected:
 
     // Each state once, with and without the hint's h.
     static constexpr std::uint8_t marks[] = {0, MarkSolved, MarkSolved | MarkHint, MarkSolved | MarkStar,
-                                             MarkSolved | MarkStar | MarkHint};
+                                             MarkSolved | MarkStar | MarkHint, MarkUnsolvable};
 
     // The page with the current level on cell `current`, and each cell's box
     // as the chooser's own hit test gives it.
@@ -189,7 +189,8 @@ TEST_F(ChooserPixelsTest, RowOfNewLevelsStandsOutAndIsHitWhereItIsPainted)
 }
 
 // The mark's glyph, as the pixels of the cell's lower left that differ from
-// its fill: unsolved, solved and star each have their own, hint or not.
+// its fill: unsolved, solved, star and unsolvable each have their own, hint
+// or not.
 TEST_F(ChooserPixelsTest, EachStateHasAMarkOfItsOwn)
 {
     const std::map<std::uint32_t, Box> boxes = paint(0);
@@ -201,9 +202,9 @@ TEST_F(ChooserPixelsTest, EachStateHasAMarkOfItsOwn)
         for (int y = box.y1 + (box.y2 - box.y1) / 2; y < box.y2; ++y)
             for (int x = box.x1 + 1; x < box.x1 + 13; ++x)
                 glyph.push_back(viewtest::pixelAt(frame, x, y) != fill);
-        statesByMark[glyph].insert(marks[level - 1] & (MarkSolved | MarkStar));
+        statesByMark[glyph].insert(marks[level - 1] & (MarkSolved | MarkStar | MarkUnsolvable));
     }
-    EXPECT_EQ(statesByMark.size(), 3u);
+    EXPECT_EQ(statesByMark.size(), 4u);
     for (const auto& [glyph, states] : statesByMark)
         EXPECT_EQ(states.size(), 1u) << "one mark for two states";
 }
