@@ -11,6 +11,7 @@
 #include "core/board.h"
 #include "core/level_string.h"
 #include "store/level_file.h"
+#include "store/level_import.h"
 
 namespace {
 
@@ -102,22 +103,18 @@ CommandOutcome importLevel(std::string_view levelData)
     if (levelData.empty())
         return finish("Nothing to import!", -1);
     parseLevelString(levelData);
-    const LevelString normalForm = formatLevelString();
-    // The exclusive lock spans count, comparison and write, so an import
-    // running beside this one can neither take the same record number nor
-    // store the same level; the count is therefore taken under the lock.
-    const OpenLevelFile file = openLevelFile(LevelAccess::Write);
-    gameState.levelCount = countRecords(file);
-    const std::uint32_t newLevel = gameState.levelCount + 1;
-    if (findLevel(file, gameState.levelCount, normalForm) != 0) {
-        closeLevelFile(file);
+    const ImportOutcome outcome = importNormalForm(formatLevelString());
+    gameState.levelCount = outcome.records;
+    switch (outcome.status) {
+    case ImportStatus::Duplicate:
         return finish("Level alright exist!", -1);
-    }
-    gameState.currentLevel = newLevel;
-    const bool written = writeRecord(file, newLevel, normalForm);
-    if (!closeLevelFile(file) || !written)
+    case ImportStatus::Failed:
+        gameState.currentLevel = outcome.records + 1;
         return finish("Import failed!", -1);
-    gameState.levelCount = newLevel;
+    case ImportStatus::Added:
+        break;
+    }
+    gameState.currentLevel = gameState.levelCount = outcome.level;
     return finish("Import success!", 0);
 }
 
