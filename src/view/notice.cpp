@@ -54,6 +54,8 @@ NoticeText noticeText(NoticeForm form, std::uint32_t count)
         return centred(DeadEndFill, "NICHT LOESBAR!", "Taste e: Level bearbeiten");
     case NoticeForm::NoHint:
         return {0xFFFFFF, "KEIN HINWEIS", 48};
+    case NoticeForm::NoLevel:
+        return centred(0xFFFFFF, "KEIN LEVEL");
     case NoticeForm::VerdictSolvable:
         return centred(0xFFFFFF, "LOESBAR: " + steps(count));
     case NoticeForm::VerdictAtMost:

@@ -16,6 +16,7 @@ enum class NoticeForm {
     DeadEnd,
     Unsolvable,
     NoHint,
+    NoLevel, // what was pasted is no level string
     VerdictSolvable,
     VerdictAtMost,
     VerdictUnsolvable,
