@@ -2,8 +2,8 @@
 // with the shipped tiles, xdotool plays it with mouse and keys, and the
 // window's pixels (read by farbstapel-probe) and the level file show what it
 // did, by clicks, drags and keys, and the help panel as shown. Also the
-// window's icon, the start without a reachable display, and the window
-// scaled on a screen of its own.
+// window's icon, the start without a reachable display, the window scaled
+// on a screen of its own, and level strings through the clipboard (xclip).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -737,46 +737,43 @@ TEST_F(GameX11Test, WithoutADisplayOneLineAndStatus1)
 
 // --- the clipboard, through xclip ---------------------------------------------
 
-// Polls a shell command's output until it is the text wanted (xclip and the
-// server may take a while on a busy machine).
-bool outputBecomes(const std::string& command, const std::string& wanted)
-{
-    const auto start = Clock::now();
-    while (Clock::now() - start < std::chrono::seconds(20)) {
-        std::string text;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char buffer[256];
-            while (std::fgets(buffer, sizeof buffer, pipe))
-                text += buffer;
-            pclose(pipe);
+class ClipboardGameTest : public GameX11Test {
+protected:
+    static constexpr const char* ReadClipboard = "xclip -o -selection clipboard 2>/dev/null";
+
+    // Polls a shell command's output until it is the text wanted (xclip and
+    // the server may take a while on a busy machine).
+    static bool outputBecomes(const std::string& command, const std::string& wanted)
+    {
+        const auto start = Clock::now();
+        while (Clock::now() - start < std::chrono::seconds(20)) {
+            if (output(command) == wanted)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        if (text == wanted)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return false;
     }
-    return false;
-}
 
-constexpr const char* ReadClipboard = "xclip -o -selection clipboard 2>/dev/null";
-
-// xclip serves its text from the background until the game takes the
-// clipboard; with no text it holds nothing: it ends after one request, the
-// one that checks it holds the text, and leaves the clipboard without owner.
-void holdInClipboard(const std::optional<std::string>& shellText)
-{
-    if (shellText) {
-        ASSERT_EQ(std::system((*shellText + " | xclip -selection clipboard").c_str()), 0);
-        return;
+    // xclip serves its text from the background until the game takes the
+    // clipboard; with no text it holds nothing: it ends after one request,
+    // the one that checks it holds the text, and leaves the clipboard
+    // without owner.
+    static void holdInClipboard(const std::optional<std::string>& shellText)
+    {
+        if (shellText) {
+            ASSERT_EQ(std::system((*shellText + " | xclip -selection clipboard").c_str()), 0);
+            return;
+        }
+        ASSERT_EQ(std::system("printf x | xclip -selection clipboard -loops 1"), 0);
+        ASSERT_TRUE(outputBecomes(ReadClipboard, "x"));
+        const auto start = Clock::now();
+        while (std::system("xclip -o -selection clipboard >/dev/null 2>&1") == 0 &&
+               Clock::now() - start < std::chrono::seconds(20))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ASSERT_EQ(std::system("printf x | xclip -selection clipboard -loops 1"), 0);
-    ASSERT_TRUE(outputBecomes(ReadClipboard, "x"));
-    const auto start = Clock::now();
-    while (std::system("xclip -o -selection clipboard >/dev/null 2>&1") == 0 &&
-           Clock::now() - start < std::chrono::seconds(20))
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-}
+};
 
-TEST_F(GameX11Test, CtrlCPutsTheLevelStringIntoTheClipboard)
+TEST_F(ClipboardGameTest, CtrlCPutsTheLevelStringIntoTheClipboard)
 {
     writeLevels(record(std::string(StandardExample) + "99") + record(SecondLevel));
     startGame();
@@ -789,7 +786,7 @@ TEST_F(GameX11Test, CtrlCPutsTheLevelStringIntoTheClipboard)
 
 // The pasted level is stored as import stores it and is then on screen:
 // two columns, and Ctrl+C gives it back.
-TEST_F(GameX11Test, CtrlVEntersTheLevelStringInTheClipboard)
+TEST_F(ClipboardGameTest, CtrlVEntersTheLevelStringInTheClipboard)
 {
     writeLevels(record(StandardExample));
     startGame();
@@ -805,7 +802,7 @@ TEST_F(GameX11Test, CtrlVEntersTheLevelStringInTheClipboard)
     EXPECT_EQ(waitForExit(30).status, 0);
 }
 
-TEST_F(GameX11Test, CtrlVWithAnythingElseShowsTheNoticeAndAddsNothing)
+TEST_F(ClipboardGameTest, CtrlVWithAnythingElseShowsTheNoticeAndAddsNothing)
 {
     struct Case {
         const char* name;
