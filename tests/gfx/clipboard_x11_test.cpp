@@ -113,11 +113,16 @@ protected:
         XSync(display, False);
     }
 
-    // xclip holds text in the clipboard; it serves it from the background.
+    // xclip holds text in the clipboard; it serves it from the background,
+    // once it has taken the clipboard from the owner before.
     void holdInXclip(const std::string& command)
     {
+        const Window before = XGetSelectionOwner(display, clipboard);
         run(command + " | xclip -selection clipboard");
-        ASSERT_TRUE(eventually([&] { return XGetSelectionOwner(display, clipboard) != None; }));
+        ASSERT_TRUE(eventually([&] {
+            const Window owner = XGetSelectionOwner(display, clipboard);
+            return owner != None && owner != before;
+        }));
     }
 };
 

@@ -807,11 +807,12 @@ TEST_F(ClipboardGameTest, CtrlVWithAnythingElseShowsTheNoticeAndAddsNothing)
     struct Case {
         const char* name;
         std::optional<std::string> shellText; // none: no owner
+        std::string bytes;                    // how many xclip then serves
     };
     const Case cases[] = {
-        {"garbage", std::string("printf '%s' '<b>\\033[2J 3121'")},
-        {"1 MB", std::string("head -c 1000000 /dev/zero | tr '\\0' 1")},
-        {"no owner", std::nullopt},
+        {"garbage", std::string("printf '%s' '<b>\\033[2J 3121'"), "15\n"},
+        {"1 MB", std::string("head -c 1000000 /dev/zero | tr '\\0' 1"), "1000000\n"},
+        {"no owner", std::nullopt, "0\n"},
     };
     const std::string levels = record(StandardExample) + record(SecondLevel);
     writeLevels(levels);
@@ -819,6 +820,8 @@ TEST_F(ClipboardGameTest, CtrlVWithAnythingElseShowsTheNoticeAndAddsNothing)
     const Frame first = last_;
     for (const Case& c : cases) {
         holdInClipboard(c.shellText);
+        // The xclip before may still serve until this one has taken over.
+        ASSERT_TRUE(outputBecomes(std::string(ReadClipboard) + " | wc -c", c.bytes)) << c.name;
         ASSERT_TRUE(xdotool("key ctrl+v"));
         EXPECT_TRUE(waitFor([](const Frame& f) { return noticeShown(f, White, 216); })) << c.name << ": no notice";
         EXPECT_TRUE(waitFor([](const Frame& f) { return f.at(340, 190) == Background; })) << c.name;
