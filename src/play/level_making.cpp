@@ -16,10 +16,8 @@
 #include "play/level_entry.h"
 #include "play/progress.h"
 #include "store/kind_choice.h"
-#include "store/level_file.h"
 #include "view/board_view.h"
 #include "view/making_level.h"
-#include "view/notice.h"
 
 namespace {
 
@@ -51,17 +49,8 @@ void makeAndEnter(const LevelKind& kind, std::uint64_t seed)
     gameState.redrawNeeded = true;
     if (made.status != MadeLevel::Made)
         return;
-    const Board shown = board;
-    const AddedLevel added = addLevel(made.text);
-    if (added.status == AddedLevel::Failed) {
-        board = shown;
-        renderFrame();
-        showNotice(NoticeForm::NotSaved);
-        return;
-    }
     noteProvenOptimum(made.text, static_cast<std::uint32_t>(made.solution.moves.size()));
-    gameState.levelCount = std::max(gameState.levelCount, added.level);
-    enterLevel(added.level);
+    addAndEnterLevel(made.text);
 }
 
 } // namespace

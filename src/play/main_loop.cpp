@@ -17,6 +17,7 @@
 #include "core/board.h"
 #include "core/moves.h"
 #include "gfx/graphics_layer.h"
+#include "play/clipboard.h"
 #include "play/editor.h"
 #include "play/help.h"
 #include "play/hints.h"
@@ -41,6 +42,8 @@ namespace {
 constexpr int EscapeKey = 27;
 constexpr int CtrlZ = 26;
 constexpr int CtrlY = 25;
+constexpr int CtrlC = 3;
+constexpr int CtrlV = 22;
 constexpr int TabKey = 9;
 constexpr int NamedKeyPrefix = 255;
 constexpr int LeftButton = 1;
@@ -173,6 +176,19 @@ void keyDailyLevel()
         makeDailyLevel();
 }
 
+// Ctrl+C and Ctrl+V pass levels on, in play only.
+void keyCopy()
+{
+    if (!gameState.editMode)
+        copyLevel();
+}
+
+void keyPaste()
+{
+    if (!gameState.editMode)
+        pasteLevel();
+}
+
 // Page Up and Page Down browse as the wheel does, in play only.
 void keyPreviousLevel()
 {
@@ -206,6 +222,7 @@ constexpr KeyCommand aidKeys[] = {
     {'1', keyColumn<1>}, {'2', keyColumn<2>}, {'3', keyColumn<3>}, {'4', keyColumn<4>},
     {'5', keyColumn<5>}, {'6', keyColumn<6>}, {'7', keyColumn<7>}, {'8', keyColumn<8>},
     {'0', dropPickKey}, {' ', dropPickKey}, {TabKey, keyChooser}, {'z', keyMadeLevel}, {'t', keyDailyLevel},
+    {CtrlC, keyCopy}, {CtrlV, keyPaste},
 };
 
 // Aids on keys without a character, by the second character after the 255.
