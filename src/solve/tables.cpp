@@ -15,41 +15,72 @@ TableMemory allocateTable(std::size_t words)
     return TableMemory(static_cast<std::uint64_t*>(p), UnmapTable{bytes});
 }
 
-KeySet::KeySet(int words) : words_(words)
+namespace {
+
+// Enough that the old table is empty before the new one is half full.
+constexpr std::size_t MovedPerInsert = 4;
+
+} // namespace
+
+KeySet::KeySet(int words) : words_(words), current_(slotsOf(1 << 12)) {}
+
+KeySet::Slots KeySet::slotsOf(std::size_t capacity) const
 {
-    rehash(1 << 12);
+    Slots t;
+    t.words = words_;
+    t.capacity = capacity;
+    t.memory = allocateTable(capacity * words_ + capacity / 8 + 1);
+    return t;
 }
 
-bool KeySet::place(const Key& key)
+bool KeySet::contains(const Slots& t, const Key& key, std::uint64_t hash) const
 {
-    std::size_t i = hashKey(key, words_) & (capacity_ - 1);
-    for (;; i = (i + 1) & (capacity_ - 1)) {
-        if (!used_[i]) {
-            used_[i] = 1;
-            std::copy_n(key.begin(), words_, &keys_[i * words_]);
-            ++size_;
+    for (std::size_t i = hash & (t.capacity - 1); t.used()[i]; i = (i + 1) & (t.capacity - 1))
+        if (keysEqual(&t.keys()[i * words_], key, words_))
             return true;
-        }
-        if (keysEqual(&keys_[i * words_], key, words_))
-            return false;
-    }
+    return false;
 }
 
-void KeySet::rehash(std::size_t capacity)
+bool KeySet::place(Slots& t, const Key& key, std::uint64_t hash)
 {
-    std::vector<std::uint64_t> oldKeys = std::move(keys_);
-    std::vector<std::uint8_t> oldUsed = std::move(used_);
-    const std::size_t oldCapacity = capacity_;
-    capacity_ = capacity;
-    keys_.assign(capacity_ * words_, 0);
-    used_.assign(capacity_, 0);
-    size_ = 0;
-    for (std::size_t i = 0; i < oldCapacity; ++i)
-        if (oldUsed[i]) {
+    std::size_t i = hash & (t.capacity - 1);
+    for (; t.used()[i]; i = (i + 1) & (t.capacity - 1))
+        if (keysEqual(&t.keys()[i * words_], key, words_))
+            return false;
+    t.used()[i] = 1;
+    std::copy_n(key.begin(), words_, &t.keys()[i * words_]);
+    return true;
+}
+
+void KeySet::moveSome()
+{
+    for (std::size_t end = std::min(moved_ + MovedPerInsert, old_.capacity); moved_ < end; ++moved_)
+        if (old_.used()[moved_]) {
             Key k{};
-            std::copy_n(&oldKeys[i * words_], words_, k.begin());
-            place(k);
+            std::copy_n(&old_.keys()[moved_ * words_], words_, k.begin());
+            place(current_, k, hashKey(k, words_));
         }
+    if (moved_ == old_.capacity)
+        old_ = Slots{};
+}
+
+bool KeySet::insert(const Key& key)
+{
+    const std::uint64_t hash = hashKey(key, words_);
+    // A key still in the old table is not yet in the new one.
+    if (old_.memory && contains(old_, key, hash))
+        return false;
+    if (!place(current_, key, hash))
+        return false;
+    ++size_;
+    if (old_.memory) {
+        moveSome();
+    } else if (size_ * 2 > current_.capacity) {
+        old_ = std::move(current_);
+        current_ = slotsOf(old_.capacity * 2);
+        moved_ = 0;
+    }
+    return true;
 }
 
 void UnmapTable::operator()(std::uint64_t* p) const

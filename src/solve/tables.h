@@ -113,26 +113,35 @@ private:
     std::unique_ptr<std::atomic<bool>[]> locks_;
 };
 
-// Exact set of canonical keys for the best-first phases.
+// Exact set of canonical keys for the best-first phases, on mapped memory.
+// It grows by moving a few entries of the old table into one twice as large
+// at every insert, both tables asked meanwhile, so that no insert copies the
+// whole set and keeps a stop waiting.
 class KeySet {
 public:
     explicit KeySet(int words);
 
     // False when the key was already there.
-    bool insert(const Key& key)
-    {
-        if ((size_ + 1) * 2 > capacity_)
-            rehash(capacity_ * 2);
-        return place(key);
-    }
+    bool insert(const Key& key);
 
 private:
-    bool place(const Key& key);
-    void rehash(std::size_t capacity);
+    struct Slots {
+        TableMemory memory;
+        std::size_t capacity = 0;
+        int words = 1;
+        std::uint64_t* keys() const { return memory.get(); }
+        // A byte a slot, after the keys.
+        std::uint8_t* used() const { return reinterpret_cast<std::uint8_t*>(memory.get() + capacity * words); }
+    };
+
+    Slots slotsOf(std::size_t capacity) const;
+    bool contains(const Slots& t, const Key& key, std::uint64_t hash) const;
+    bool place(Slots& t, const Key& key, std::uint64_t hash);
+    void moveSome();
 
     int words_;
-    std::size_t capacity_ = 0;
-    std::size_t size_ = 0;
-    std::vector<std::uint64_t> keys_;
-    std::vector<std::uint8_t> used_;
+    std::size_t size_ = 0;  // in both tables together
+    Slots current_;
+    Slots old_;             // being moved into current_ while it has memory
+    std::size_t moved_ = 0; // old_'s slots moved so far
 };
