@@ -1,26 +1,68 @@
-// The exact key set; the bound table lives wholly in tables.h.
+// The tables' memory, the bound table's growth and the exact key set.
 #include "solve/tables.h"
 
 #include <sys/mman.h>
 
 #include <new>
 
-TableMemory allocateTable(std::size_t words)
+TableMemory allocateTable(std::size_t words, Pages pages)
 {
     const std::size_t bytes = words * sizeof(std::uint64_t);
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
-    madvise(p, bytes, MADV_HUGEPAGE);
+    if (pages == Pages::Huge)
+        madvise(p, bytes, MADV_HUGEPAGE);
     return TableMemory(static_cast<std::uint64_t*>(p), UnmapTable{bytes});
 }
 
 namespace {
 
-// Enough that the old table is empty before the new one is half full.
+// Buckets a growing table starts with: 64 KiB to 192 KiB, as much as a
+// short search uses.
+constexpr std::uint64_t FirstBuckets = 1 << 10;
+constexpr std::uint64_t GrowthFactor = 4;
+// Enough that the old key table is empty before the new one is half full.
 constexpr std::size_t MovedPerInsert = 4;
 
 } // namespace
+
+BoundTable::BoundTable(int words, std::uint64_t maxStates, bool growing) : words_(words), stride_(words + 1)
+{
+    const std::uint64_t wanted = std::min<std::uint64_t>(maxStates / 2, (1u << 20) / (words > 3 ? 2 : 1));
+    while (maxBuckets_ * 4 < wanted)
+        maxBuckets_ *= 2;
+    allocate(growing ? std::min(FirstBuckets, maxBuckets_) : maxBuckets_);
+}
+
+void BoundTable::allocate(std::uint64_t buckets)
+{
+    mask_ = buckets - 1;
+    data_ = allocateTable(buckets * 4 * stride_);
+}
+
+void BoundTable::growIfFull()
+{
+    const std::uint64_t buckets = mask_ + 1;
+    if (buckets >= maxBuckets_)
+        return;
+    const std::uint64_t entries = buckets * 4;
+    std::uint64_t used = 0;
+    for (std::uint64_t i = 0; i < entries; ++i)
+        used += (data_[i * stride_ + words_] & Used) != 0;
+    if (used * 2 <= entries)
+        return;
+    const TableMemory old = std::move(data_);
+    allocate(std::min(buckets * GrowthFactor, maxBuckets_));
+    for (std::uint64_t i = 0; i < entries; ++i) {
+        const std::uint64_t* e = &old[i * stride_];
+        if (e[words_] & Used) {
+            Key k{};
+            std::copy_n(e, words_, k.begin());
+            store(k, hashKey(k, words_), static_cast<int>(e[words_] & 0xFF));
+        }
+    }
+}
 
 KeySet::KeySet(int words) : words_(words), current_(slotsOf(1 << 12)) {}
 
