@@ -46,10 +46,10 @@ public:
             const std::uint64_t before = load(e[words_], std::memory_order_acquire);
             if (!(before & Used) || (before & Writing))
                 continue;
+            // Acquire loads keep the version's second reading after them.
             bool same = true;
             for (int w = 0; w < words_; ++w)
-                same = same && load(e[w], std::memory_order_relaxed) == key[w];
-            std::atomic_thread_fence(std::memory_order_acquire);
+                same = same && load(e[w], std::memory_order_acquire) == key[w];
             if (same && load(e[words_], std::memory_order_relaxed) == before)
                 return static_cast<int>(before & 0xFF);
         }
@@ -103,15 +103,16 @@ private:
         return std::atomic_ref<const std::uint64_t>(word).load(order);
     }
 
+    // The key is stored by release stores after the acquiring swap, so a
+    // reader that sees any of it also sees the entry taken.
     void write(std::uint64_t* e, std::uint64_t meta, const Key& key, int bound)
     {
         if ((meta & Writing) ||
             !std::atomic_ref<std::uint64_t>(e[words_]).compare_exchange_strong(meta, meta | Writing,
-                                                                               std::memory_order_relaxed))
+                                                                               std::memory_order_acquire))
             return;
-        std::atomic_thread_fence(std::memory_order_release);
         for (int w = 0; w < words_; ++w)
-            std::atomic_ref<std::uint64_t>(e[w]).store(key[w], std::memory_order_relaxed);
+            std::atomic_ref<std::uint64_t>(e[w]).store(key[w], std::memory_order_release);
         const std::uint64_t version = ((meta & VersionMask) + 2 * Writing) & VersionMask;
         std::atomic_ref<std::uint64_t>(e[words_]).store(Used | version | static_cast<std::uint64_t>(bound),
                                                          std::memory_order_release);
