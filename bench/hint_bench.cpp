@@ -1,6 +1,6 @@
 // Hints and undo, as the game meets them. The hint's time under its 500 ms
 // limits from the start of every shipped level, and from 1,000 positions
-// reached by random legal moves from those starts, on 1 thread, 2 threads
+// reached by random legal moves from those starts, on 1, 2 and 8 threads
 // and every core (argument 0): median, 99th percentile and maximum, the
 // positions searched, and how many answers were proven, an unproven move,
 // or no hint. The bound at those positions, mean and time of one, beside the
@@ -195,8 +195,8 @@ void undoSteps(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(hintFromLevelStarts)->Arg(1)->Arg(2)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(hintFromRandomPositions)->Arg(1)->Arg(2)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(hintFromLevelStarts)->Arg(1)->Arg(2)->Arg(8)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(hintFromRandomPositions)->Arg(1)->Arg(2)->Arg(8)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(boundAtLevelStarts)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(boundAtRandomPositions)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(undoSteps)->Unit(benchmark::kMicrosecond);

@@ -37,6 +37,8 @@ void resetState(int width, int height, bool open)
     state.wheelRead = 0;
     state.inputCame = false;
     state.pointerWanted = false;
+    // A read still under way belongs to the window closed.
+    state.clipboard = ClipboardExchange{};
 }
 
 // Draws under the lock. The first change outside a bracket wakes the
@@ -71,8 +73,42 @@ void waitX11(double deadline)
     }
 }
 
+void offerX11(std::string text)
+{
+    {
+        Lock lock(state.mutex);
+        state.clipboard.offered = std::move(text);
+        state.clipboard.offerWanted = true;
+    }
+    wakeX11Window();
+}
+
+ClipboardReading readClipboardX11(double deadline)
+{
+    std::unique_lock<std::mutex> lock(state.mutex);
+    ClipboardExchange& clipboard = state.clipboard;
+    const std::uint64_t read = ++clipboard.asked;
+    clipboard.readWanted = true;
+    lock.unlock();
+    wakeX11Window();
+    lock.lock();
+    while (true) {
+        if (!state.open || state.lost)
+            return {};
+        if (pressQueued(state))
+            return {ClipboardAnswer::GaveWay, {}};
+        if (clipboard.answered == read)
+            return std::move(clipboard.answer);
+        const double left = deadline - clockSeconds();
+        if (left < 0)
+            return {};
+        state.inputSignal.wait_for(lock, std::chrono::microseconds(std::llround(left * 1e6) + 1));
+    }
+}
+
 const LayerForm x11Form = {.wake = wakeX11Window, .beforeKey = noAction, .beforeMouse = readPointerX11,
-                           .wait = waitX11, .close = closeX11Window};
+                           .wait = waitX11, .close = closeX11Window, .offer = offerX11,
+                           .readClipboard = readClipboardX11};
 
 } // namespace
 
@@ -98,6 +134,20 @@ void signalInput(LayerState& layer)
 bool inputWaiting(const LayerState& layer)
 {
     return !layer.open || layer.lost || layer.inputCame || !layer.keys.empty();
+}
+
+bool pressQueued(const LayerState& layer)
+{
+    const MouseState& mouse = layer.mouse;
+    // A release that leaves one button held makes a press of it too.
+    return !layer.keys.empty() || mouse.latched != 0 || (layer.inputCame && mouse.held != 0);
+}
+
+ClipboardReading clipboardText(std::string text)
+{
+    if (text.size() > ClipboardLimit)
+        return {ClipboardAnswer::TooLong, {}};
+    return {ClipboardAnswer::Text, std::move(text)};
 }
 
 bool openScreen(int width, int height, int)
@@ -206,9 +256,7 @@ bool pressWaiting()
     // Only what the queues hold: the pointer is not read for this.
     form->beforeKey();
     Lock lock(state.mutex);
-    const MouseState& mouse = state.mouse;
-    // A release that leaves one button held makes a press of it too.
-    return !state.keys.empty() || mouse.latched != 0 || (state.inputCame && mouse.held != 0);
+    return pressQueued(state);
 }
 
 std::size_t keysWaiting()
@@ -255,6 +303,16 @@ int readMouse(int& x, int& y, int& wheel, int& buttons)
 void waitForInput(double deadline)
 {
     form->wait(deadline);
+}
+
+void offerClipboard(std::string text)
+{
+    form->offer(std::move(text));
+}
+
+ClipboardReading readClipboard(double deadline)
+{
+    return form->readClipboard(deadline);
 }
 
 Image captureScreen()

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,36 @@ constexpr double NoDeadline = std::numeric_limits<double>::infinity();
 // injectAt or past the deadline, and returns at once when there is neither.
 void waitForInput(double deadline);
 
+// The clipboard: the X CLIPBOARD selection, or the headless form's own.
+// offerClipboard makes the window the selection's owner with text, which
+// it gives to every client that asks for UTF8_STRING or STRING, until
+// another client takes the selection.
+void offerClipboard(std::string text);
+
+// Longer texts are not read: a level string is far shorter.
+constexpr std::size_t ClipboardLimit = 4096;
+
+enum class ClipboardAnswer {
+    Text,     // text holds what the owner gave, at most ClipboardLimit bytes
+    NoOwner,  // the clipboard is empty
+    TooLong,  // longer than ClipboardLimit, or sent in pieces (INCR)
+    NotText,  // the owner refused both kinds of text or gave another type
+    NoAnswer, // nothing came before the deadline, or the window is gone
+    GaveWay,  // a key waits or a button was pressed: not waited for
+};
+
+struct ClipboardReading {
+    ClipboardAnswer answer = ClipboardAnswer::NoAnswer;
+    std::string text;
+};
+
+// Asks the clipboard's owner for its text and waits for the answer until
+// clockSeconds() passes deadline. Input ends the wait at once, also input
+// that came before the call, so the game stays as quick to answer as
+// pressWaiting lets it be. The headless form answers with what
+// injectClipboard left, moving the virtual clock as waitForInput does.
+ClipboardReading readClipboard(double deadline);
+
 // Headless form only.
 void injectKey(std::string_view key);
 void injectMouse(int x, int y, int wheel, int buttons);
@@ -114,6 +145,15 @@ void injectMouseAbsent();
 // readMouse after it; a resting loop wakes for it even if it brings nothing
 // new. Cleared by openHeadlessScreen and closeScreen.
 void injectAt(double seconds, std::function<void()> inject);
+
+// What another client holds in the headless clipboard; nullopt for no
+// owner, the state openHeadlessScreen and closeScreen leave.
+void injectClipboard(std::optional<std::string> text);
+// An owner that never answers.
+void injectSilentClipboard();
+// What the headless clipboard holds: the text last offered, unless
+// injected since; nullopt when it has no owner or a silent one.
+std::optional<std::string> clipboardContent();
 
 // A copy of the surface as the game last drew it.
 Image captureScreen();

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "gfx/graphics_layer.h"
@@ -15,6 +17,14 @@ namespace {
 LayerState& state = layerState();
 // The inputs yet to come, by clock reading; game thread only.
 std::multimap<double, std::function<void()>> scheduled;
+
+// What the clipboard holds; game thread only.
+struct HeadlessClipboard {
+    bool owned = false;
+    bool silent = false; // the owner never answers
+    std::string text;
+};
+HeadlessClipboard clipboard;
 
 using Lock = std::lock_guard<std::mutex>;
 
@@ -48,14 +58,65 @@ void waitHeadless(double deadline)
     }
 }
 
+void offerHeadless(std::string text)
+{
+    clipboard = {true, false, std::move(text)};
+}
+
+bool gaveWay()
+{
+    deliverDue();
+    Lock lock(state.mutex);
+    return pressQueued(state);
+}
+
+// As the X11 form: input first, then the owner's answer, which a silent
+// owner gives never; its wait lets the scheduled input come meanwhile.
+ClipboardReading readHeadless(double deadline)
+{
+    if (gaveWay())
+        return {ClipboardAnswer::GaveWay, {}};
+    if (!clipboard.owned)
+        return {ClipboardAnswer::NoOwner, {}};
+    if (!clipboard.silent)
+        return clipboardText(clipboard.text);
+    while (!scheduled.empty() && scheduled.begin()->first <= deadline) {
+        sleepUntil(scheduled.begin()->first);
+        if (gaveWay())
+            return {ClipboardAnswer::GaveWay, {}};
+    }
+    if (deadline != NoDeadline)
+        sleepUntil(std::nextafter(deadline, NoDeadline));
+    return {};
+}
+
 } // namespace
 
 const LayerForm headlessForm = {.wake = noAction, .beforeKey = deliverDue, .beforeMouse = deliverDue,
-                                .wait = waitHeadless, .close = noAction};
+                                .wait = waitHeadless, .close = noAction, .offer = offerHeadless,
+                                .readClipboard = readHeadless};
 
 void clearScheduledInput()
 {
     scheduled.clear();
+    clipboard = {};
+}
+
+void injectClipboard(std::optional<std::string> text)
+{
+    clipboard = {text.has_value(), false, text.value_or("")};
+}
+
+void injectSilentClipboard()
+{
+    clipboard = {true, true, {}};
+}
+
+std::optional<std::string> clipboardContent()
+{
+    if (!clipboard.owned || clipboard.silent)
+        return std::nullopt;
+    return clipboard.text;
 }
 
 void injectKey(std::string_view key)

@@ -4,12 +4,18 @@
 // thread calls these, without the layer's lock.
 #pragma once
 
+#include <string>
+
+struct ClipboardReading;
+
 struct LayerForm {
     void (*wake)();                // the surface changed or a frame ended
     void (*beforeKey)();           // a key is about to be taken
     void (*beforeMouse)();         // the mouse is about to be read
     void (*wait)(double deadline); // waitForInput's rest
     void (*close)();
+    void (*offer)(std::string text); // offerClipboard
+    ClipboardReading (*readClipboard)(double deadline);
 };
 
 inline void noAction() {}
@@ -17,5 +23,5 @@ inline void noAction() {}
 // The form in use while no X11 window is open.
 extern const LayerForm headlessForm;
 
-// Drops the headless form's inputs yet to come.
+// Drops the headless form's inputs yet to come and empties its clipboard.
 void clearScheduledInput();

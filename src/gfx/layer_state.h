@@ -6,10 +6,12 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
 
+#include "gfx/graphics_layer.h"
 #include "gfx/image.h"
 
 constexpr std::size_t KeyQueueLength = 15;
@@ -24,6 +26,16 @@ struct MouseState {
     // Motion was hinted but x and y are older: the X11 form reads the
     // pointer when the game asks for it.
     bool stale = false;
+};
+
+// The clipboard as the game thread and the X11 refresh thread pass it on.
+struct ClipboardExchange {
+    std::string offered;      // the text the window owns the selection with
+    bool offerWanted = false; // the refresh thread is to take the selection
+    std::uint64_t asked = 0;  // reads asked for; the last is the one awaited
+    bool readWanted = false;  // the refresh thread is to send read number asked
+    std::uint64_t answered = 0; // the read that answer belongs to
+    ClipboardReading answer;
 };
 
 struct LayerState {
@@ -45,6 +57,8 @@ struct LayerState {
     // The X11 form's answer to a pointer query the game thread waits for.
     bool pointerWanted = false;
     std::condition_variable pointerRead;
+    // An answer wakes the game thread through inputSignal.
+    ClipboardExchange clipboard;
 };
 
 LayerState& layerState();
@@ -60,3 +74,10 @@ void signalInput(LayerState& state);
 // True when waitForInput has nothing to wait for. The caller holds the
 // mutex.
 bool inputWaiting(const LayerState& state);
+
+// True when a key waits or a button was pressed since the last reading:
+// what long work gives way to. The caller holds the mutex.
+bool pressQueued(const LayerState& state);
+
+// The reading for a text the owner gave: TooLong above ClipboardLimit.
+ClipboardReading clipboardText(std::string text);

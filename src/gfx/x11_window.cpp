@@ -29,6 +29,9 @@
 // no more until the position is asked for, which happens only when the
 // game reads the mouse. So a pointer sweeping over a resting game costs
 // the thread one event, and the game thread none.
+//
+// The clipboard's events and the game thread's wishes for it go to
+// x11_selection.cpp, on this thread too.
 #include "gfx/x11_window.h"
 
 #include <X11/Xatom.h>
@@ -59,6 +62,7 @@
 #include "gfx/scale_factor.h"
 #include "gfx/x11_image.h"
 #include "gfx/x11_keys.h"
+#include "gfx/x11_selection.h"
 
 namespace {
 
@@ -111,6 +115,7 @@ struct WindowState {
     bool lost = false; // the connection broke or the window was destroyed
     Showing shown;
     PointerPlace pointer;
+    X11Selection selection;
 };
 
 WindowState win;
@@ -268,6 +273,7 @@ bool createWindow()
     setProperties();
     setIconProperty();
     win.gc = XCreateGC(win.display, win.window, 0, nullptr);
+    initSelection(win.display, win.selection);
     if (!createX11Image(win.image, win.display, win.visual, win.displayName, windowWidth(), windowHeight()))
         return false;
     XMapWindow(win.display, win.window);
@@ -357,6 +363,8 @@ void answerPointerQuery()
 
 void handleEvent(XEvent& event)
 {
+    if (handleSelectionEvent(win.display, win.window, win.selection, event))
+        return;
     LayerState& layer = layerState();
     switch (event.type) {
     case Expose:
@@ -376,6 +384,7 @@ void handleEvent(XEvent& event)
             XRefreshKeyboardMapping(&event.xmapping);
         return;
     case KeyPress: {
+        win.selection.lastUserTime = event.xkey.time;
         std::string key = keyText(event.xkey);
         if (key.empty())
             return;
@@ -398,6 +407,7 @@ void handleEvent(XEvent& event)
     MouseState& mouse = layer.mouse;
     switch (event.type) {
     case ButtonPress:
+        win.selection.lastUserTime = event.xbutton.time;
         if (event.xbutton.button == Button4)
             ++mouse.wheel;
         else if (event.xbutton.button == Button5)
@@ -501,8 +511,10 @@ void refreshLoop()
             if (!takeCompletion(win.image, event))
                 handleEvent(event);
         }
-        if (!win.lost)
+        if (!win.lost) {
             answerPointerQuery();
+            serveClipboardWishes(win.display, win.window, win.selection);
+        }
         const int timeout = refreshSurface();
         XFlush(win.display);
         // Events read during the flush wait in Xlib's queue, not on the socket.

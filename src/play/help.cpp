@@ -42,6 +42,8 @@ void openHelp()
     const std::optional<SolveResult> found = solveUnlessInput(startBoard());
     if (!found)
         return;
+    if (found->status == SolveStatus::Unsolvable)
+        recordUnsolvableStart();
     showHelpPanel(fewestMovesLine(*found), playerBestLine(findProgress(progressBook(), gameState.startLayout)));
     gameState.redrawNeeded = true;
 }

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "core/board.h"
+#include "core/level_string.h"
 #include "gfx/graphics_layer.h"
 #include "play/move_history.h"
+#include "play/progress.h"
 #include "view/hint_frame.h"
 #include "view/notice.h"
 
@@ -73,6 +75,8 @@ bool showHint()
     } else {
         // Undo cannot help on a board that was lost before any move.
         showNotice(undoableMoves() > 0 ? NoticeForm::DeadEnd : NoticeForm::Unsolvable);
+        if (formatLevelString() == gameState.startLayout)
+            recordUnsolvableStart();
     }
     gameState.redrawNeeded = true;
     return true;

@@ -1,12 +1,14 @@
 // The level chooser: the marks of every level from the level file and the
-// progress book, read a step a pass from when it opens, and the cursor
-// moved by its keys.
+// progress book, read a step a pass from when it opens, the cursor moved by
+// its keys, and the row of new levels that z shows.
 #include "play/level_chooser.h"
 
 #include <algorithm>
+#include <span>
 
 #include "core/board.h"
 #include "play/level_entry.h"
+#include "play/level_making.h"
 #include "play/progress.h"
 #include "store/level_file.h"
 #include "view/level_chooser.h"
@@ -16,6 +18,9 @@ namespace {
 constexpr int TabKey = 9;
 constexpr int EnterKey = 13;
 constexpr int NamedKeyPrefix = 255;
+// F5 to F8 make a level of each kind, F9 the daily level: the row's keys.
+constexpr char FirstChoiceCode = '?';
+constexpr int FirstChoiceKey = 5;
 // Records read in one pass: about a megabyte, a few milliseconds, so that a
 // key waits for one step at most.
 constexpr std::uint32_t RecordsPerStep = 4096;
@@ -33,7 +38,7 @@ struct Reading {
     std::uint32_t next = 1;   // the next record to read
     std::uint32_t stored = 0; // the records to read
     Board board;              // the parse as the last step left it
-    std::uint32_t solved = 0, stars = 0, firstUnsolved = 0;
+    std::uint32_t solved = 0, stars = 0, unsolvable = 0, firstUnsolved = 0;
     // Once the player moved the cursor, or it went to the first level not
     // yet solved, the reading leaves it where it is.
     bool cursorSettled = false;
@@ -47,6 +52,8 @@ std::uint32_t levels()
 
 std::uint8_t markOf(const LevelProgress* p)
 {
+    if (p && provenUnsolvable(*p))
+        return MarkUnsolvable;
     if (!p || p->solves == 0)
         return 0;
     return static_cast<std::uint8_t>(MarkSolved | (hasStar(*p) ? MarkStar : 0) |
@@ -60,6 +67,8 @@ std::string cursorLine(std::uint32_t level)
     if (chooserContent().marks[run].mark & MarkUnread)
         return name + "wird noch gelesen";
     const LevelProgress* p = entries[run];
+    if (p && provenUnsolvable(*p))
+        return name + "nicht lösbar";
     if (!p || p->solves == 0)
         return name + "noch nicht gelöst";
     std::string line = name + "gelöst in " + std::to_string(p->fewestMoves) +
@@ -109,8 +118,52 @@ void openLevel(std::uint32_t level)
     enterLevel(level);
 }
 
+// The kinds easiest first, then the daily level with its date.
+std::vector<std::string> choiceLabels()
+{
+    std::vector<std::string> labels;
+    const auto key = [&] { return "F" + std::to_string(FirstChoiceKey + static_cast<int>(labels.size())) + " "; };
+    for (const LevelKind& kind : levelKinds())
+        labels.push_back(key() + kind.name);
+    const std::string date = localDate();
+    labels.push_back(key() + "Tag " + date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4));
+    return labels;
+}
+
+int chosenKindIndex()
+{
+    const std::span<const LevelKind> kinds = levelKinds();
+    return static_cast<int>(&chosenKind() - kinds.data());
+}
+
+void toggleChoices()
+{
+    ChooserContent& content = chooserContent();
+    content.choicesShown = !content.choicesShown;
+    content.choices = choiceLabels();
+    content.chosenChoice = chosenKindIndex();
+    gameState.redrawNeeded = true;
+}
+
+// Choice index of the row: the chooser goes, so the level is made over the board.
+void makeChoice(std::size_t index)
+{
+    const std::span<const LevelKind> kinds = levelKinds();
+    if (index > kinds.size())
+        return;
+    closeChooser();
+    if (index < kinds.size())
+        makeLevelOfKind(kinds[index]);
+    else
+        makeDailyLevel();
+}
+
 bool namedKey(char code)
 {
+    if (code >= FirstChoiceCode && code <= FirstChoiceCode + static_cast<char>(levelKinds().size())) {
+        makeChoice(static_cast<std::size_t>(code - FirstChoiceCode));
+        return true;
+    }
     switch (code) {
     case 'K':
         stepCursor(-1);
@@ -148,7 +201,9 @@ void addRun(std::uint32_t first, std::uint32_t records, const LevelProgress* p)
     const std::uint8_t mark = markOf(p);
     reading.solved += (mark & MarkSolved) ? records : 0;
     reading.stars += (mark & MarkStar) ? records : 0;
-    if (reading.firstUnsolved == 0 && !(mark & MarkSolved))
+    reading.unsolvable += (mark & MarkUnsolvable) ? records : 0;
+    // The cursor does not open on a level that cannot be solved.
+    if (reading.firstUnsolved == 0 && !(mark & (MarkSolved | MarkUnsolvable)))
         reading.firstUnsolved = first;
     if (!entries.empty() && entries.back() == p) {
         content.marks.back().count += records;
@@ -158,10 +213,13 @@ void addRun(std::uint32_t first, std::uint32_t records, const LevelProgress* p)
     entries.push_back(p);
 }
 
+// Levels proven unsolvable are not among those to solve.
 std::string summaryLine()
 {
-    const std::string done = std::to_string(reading.solved) + " von " + std::to_string(levels()) + " gelöst, " +
-                             std::to_string(reading.stars) + " davon mit Stern";
+    std::string done = std::to_string(reading.solved) + " von " + std::to_string(levels() - reading.unsolvable) +
+                       " gelöst, " + std::to_string(reading.stars) + " davon mit Stern";
+    if (reading.unsolvable > 0)
+        done += ", " + std::to_string(reading.unsolvable) + " nicht lösbar";
     if (!reading.running)
         return done;
     return done + ", Level 1 bis " + std::to_string(reading.next - 1) + " gelesen";
@@ -226,6 +284,7 @@ void openChooser()
     moveCursor(gameState.currentLevel);
     content.summaryLine = summaryLine();
     typedNumber = 0;
+    content.choicesShown = false;
     showLevelChooser();
     gameState.redrawNeeded = true;
 }
@@ -250,6 +309,8 @@ bool chooserKey(const std::string& key)
         closeChooser();
     else if (code == EnterKey || code == ' ')
         openLevel(chooserContent().cursor);
+    else if (code == 'z')
+        toggleChoices();
     else if (code != NamedKeyPrefix || key.size() < 2 || !namedKey(key[1]))
         return false;
     reading.cursorSettled = true;
@@ -268,7 +329,10 @@ bool closeChooser()
 
 void chooserPress(int x, int y)
 {
-    openLevel(chooserLevelAt(x, y));
+    if (const int choice = chooserChoiceAt(x, y); choice >= 0)
+        makeChoice(static_cast<std::size_t>(choice));
+    else
+        openLevel(chooserLevelAt(x, y));
 }
 
 void chooserWheelStep(bool rolledUp)

@@ -1,10 +1,14 @@
 // The level chooser in play: Tab opens it over the board with the cursor on
-// the first level not yet solved; its keys move the cursor, Enter or a left
-// click opens a level, Tab closes it. Any other key closes it too, and then
+// the first level not yet solved nor proven unsolvable; its keys move the
+// cursor, Enter or a left click opens a level, Tab closes it. Any other key closes it too, and then
 // only the game's own commands act, as after the help panel. It shows in
 // the pass of the Tab and reads the level file in steps, one a pass, so
 // that no key waits for more than one step; until the reading finds the
 // first level not yet solved, the cursor stands on the current level.
+// z shows or hides a row of new levels in the title line: F5 to F8 or a
+// left click on one makes a level of that kind, which becomes the chosen
+// kind, and F9 or a click on the last the daily level; F5 to F9 work with
+// the row hidden too.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,8 @@
 // pick first, then the board, then what depends on it.
 #include "play/level_entry.h"
 
+#include <algorithm>
+
 #include "core/board.h"
 #include "core/level_string.h"
 #include "play/help.h"
@@ -9,6 +11,8 @@
 #include "play/move_history.h"
 #include "play/progress.h"
 #include "store/level_file.h"
+#include "view/board_view.h"
+#include "view/notice.h"
 
 namespace {
 
@@ -59,4 +63,20 @@ Board startBoard()
     const Board start = board;
     board = shown;
     return start;
+}
+
+void addAndEnterLevel(std::string_view normalForm)
+{
+    // The duplicate test parses the records into the board.
+    const Board shown = board;
+    const AddedLevel added = addLevel(normalForm);
+    if (added.status == AddedLevel::Failed) {
+        board = shown;
+        renderFrame();
+        showNotice(NoticeForm::NotSaved);
+        gameState.redrawNeeded = true;
+        return;
+    }
+    gameState.levelCount = std::max({gameState.levelCount, added.records, added.level});
+    enterLevel(added.level);
 }

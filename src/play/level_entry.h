@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/board.h"
 
@@ -25,6 +26,11 @@ struct LevelEntry {
 
 // Makes level the current one and brings it on the board as entry says.
 void enterLevel(std::uint32_t level, const LevelEntry& entry = {});
+
+// A level given in play, made or pasted, added to the level file as import
+// adds it and entered; one stored already enters the stored copy. When the
+// file takes nothing, "NICHT GESPEICHERT!" shows over the board as it was.
+void addAndEnterLevel(std::string_view normalForm);
 
 // The start layout as a board of its own; the board on screen stays.
 Board startBoard();

@@ -17,12 +17,14 @@
 #include "core/board.h"
 #include "core/moves.h"
 #include "gfx/graphics_layer.h"
+#include "play/clipboard.h"
 #include "play/editor.h"
 #include "play/help.h"
 #include "play/hints.h"
 #include "play/keyboard_play.h"
 #include "play/level_chooser.h"
 #include "play/level_entry.h"
+#include "play/level_making.h"
 #include "play/move_history.h"
 #include "play/progress.h"
 #include "store/level_file.h"
@@ -40,6 +42,8 @@ namespace {
 constexpr int EscapeKey = 27;
 constexpr int CtrlZ = 26;
 constexpr int CtrlY = 25;
+constexpr int CtrlC = 3;
+constexpr int CtrlV = 22;
 constexpr int TabKey = 9;
 constexpr int NamedKeyPrefix = 255;
 constexpr int LeftButton = 1;
@@ -159,6 +163,32 @@ void keyChooser()
         openChooser();
 }
 
+// z and t: a new level and the daily level, in play only.
+void keyMadeLevel()
+{
+    if (!gameState.editMode)
+        makeLevelOfChosenKind();
+}
+
+void keyDailyLevel()
+{
+    if (!gameState.editMode)
+        makeDailyLevel();
+}
+
+// Ctrl+C and Ctrl+V pass levels on, in play only.
+void keyCopy()
+{
+    if (!gameState.editMode)
+        copyLevel();
+}
+
+void keyPaste()
+{
+    if (!gameState.editMode)
+        pasteLevel();
+}
+
 // Page Up and Page Down browse as the wheel does, in play only.
 void keyPreviousLevel()
 {
@@ -191,7 +221,8 @@ constexpr KeyCommand aidKeys[] = {
     {'u', keyUndo}, {CtrlZ, keyUndo}, {'r', keyRedo}, {CtrlY, keyRedo}, {'h', keyHint}, {'?', openHelp},
     {'1', keyColumn<1>}, {'2', keyColumn<2>}, {'3', keyColumn<3>}, {'4', keyColumn<4>},
     {'5', keyColumn<5>}, {'6', keyColumn<6>}, {'7', keyColumn<7>}, {'8', keyColumn<8>},
-    {'0', dropPickKey}, {' ', dropPickKey}, {TabKey, keyChooser},
+    {'0', dropPickKey}, {' ', dropPickKey}, {TabKey, keyChooser}, {'z', keyMadeLevel}, {'t', keyDailyLevel},
+    {CtrlC, keyCopy}, {CtrlV, keyPaste},
 };
 
 // Aids on keys without a character, by the second character after the 255.

@@ -3,6 +3,7 @@
 #include "play/progress.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "core/board.h"
@@ -17,6 +18,8 @@ ProgressLevels pending; // solves whose save failed, tried again with the next
 bool kept = false;
 bool written = false;
 bool hintUsed = false;
+// Proven optima of the levels made this run, by layout.
+std::map<std::string, std::uint32_t, std::less<>> provenOptima;
 
 SolveLimits limits = [] {
     SolveLimits l;
@@ -41,6 +44,16 @@ void searchOptimum(LevelProgress& solve)
     solve.optimumMoves = static_cast<std::uint32_t>(result.moves.size());
 }
 
+// Merges the record into the book and saves it with those still pending.
+void keep(const LevelProgress& record)
+{
+    mergeProgress(book.levels[gameState.startLayout], record);
+    if (!written)
+        return;
+    mergeProgress(pending[gameState.startLayout], record);
+    warn(recordProgress(pending));
+}
+
 } // namespace
 
 void loadProgress()
@@ -50,6 +63,7 @@ void loadProgress()
     written = read.writable;
     book = std::move(read.book);
     pending.clear();
+    provenOptima.clear();
     hintUsed = false;
     warn(read.warning);
 }
@@ -69,6 +83,11 @@ void forgetHintUse()
     hintUsed = false;
 }
 
+void noteProvenOptimum(const std::string& layout, std::uint32_t moves)
+{
+    provenOptima[layout] = moves;
+}
+
 void recordSolve(std::uint32_t moves, std::uint32_t seconds)
 {
     // A solve in the editor is of a board being edited, not of the level.
@@ -76,13 +95,23 @@ void recordSolve(std::uint32_t moves, std::uint32_t seconds)
         return;
     LevelProgress solve = solveRecord(moves, seconds, hintUsed);
     const LevelProgress* known = findProgress(book, gameState.startLayout);
-    if (!known || known->optimum != Optimum::Proven)
+    const bool proven = known && known->optimum == Optimum::Proven;
+    const auto noted = provenOptima.find(gameState.startLayout);
+    if (!proven && noted != provenOptima.end())
+        solve = solveRecord(moves, seconds, hintUsed, Optimum::Proven, noted->second);
+    else if (!proven)
         searchOptimum(solve);
-    mergeProgress(book.levels[gameState.startLayout], solve);
-    if (!written)
+    keep(solve);
+}
+
+void recordUnsolvableStart()
+{
+    if (!kept || gameState.editMode)
         return;
-    mergeProgress(pending[gameState.startLayout], solve);
-    warn(recordProgress(pending));
+    const LevelProgress* known = findProgress(book, gameState.startLayout);
+    if (known && (known->solves > 0 || known->optimum != Optimum::Unknown))
+        return;
+    keep(unsolvableRecord());
 }
 
 void finishProgress()

@@ -24,10 +24,19 @@ const ProgressBook& progressBook();
 void noteHintUsed();
 void forgetHintUse();
 
+// A level made here came with its optimum proven: its solve records that
+// optimum instead of searching.
+void noteProvenOptimum(const std::string& layout, std::uint32_t moves);
+
 // Records the solve of startLayout in play, with the optimum unless one is
-// proven already, searched within the optimum limits. A failed write gives
+// proven already or noted, searched within the optimum limits. A failed write gives
 // one warning line on standard error, and its solves go with the next save.
 void recordSolve(std::uint32_t moves, std::uint32_t seconds);
+
+// The solver proved the start layout in play unsolvable: kept like a solve,
+// so that the chooser marks the level from then on, unless a solve or an
+// optimum of it is known already.
+void recordUnsolvableStart();
 
 // At the game's end: solves still unsaved are tried once more, and when
 // that fails too, one line on standard error says how many levels lost them.

@@ -1,10 +1,11 @@
-// The breadth-first and weighted best-first phases: a priority queue of
-// positions by g + weight * bound, a closed set of every position met, and
-// the tree of parents that gives back the moves.
+// The breadth-first and weighted best-first phases: a queue of positions by
+// g + weight * bound, a closed set of every position met, and the tree of
+// parents that gives back the moves.
 #include <algorithm>
-#include <queue>
+#include <vector>
 
 #include "solve/bound.h"
+#include "solve/pool.h"
 #include "solve/search.h"
 #include "solve/successors.h"
 #include "solve/tables.h"
@@ -14,21 +15,50 @@ Outcome bestFirst(Search& s, int weight, std::uint64_t budget, Clock::time_point
     struct Node {
         Codes codes;
         std::uint32_t parent;
+        std::uint32_t next; // the node after it in its queue, or None
         LevelMove move;
         int g;
     };
-    struct Entry {
-        int f;
-        std::uint32_t index;
-        bool operator>(const Entry& o) const { return f != o.f ? f > o.f : index > o.index; }
+    // One queue of nodes for each value of f, linked through the nodes. A
+    // node's index grows with every node made, so taking each queue first in
+    // first out takes the smallest f first and, among equal f, the node made
+    // first: the order of a heap on (f, index), without moving any node.
+    constexpr std::uint32_t None = ~0u;
+    struct Queue {
+        std::uint32_t head = None;
+        std::uint32_t tail = None;
     };
-    std::vector<Node> nodes;
+    Pool<Node> nodes;
+    std::vector<Queue> open;
+    std::size_t lowestF = 0;
+    auto push = [&](int f, std::uint32_t index) {
+        const auto at = static_cast<std::size_t>(f);
+        if (at >= open.size())
+            open.resize(std::max(at + 1, open.size() * 2));
+        Queue& q = open[at];
+        if (q.tail == None)
+            q.head = index;
+        else
+            nodes[q.tail].next = index;
+        q.tail = index;
+        lowestF = std::min(lowestF, at);
+    };
+    auto pop = [&] {
+        Queue& q = open[lowestF];
+        const std::uint32_t index = q.head;
+        q.head = nodes[index].next;
+        if (q.head == None)
+            q.tail = None;
+    };
+    auto empty = [&] {
+        while (lowestF < open.size() && open[lowestF].head == None)
+            ++lowestF;
+        return lowestF == open.size();
+    };
     KeySet seen(s.shape.words);
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
     const Codes rootCodes = codesOf(s.shape, s.start);
     seen.insert(canonicalKey(s.shape, rootCodes));
-    nodes.push_back(Node{rootCodes, 0, {}, 0});
-    open.push(Entry{0, 0});
+    push(0, nodes.push(Node{rootCodes, 0, None, {}, 0}));
     const std::uint64_t limit = s.states + budget;
 
     auto pathTo = [&](std::uint32_t index, LevelMove last) {
@@ -40,13 +70,13 @@ Outcome bestFirst(Search& s, int weight, std::uint64_t budget, Clock::time_point
     };
 
     Board b;
-    while (!open.empty()) {
-        const std::uint32_t index = open.top().index;
+    while (!empty()) {
+        const std::uint32_t index = open[lowestF].head;
         if (weight == 0)
             s.lowerBound = std::max(s.lowerBound, nodes[index].g + 1);
         if (s.states >= limit || s.overBudget() || ((s.states & 63) == 0 && Clock::now() >= until))
             return Outcome::Stopped;
-        open.pop();
+        pop();
         ++s.states;
         decodeInto(s.shape, nodes[index].codes, b);
         const int g = nodes[index].g;
@@ -58,11 +88,9 @@ Outcome bestFirst(Search& s, int weight, std::uint64_t budget, Clock::time_point
             }
             if (!seen.insert(canonicalKey(s.shape, codes)))
                 return true;
-            const auto next = static_cast<std::uint32_t>(nodes.size());
-            nodes.push_back(Node{codes, index, m, g + 1});
+            const std::uint32_t next = nodes.push(Node{codes, index, None, m, g + 1});
             // The cheap form of the bound is enough to steer this search.
-            const int f = weight == 0 ? g + 1 : g + 1 + weight * boundOf(s.shape, child, -1);
-            open.push(Entry{f, next});
+            push(weight == 0 ? g + 1 : g + 1 + weight * boundOf(s.shape, child, -1), next);
             return true;
         });
         if (!solution.empty()) {

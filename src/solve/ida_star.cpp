@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "solve/bound.h"
+#include "solve/pool.h"
 #include "solve/search.h"
 #include "solve/successors.h"
 #include "solve/tables.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int Found = -1;
 constexpr std::uint64_t HelperStateBatch = 64;
+constexpr int MaxMoves = MaxColumns * (MaxColumns - 1);
 
 // What the threads of one iteration share: whether it is over, and its
 // first answer.
@@ -48,13 +50,14 @@ struct Iteration {
 class Worker {
 public:
     // Worker 0 runs on the calling thread and keeps the budget.
+    // Everything a worker writes is made here, on the calling thread.
     Worker(Search& s, BoundTable& table, unsigned index, std::uint64_t stateEnd)
-        : s_(s), table_(table), index_(index), end_(stateEnd)
+        : s_(s), table_(table), index_(index), end_(stateEnd), children_((MaxDepth + 1) * MaxMoves),
+          childBoards_((MaxDepth + 1) * MaxMoves)
     {
         path_.assign(MaxDepth + 2, s.start);
         pathMoves_.assign(MaxDepth + 1, {});
-        children_.resize(MaxDepth + 1);
-        childBoards_.resize(MaxDepth + 1);
+        best_.reserve(MaxDepth + 1);
     }
 
     // One iteration; the answer, unless cut short, goes to `it`.
@@ -96,8 +99,9 @@ private:
     std::vector<LevelMove> best_;
     std::vector<Board> path_;
     std::vector<LevelMove> pathMoves_;
-    std::vector<std::vector<Child>> children_;
-    std::vector<std::vector<Board>> childBoards_;
+    // MaxMoves children, and their boards, for each depth.
+    MappedArray<Child> children_;
+    MappedArray<Board> childBoards_;
     OrderMemo memo_;
 };
 
@@ -127,10 +131,9 @@ int Worker::depthFirst(int depth, int g, int threshold)
     if (halt())
         return Infinite;
     count();
-    std::vector<Child>& kids = children_[depth];
-    std::vector<Board>& boards = childBoards_[depth];
-    kids.clear();
-    boards.clear();
+    Child* const kids = &children_[static_cast<std::size_t>(depth) * MaxMoves];
+    Board* const boards = &childBoards_[static_cast<std::size_t>(depth) * MaxMoves];
+    std::size_t made = 0;
     bool solved = false;
     // Every child's table entry is fetched while the rest are made, and
     // read only after, so that the memory reads overlap with work.
@@ -142,19 +145,19 @@ int Worker::depthFirst(int depth, int g, int threshold)
             solved = true;
             return false;
         }
-        Child& k = kids.emplace_back();
+        Child& k = kids[made];
         k.move = m;
         k.key = canonicalKey(s_.shape, codes);
         k.hash = hashKey(k.key, s_.shape.words);
         table_.prefetch(k.hash);
-        boards.push_back(child);
+        boards[made++] = child;
         return true;
     });
     if (solved)
         return Found;
     int next = Infinite;
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < kids.size(); ++i) {
+    for (std::size_t i = 0; i < made; ++i) {
         Child& k = kids[i];
         const int known = table_.find(k.key, k.hash);
         k.bound = known >= 0 ? known : boundOf(s_.shape, boards[i], threshold - g - 1, &memo_);
@@ -164,20 +167,18 @@ int Worker::depthFirst(int depth, int g, int threshold)
         else
             kids[kept++] = k;
     }
-    kids.resize(kept);
     if (index_ == 0) {
-        std::stable_sort(kids.begin(), kids.end(), [](const Child& a, const Child& b) { return a.bound < b.bound; });
+        std::stable_sort(kids, kids + kept, [](const Child& a, const Child& b) { return a.bound < b.bound; });
     } else {
         // Ties broken by a hash of the position that differs from thread
         // to thread, so that each goes its own way.
         const std::uint64_t salt = 0x9E3779B97F4A7C15ull * index_;
-        std::sort(kids.begin(), kids.end(), [salt](const Child& a, const Child& b) {
+        std::sort(kids, kids + kept, [salt](const Child& a, const Child& b) {
             return a.bound != b.bound ? a.bound < b.bound : ((a.hash ^ salt) * salt) < ((b.hash ^ salt) * salt);
         });
     }
-    for (std::size_t i = 0; i < kids.size(); ++i) {
-        // Deeper calls reuse children_, so take what is needed first.
-        const Child& k = children_[depth][i];
+    for (std::size_t i = 0; i < kept; ++i) {
+        const Child& k = kids[i];
         path_[depth + 1] = path_[depth];
         moveTopPiece(path_[depth + 1], k.move.from, k.move.to);
         pathMoves_[depth] = k.move;
@@ -215,6 +216,7 @@ private:
 int IdaStar::iterate(int threshold)
 {
     Iteration it;
+    it.solution.reserve(MaxDepth + 1);
     std::vector<std::thread> helpers;
     for (std::size_t w = 1; w < workers_.size(); ++w)
         helpers.emplace_back([&, w] { workers_[w]->iterate(threshold, it); });
@@ -243,9 +245,11 @@ Outcome IdaStar::run()
         // Made only now: a search stopped before this point needs no table.
         if (!table_) {
             const unsigned threads = std::max(1u, s_.limits.threads);
-            table_ = std::make_unique<BoundTable>(s_.shape.words, s_.limits.maxStates, threads > 1);
+            table_ = std::make_unique<BoundTable>(s_.shape.words, s_.limits.maxStates, true);
             for (unsigned w = 0; w < threads; ++w)
                 workers_.push_back(std::make_unique<Worker>(s_, *table_, w, end_));
+        } else {
+            table_->growIfFull();
         }
         const int r = iterate(threshold);
         if (r == Found)

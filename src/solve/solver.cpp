@@ -6,6 +6,8 @@
 // breadth first again, which can still prove a mid-sized level unsolvable.
 #include "solve/solver.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -104,7 +106,12 @@ SolveResult solveBoard(const Board& start, const SolveLimits& limits)
         r.reason = "colour values above 15 are not searched";
         return r;
     }
-    return runPhases(start, limits);
+    SolveResult result = runPhases(start, limits);
+    // The tables and nodes were mapped and are unmapped by now; what the
+    // phases took from the heap goes back to the system too, so that a hint
+    // leaves the game as large as it found it.
+    malloc_trim(0);
+    return result;
 }
 
 std::string formatMoves(const std::vector<LevelMove>& moves)

@@ -16,38 +16,43 @@ struct UnmapTable {
 };
 using TableMemory = std::unique_ptr<std::uint64_t[], UnmapTable>;
 
-// Zeroed words, mapped only when first touched, on huge pages where the
-// system gives them: a short search touches little of the table, and with
-// small pages nearly every lookup of a long one also misses the address
-// cache.
-TableMemory allocateTable(std::size_t words);
+// Zeroed words, mapped only when first touched. A table read at random asks
+// for huge pages, where the system gives them: with small pages nearly every
+// lookup of a long search also misses the address cache. Storage used from
+// its start keeps small pages, so that a short search touches little.
+enum class Pages { Small, Huge };
+TableMemory allocateTable(std::size_t words, Pages pages = Pages::Huge);
 
 // Proven lower bounds on the moves still needed, keyed by canonical
 // position. Buckets of four; a full bucket gives up its weakest entry.
-// Shared by several threads, each bucket is read and written under a lock
-// of its own, so that no thread sees an entry half written.
+// Shared by several threads without locks: each entry's last word holds its
+// bound and a version, odd while a writer fills the entry. A writer takes
+// the entry by a compare-and-swap from the version it read, or gives up; a
+// reader keeps an entry only when its version was even and the same before
+// and after it read the key. So every bound read was stored whole, for that
+// key, by a search that proved it; a store given up or an entry replaced
+// only loses pruning, never the optimum.
+//
+// The table starts small and grows, between iterations when no thread uses
+// it, while more than half of it is full, up to a size the budget sets.
 class BoundTable {
 public:
-    BoundTable(int words, std::uint64_t maxStates, bool shared)
-        : words_(words), stride_(words + 1)
-    {
-        std::uint64_t buckets = 1;
-        const std::uint64_t wanted = std::min<std::uint64_t>(maxStates / 2, (1u << 20) / (words > 3 ? 2 : 1));
-        while (buckets * 4 < wanted)
-            buckets *= 2;
-        mask_ = buckets - 1;
-        data_ = allocateTable(buckets * 4 * stride_);
-        if (shared)
-            locks_ = std::make_unique<std::atomic<bool>[]>(buckets);
-    }
+    BoundTable(int words, std::uint64_t maxStates, bool growing);
 
     int find(const Key& key, std::uint64_t hash) const
     {
-        const Locked held(*this, hash);
         const std::uint64_t* e = bucket(hash);
-        for (int i = 0; i < 4; ++i, e += stride_)
-            if ((e[words_] & Used) && keysEqual(e, key, words_))
-                return static_cast<int>(e[words_] & 0xFF);
+        for (int i = 0; i < 4; ++i, e += stride_) {
+            const std::uint64_t before = load(e[words_], std::memory_order_acquire);
+            if (!(before & Used) || (before & Writing))
+                continue;
+            // Acquire loads keep the version's second reading after them.
+            bool same = true;
+            for (int w = 0; w < words_; ++w)
+                same = same && load(e[w], std::memory_order_acquire) == key[w];
+            if (same && load(e[words_], std::memory_order_relaxed) == before)
+                return static_cast<int>(before & 0xFF);
+        }
         return -1;
     }
 
@@ -61,78 +66,98 @@ public:
     void store(const Key& key, std::uint64_t hash, int bound)
     {
         bound = std::min(bound, 255);
-        const Locked held(*this, hash);
         std::uint64_t* e = bucket(hash);
         std::uint64_t* weakest = e;
+        std::uint64_t weakestMeta = load(e[words_], std::memory_order_relaxed);
         for (int i = 0; i < 4; ++i, e += stride_) {
-            if (!(e[words_] & Used) || keysEqual(e, key, words_)) {
-                if ((e[words_] & Used) && static_cast<int>(e[words_] & 0xFF) >= bound)
+            const std::uint64_t meta = load(e[words_], std::memory_order_relaxed);
+            bool same = (meta & Used) != 0;
+            for (int w = 0; same && w < words_; ++w)
+                same = load(e[w], std::memory_order_relaxed) == key[w];
+            if (!(meta & Used) || same) {
+                if (same && static_cast<int>(meta & 0xFF) >= bound)
                     return;
                 weakest = e;
+                weakestMeta = meta;
                 break;
             }
-            if ((e[words_] & 0xFF) < (weakest[words_] & 0xFF))
+            if ((meta & 0xFF) < (weakestMeta & 0xFF)) {
                 weakest = e;
+                weakestMeta = meta;
+            }
         }
-        std::copy_n(key.begin(), words_, weakest);
-        weakest[words_] = Used | static_cast<std::uint64_t>(bound);
+        write(weakest, weakestMeta, key, bound);
     }
 
+    // Grows the table when it is more than half full and may grow; only
+    // while no other thread uses it.
+    void growIfFull();
+
 private:
-    // A bucket's lock, held for one lookup or store; nothing when unshared.
-    class Locked {
-    public:
-        Locked(const BoundTable& table, std::uint64_t hash)
-            : lock_(table.locks_ ? &table.locks_[hash & table.mask_] : nullptr)
-        {
-            if (lock_)
-                while (lock_->exchange(true, std::memory_order_acquire))
-                    while (lock_->load(std::memory_order_relaxed))
-                        __builtin_ia32_pause();
-        }
-        ~Locked()
-        {
-            if (lock_)
-                lock_->store(false, std::memory_order_release);
-        }
-        Locked(const Locked&) = delete;
-        Locked& operator=(const Locked&) = delete;
-
-    private:
-        std::atomic<bool>* lock_;
-    };
-
     static constexpr std::uint64_t Used = 1ull << 63;
+    static constexpr std::uint64_t Writing = 1ull << 8; // the version's lowest bit
+    static constexpr std::uint64_t VersionMask = ~(Used | 0xFF);
+
+    static std::uint64_t load(const std::uint64_t& word, std::memory_order order)
+    {
+        return std::atomic_ref<const std::uint64_t>(word).load(order);
+    }
+
+    // The key is stored by release stores after the acquiring swap, so a
+    // reader that sees any of it also sees the entry taken.
+    void write(std::uint64_t* e, std::uint64_t meta, const Key& key, int bound)
+    {
+        if ((meta & Writing) ||
+            !std::atomic_ref<std::uint64_t>(e[words_]).compare_exchange_strong(meta, meta | Writing,
+                                                                               std::memory_order_acquire))
+            return;
+        for (int w = 0; w < words_; ++w)
+            std::atomic_ref<std::uint64_t>(e[w]).store(key[w], std::memory_order_release);
+        const std::uint64_t version = ((meta & VersionMask) + 2 * Writing) & VersionMask;
+        std::atomic_ref<std::uint64_t>(e[words_]).store(Used | version | static_cast<std::uint64_t>(bound),
+                                                         std::memory_order_release);
+    }
+
+    void allocate(std::uint64_t buckets);
     const std::uint64_t* bucket(std::uint64_t hash) const { return &data_[(hash & mask_) * 4 * stride_]; }
     std::uint64_t* bucket(std::uint64_t hash) { return &data_[(hash & mask_) * 4 * stride_]; }
 
     int words_;
     int stride_;
     std::uint64_t mask_ = 0;
+    std::uint64_t maxBuckets_ = 1;
     TableMemory data_;
-    std::unique_ptr<std::atomic<bool>[]> locks_;
 };
 
-// Exact set of canonical keys for the best-first phases.
+// Exact set of canonical keys for the best-first phases, on mapped memory.
+// It grows by moving a few entries of the old table into one twice as large
+// at every insert, both tables asked meanwhile, so that no insert copies the
+// whole set and keeps a stop waiting.
 class KeySet {
 public:
     explicit KeySet(int words);
 
     // False when the key was already there.
-    bool insert(const Key& key)
-    {
-        if ((size_ + 1) * 2 > capacity_)
-            rehash(capacity_ * 2);
-        return place(key);
-    }
+    bool insert(const Key& key);
 
 private:
-    bool place(const Key& key);
-    void rehash(std::size_t capacity);
+    struct Slots {
+        TableMemory memory;
+        std::size_t capacity = 0;
+        int words = 1;
+        std::uint64_t* keys() const { return memory.get(); }
+        // A byte a slot, after the keys.
+        std::uint8_t* used() const { return reinterpret_cast<std::uint8_t*>(memory.get() + capacity * words); }
+    };
+
+    Slots slotsOf(std::size_t capacity) const;
+    bool contains(const Slots& t, const Key& key, std::uint64_t hash) const;
+    bool place(Slots& t, const Key& key, std::uint64_t hash);
+    void moveSome();
 
     int words_;
-    std::size_t capacity_ = 0;
-    std::size_t size_ = 0;
-    std::vector<std::uint64_t> keys_;
-    std::vector<std::uint8_t> used_;
+    std::size_t size_ = 0;  // in both tables together
+    Slots current_;
+    Slots old_;             // being moved into current_ while it has memory
+    std::size_t moved_ = 0; // old_'s slots moved so far
 };

@@ -102,22 +102,14 @@ CommandOutcome importLevel(std::string_view levelData)
     if (levelData.empty())
         return finish("Nothing to import!", -1);
     parseLevelString(levelData);
-    const LevelString normalForm = formatLevelString();
-    // The exclusive lock spans count, comparison and write, so an import
-    // running beside this one can neither take the same record number nor
-    // store the same level; the count is therefore taken under the lock.
-    const OpenLevelFile file = openLevelFile(LevelAccess::Write);
-    gameState.levelCount = countRecords(file);
-    const std::uint32_t newLevel = gameState.levelCount + 1;
-    if (findLevel(file, gameState.levelCount, normalForm) != 0) {
-        closeLevelFile(file);
+    const AddedLevel added = addLevel(formatLevelString());
+    gameState.levelCount = added.records;
+    if (added.status == AddedLevel::Stored)
         return finish("Level alright exist!", -1);
-    }
-    gameState.currentLevel = newLevel;
-    const bool written = writeRecord(file, newLevel, normalForm);
-    if (!closeLevelFile(file) || !written)
+    gameState.currentLevel = added.records + 1;
+    if (added.status == AddedLevel::Failed)
         return finish("Import failed!", -1);
-    gameState.levelCount = newLevel;
+    gameState.levelCount = added.level;
     return finish("Import success!", 0);
 }
 

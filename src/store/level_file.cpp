@@ -263,6 +263,22 @@ bool saveLevel()
     return writeLevelRecord(formatLevelString());
 }
 
+AddedLevel addLevel(std::string_view normalForm)
+{
+    const OpenLevelFile file = openLevelFile(LevelAccess::Write);
+    AddedLevel added{.records = countRecords(file)};
+    if (const std::uint32_t stored = findLevel(file, added.records, normalForm)) {
+        closeLevelFile(file);
+        added.status = AddedLevel::Stored;
+        added.level = stored;
+        return added;
+    }
+    added.level = added.records + 1;
+    const bool written = writeRecord(file, added.level, normalForm);
+    added.status = closeLevelFile(file) && written ? AddedLevel::Added : AddedLevel::Failed;
+    return added;
+}
+
 bool saveNewLevel()
 {
     const OpenLevelFile file = openLevelFile(LevelAccess::Write);

@@ -72,3 +72,19 @@ std::uint32_t findLevel(const OpenLevelFile& file, std::uint32_t count, std::str
 // True only when the whole record was written. A failed write that went
 // past the old end of the file leaves the file at its old length.
 bool writeRecord(const OpenLevelFile& file, std::uint32_t level, std::string_view text);
+
+// A level added as import adds it: after the last record, under one
+// exclusive lock that spans the count, the duplicate test and the write, so
+// that an import beside it can neither take the same number nor store the
+// same level.
+struct AddedLevel {
+    enum Status {
+        Added,  // level is its new record
+        Stored, // level is the first record that held it already
+        Failed, // no lock in time, or the write or its close failed
+    } status = Failed;
+    std::uint32_t level = 0;
+    std::uint32_t records = 0; // counted under the lock, before the add
+};
+// The duplicate test parses the records into the global board.
+AddedLevel addLevel(std::string_view normalForm);

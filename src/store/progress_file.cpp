@@ -41,7 +41,21 @@ std::string systemError(int error)
 
 std::string_view optimumName(Optimum optimum)
 {
-    return optimum == Optimum::Proven ? "proven:" : optimum == Optimum::AtMost ? "atmost:" : "unknown";
+    switch (optimum) {
+    case Optimum::Proven:
+        return "proven:";
+    case Optimum::AtMost:
+        return "atmost:";
+    case Optimum::Unsolvable:
+        return "none";
+    default:
+        return "unknown";
+    }
+}
+
+bool hasOptimumMoves(Optimum optimum)
+{
+    return optimum == Optimum::Proven || optimum == Optimum::AtMost;
 }
 
 void appendNumber(std::string& out, std::string_view name, std::uint32_t value)
@@ -61,9 +75,27 @@ void appendLine(std::string& out, std::string_view layout, const LevelProgress& 
     appendNumber(out, " solves=", p.solves);
     out += p.fewestMovesWithHint ? " hint=yes optimum=" : " hint=no optimum=";
     out += optimumName(p.optimum);
-    if (p.optimum != Optimum::Unknown)
+    if (hasOptimumMoves(p.optimum))
         appendNumber(out, "", p.optimumMoves);
     out += '\n';
+}
+
+// A level's line, or two when its best used a hint and a solve without one
+// is known: that solve on a line of its own, which merges back with the other.
+void appendLevel(std::string& out, std::string_view layout, const LevelProgress& p)
+{
+    if (!p.fewestMovesWithHint || !p.solvedWithoutHint) {
+        appendLine(out, layout, p);
+        return;
+    }
+    LevelProgress rest = p;
+    rest.solves = p.solves - 1;
+    appendLine(out, layout, rest);
+    LevelProgress unhinted = solveRecord(p.unhintedMoves, p.unhintedSeconds, false, p.optimum, p.optimumMoves);
+    // Never below the other line's, so that the two merge to the same fastest
+    // time even from a file whose times disagree.
+    unhinted.fastestSeconds = std::max(p.unhintedSeconds, p.fastestSeconds);
+    appendLine(out, layout, unhinted);
 }
 
 // Reads "name=" and a decimal number up to the next space or the end.
@@ -109,16 +141,25 @@ std::optional<ParsedLine> parseLine(std::string_view line, std::string& scratch)
     else if (!rest.starts_with(" hint=no"))
         return std::nullopt;
     rest.remove_prefix(p.fewestMovesWithHint ? 9 : 8);
-    if (rest.starts_with(" optimum=proven:"))
-        p.optimum = Optimum::Proven;
-    else if (rest.starts_with(" optimum=atmost:"))
-        p.optimum = Optimum::AtMost;
-    if (p.optimum != Optimum::Unknown) {
-        rest.remove_prefix(9);
-        if (!readNumber(rest, optimumName(p.optimum), p.optimumMoves))
-            return std::nullopt;
-    } else if (rest.starts_with(" optimum=unknown")) {
-        rest.remove_prefix(16);
+    if (!rest.starts_with(" optimum="))
+        return std::nullopt;
+    rest.remove_prefix(9);
+    const Optimum named[] = {Optimum::Proven, Optimum::AtMost, Optimum::Unsolvable, Optimum::Unknown};
+    const auto* found = std::find_if(std::begin(named), std::end(named),
+                                     [rest](Optimum optimum) { return rest.starts_with(optimumName(optimum)); });
+    if (found == std::end(named))
+        return std::nullopt;
+    p.optimum = *found;
+    rest.remove_prefix(optimumName(p.optimum).size());
+    if (hasOptimumMoves(p.optimum) && !readNumber(rest, "", p.optimumMoves))
+        return std::nullopt;
+    // A solve refutes the verdict: such a line is none this version writes.
+    if (p.optimum == Optimum::Unsolvable && p.solves > 0)
+        return std::nullopt;
+    if (p.solves > 0 && !p.fewestMovesWithHint) {
+        p.solvedWithoutHint = true;
+        p.unhintedMoves = p.fewestMoves;
+        p.unhintedSeconds = p.fewestMovesSeconds;
     }
     scratch.clear();
     appendLine(scratch, line.substr(0, space), p);
@@ -489,7 +530,7 @@ std::optional<std::string> appendRecords(const Paths& paths, const ProgressLevel
     fault = prepareJournal(fd, header, file, size);
     std::string text = size == 0 ? header : std::string();
     for (const auto& [layout, record] : records)
-        appendLine(text, layout, record);
+        appendLevel(text, layout, record);
     if (!fault && static_cast<std::uint64_t>(size) + text.size() > ProgressFileCap)
         fault = "would grow over 64 MiB";
     if (!fault && (!writeAll(fd, text) || ::fsync(fd) != 0)) {
@@ -515,7 +556,21 @@ std::optional<std::string> appendRecords(const Paths& paths, const ProgressLevel
 LevelProgress solveRecord(std::uint32_t moves, std::uint32_t seconds, bool withHint, Optimum optimum,
                           std::uint32_t optimumMoves)
 {
-    return {moves, seconds, seconds, 1, withHint, optimum, optimumMoves};
+    LevelProgress solve{.fewestMoves = moves, .fewestMovesSeconds = seconds, .fastestSeconds = seconds, .solves = 1,
+                        .fewestMovesWithHint = withHint, .optimum = optimum, .optimumMoves = optimumMoves};
+    if (!withHint) {
+        solve.solvedWithoutHint = true;
+        solve.unhintedMoves = moves;
+        solve.unhintedSeconds = seconds;
+    }
+    return solve;
+}
+
+LevelProgress unsolvableRecord()
+{
+    LevelProgress verdict;
+    verdict.optimum = Optimum::Unsolvable;
+    return verdict;
 }
 
 void mergeProgress(LevelProgress& into, const LevelProgress& from)
@@ -529,22 +584,37 @@ void mergeProgress(LevelProgress& into, const LevelProgress& from)
             into.fewestMovesSeconds = from.fewestMovesSeconds;
             into.fewestMovesWithHint = from.fewestMovesWithHint;
         }
+        const auto unhintedRank = [](const LevelProgress& p) { return std::tuple(p.unhintedMoves, p.unhintedSeconds); };
+        if (from.solvedWithoutHint && (!into.solvedWithoutHint || unhintedRank(from) < unhintedRank(into))) {
+            into.solvedWithoutHint = true;
+            into.unhintedMoves = from.unhintedMoves;
+            into.unhintedSeconds = from.unhintedSeconds;
+        }
         into.fastestSeconds = into.solves == 0 ? from.fastestSeconds : std::min(into.fastestSeconds, from.fastestSeconds);
         into.solves = from.solves > UINT32_MAX - into.solves ? UINT32_MAX : into.solves + from.solves;
     }
     const bool better = from.optimum > into.optimum ||
-                        (from.optimum == into.optimum && from.optimum != Optimum::Unknown &&
+                        (from.optimum == into.optimum && hasOptimumMoves(from.optimum) &&
                          from.optimumMoves < into.optimumMoves);
     if (better) {
         into.optimum = from.optimum;
         into.optimumMoves = from.optimumMoves;
     }
+    if (into.solves > 0 && into.optimum == Optimum::Unsolvable) {
+        into.optimum = Optimum::Unknown;
+        into.optimumMoves = 0;
+    }
 }
 
 bool hasStar(const LevelProgress& progress)
 {
-    return progress.solves > 0 && progress.optimum == Optimum::Proven &&
-           progress.fewestMoves <= progress.optimumMoves;
+    return progress.solves > 0 && progress.optimum == Optimum::Proven && progress.solvedWithoutHint &&
+           progress.unhintedMoves <= progress.optimumMoves;
+}
+
+bool provenUnsolvable(const LevelProgress& progress)
+{
+    return progress.solves == 0 && progress.optimum == Optimum::Unsolvable;
 }
 
 const LevelProgress* findProgress(const ProgressBook& book, std::string_view layout)
@@ -604,7 +674,7 @@ std::string formatProgress(const ProgressBook& book)
         text += journalHeader(book.mark);
     text.reserve(text.size() + book.levels.size() * 96 + book.keptText.size());
     for (const auto& [layout, progress] : book.levels)
-        appendLine(text, layout, progress);
+        appendLevel(text, layout, progress);
     text += book.keptText;
     return text;
 }

@@ -8,8 +8,14 @@
 //
 // moves and time: the fewest moves of any solve and that solve's whole
 // seconds; fastest: the shortest time of any solve; hint: whether the
-// fewest-moves solve used a hint; optimum: proven:N, atmost:N or unknown.
-// Two lines for one level merge. A line that is not exactly in this form (a
+// fewest-moves solve used a hint; optimum: proven:N, atmost:N, unknown, or
+// none for a start layout the solver proved unsolvable, on a line of no
+// solves ("moves=0 time=0 fastest=0 solves=0 hint=no optimum=none").
+// Two lines for one level merge. A level whose fewest-moves solve used a
+// hint, and which was also solved without one, has two: its fewest-moves
+// solve without a hint as a line of one solve, and the rest of its solves
+// on the line before it. Each is in the form older versions read, so they
+// still see the level as it was; only the star needs the second line. A line that is not exactly in this form (a
 // damaged one, a comment) is kept verbatim, after the known ones, with no
 // byte added, not even a last newline the file did not have. A file headed
 // by a newer version ("farbstapel progress 2") is read for the lines
@@ -41,7 +47,8 @@
 constexpr const char* ProgressFileName = "progress.txt";
 constexpr std::uint64_t ProgressFileCap = std::uint64_t{64} << 20;
 
-enum class Optimum : std::uint8_t { Unknown, AtMost, Proven };
+// In the order of what is known: a found solution refutes Unsolvable.
+enum class Optimum : std::uint8_t { Unknown, Unsolvable, AtMost, Proven };
 
 struct LevelProgress {
     std::uint32_t fewestMoves = 0;
@@ -49,21 +56,33 @@ struct LevelProgress {
     std::uint32_t fastestSeconds = 0;
     std::uint32_t solves = 0;
     bool fewestMovesWithHint = false;
-    Optimum optimum = Optimum::Unknown;
+    // The fewest moves of a solve without a hint, and its seconds: those of
+    // the best itself when it used none.
+    bool solvedWithoutHint = false;
+    Optimum optimum = Optimum::Unknown; // never Unsolvable with solves
     std::uint32_t optimumMoves = 0;
+    std::uint32_t unhintedMoves = 0;
+    std::uint32_t unhintedSeconds = 0;
 };
 
 // One solve: moves, whole seconds and the hint mark, with the optimum known.
 LevelProgress solveRecord(std::uint32_t moves, std::uint32_t seconds, bool withHint, Optimum optimum = Optimum::Unknown,
                           std::uint32_t optimumMoves = 0);
 
-// Fewest moves (then without a hint, then faster) and its time, shortest
-// time, solves added up, and the better optimum: proven, else the lower
-// "at most".
+// The start layout proven unsolvable, a record of no solves.
+LevelProgress unsolvableRecord();
+
+// Fewest moves (then without a hint, then faster) and its time, the same
+// among the solves without a hint, shortest time, solves added up, and the
+// better optimum: proven, else the lower "at most", else unsolvable while
+// no solve refutes it.
 void mergeProgress(LevelProgress& into, const LevelProgress& from);
 
-// The best solve matched a proven optimum.
+// A solve without a hint matched a proven optimum.
 bool hasStar(const LevelProgress& progress);
+
+// The solver proved the start layout unsolvable and nothing refuted it.
+bool provenUnsolvable(const LevelProgress& progress);
 
 // Progress by start layout.
 using ProgressLevels = std::map<std::string, LevelProgress, std::less<>>;

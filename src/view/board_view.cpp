@@ -11,6 +11,7 @@
 #include "view/help_panel.h"
 #include "view/hint_frame.h"
 #include "view/level_chooser.h"
+#include "view/making_level.h"
 #include "view/status_bar.h"
 
 namespace {
@@ -110,5 +111,6 @@ void renderFrame()
         drawEditorOverlay();
     drawHelpPanel();
     drawLevelChooser();
+    drawMakingLevel();
     unlockScreen();
 }

@@ -51,16 +51,16 @@ constexpr const char* helpLines[] = {
     "  h             Hinweis: Säule gewählt, Pfeil aufs Ziel; im Editor: lösbar?",
     "  Bild auf/ab   voriges/nächstes Level, solange die Zeit steht",
     "  Tab           Levelauswahl: gelöste Level, Sterne, jedes Level",
+    "  z, t          neues Level (Art: Tab, dann z); t: Level des Tages",
+    "  Strg+C/V      Level als Text kopieren / eingefügtes Level spielen",
     "  l             Level neu laden",
     "  s             Level speichern",
     "  e             Editor an/aus",
     "  ?, F1         diese Hilfe; jede Taste oder Maustaste schließt sie",
     "  Escape        Spiel beenden",
-    "Im Editor",
-    "  Linksklick    Säule oder Feld wählen; Mausrad ändert es",
+    "Im Editor: Linksklick wählt Säule oder Feld, das Mausrad ändert es",
     "  n             neues Level",
     "  x             Standard/Extended umschalten",
-    "",
 };
 
 bool shown = false;

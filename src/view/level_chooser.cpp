@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "gfx/font8x8.h"
 #include "gfx/graphics_layer.h"
 #include "view/game_window.h"
 
@@ -18,6 +19,7 @@ constexpr std::uint32_t CursorColour = 0xFF0000;
 constexpr std::uint32_t UnsolvedFill = 0x505050;
 constexpr std::uint32_t SolvedFill = 0x2E7D32;
 constexpr std::uint32_t StarFill = 0xE0B000;
+constexpr std::uint32_t UnsolvableFill = 0x8B0000;
 
 constexpr int GridX = 10;
 constexpr int GridY = 30;
@@ -28,6 +30,11 @@ constexpr int CellH = 26;
 constexpr int GlyphSize = 8;
 
 constexpr int TitleY = 11;
+// The choices start two cells after the title's twelve and keep three apart,
+// room for the brackets.
+constexpr int ChoicesX = GridX + GlyphSize * 14;
+constexpr int ChoiceGap = GlyphSize * 3;
+constexpr int ChoiceReach = 4; // pixels above and below the glyphs that still hit
 constexpr int CursorLineY = 342;
 constexpr int SummaryLineY = 358;
 constexpr int KeysLineY = 378;
@@ -45,12 +52,14 @@ void drawCell(std::uint32_t level, int x, int y)
     const std::uint8_t mark = content.marks[chooserRunOf(level)].mark;
     const bool star = mark & MarkStar;
     const bool solved = mark & MarkSolved;
+    const bool unsolvable = mark & MarkUnsolvable;
     const std::uint32_t ink = star ? Black : White;
-    drawLine(x, y, x + CellW - 1, y + CellH - 1, star ? StarFill : solved ? SolvedFill : UnsolvedFill, LineKindFilled);
+    const std::uint32_t fill = star ? StarFill : solved ? SolvedFill : unsolvable ? UnsolvableFill : UnsolvedFill;
+    drawLine(x, y, x + CellW - 1, y + CellH - 1, fill, LineKindFilled);
     const std::string number = std::to_string(level);
     drawText(x + (CellW - GlyphSize * static_cast<int>(number.size())) / 2, y + 3, number, ink);
     if (!(mark & MarkUnread))
-        drawText(x + 4, y + 15, star ? "*" : solved ? "+" : "-", ink);
+        drawText(x + 4, y + 15, star ? "*" : solved ? "+" : unsolvable ? "x" : "-", ink);
     if (mark & MarkHint)
         drawText(x + CellW - 4 - GlyphSize, y + 15, "h", ink);
     // In the ink, as white on gold would hardly show.
@@ -59,6 +68,25 @@ void drawCell(std::uint32_t level, int x, int y)
     if (level == content.cursor) {
         drawLine(x - 1, y - 1, x + CellW, y + CellH, CursorColour, LineKindOutline);
         drawLine(x - 2, y - 2, x + CellW + 1, y + CellH + 1, CursorColour, LineKindOutline);
+    }
+}
+
+int choiceWidth(const std::string& label)
+{
+    return GlyphSize * static_cast<int>(textCells(label));
+}
+
+void drawChoices()
+{
+    int x = ChoicesX;
+    for (std::size_t i = 0; i < content.choices.size(); ++i) {
+        const std::string& label = content.choices[i];
+        drawText(x, TitleY, label, White);
+        if (static_cast<int>(i) == content.chosenChoice) {
+            drawText(x - GlyphSize, TitleY, "[", White);
+            drawText(x + choiceWidth(label), TitleY, "]", White);
+        }
+        x += choiceWidth(label) + ChoiceGap;
     }
 }
 
@@ -103,6 +131,20 @@ std::uint32_t chooserLevelAt(int x, int y)
     return level <= content.levels ? level : 0;
 }
 
+int chooserChoiceAt(int x, int y)
+{
+    if (!content.choicesShown || y < TitleY - ChoiceReach || y >= TitleY + GlyphSize + ChoiceReach)
+        return -1;
+    int left = ChoicesX;
+    for (std::size_t i = 0; i < content.choices.size(); ++i) {
+        const int right = left + choiceWidth(content.choices[i]);
+        if (x >= left && x < right)
+            return static_cast<int>(i);
+        left = right + ChoiceGap;
+    }
+    return -1;
+}
+
 void drawLevelChooser()
 {
     if (!shown)
@@ -112,6 +154,8 @@ void drawLevelChooser()
     const std::uint32_t first = firstOnPage();
     const std::uint32_t pages = levels == 0 ? 1 : (levels - 1) / LevelsPerPage + 1;
     drawText(GridX, TitleY, "LEVEL WÄHLEN", White);
+    if (content.choicesShown)
+        drawChoices();
     const std::string page = "Seite " + std::to_string((first - 1) / LevelsPerPage + 1) + " von " + std::to_string(pages);
     drawText(GridX + PitchX * ChooserColumns - 4 - GlyphSize * static_cast<int>(page.size()), TitleY, page, White);
     for (std::uint32_t i = 0; i < LevelsPerPage && first + i <= levels; ++i)

@@ -1,9 +1,11 @@
 // The level chooser: a page of numbered cells over the whole window, one per
-// level, each marked unsolved ("-"), solved ("+") or solved in the proven
-// fewest moves ("*", a star), with an "h" when that best used a hint, or
-// with no mark while its record is still being read; a line for the level
-// under the cursor and a summary line below. The game fills
-// in the contents; every frame paints it while it is shown.
+// level, each marked unsolved ("-"), solved ("+"), solved without a hint in
+// the proven fewest moves ("*", a star) or proven unsolvable ("x"), with an
+// "h" when the best solve used a hint, or with no mark while its record is
+// still being read; a line for the level under the cursor and a summary line
+// below. On request the title line also holds a row of choices for new
+// levels, the one chosen bracketed. The game fills in the contents; every
+// frame paints it while it is shown.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,7 @@ constexpr std::uint8_t MarkSolved = 1;
 constexpr std::uint8_t MarkStar = 2;
 constexpr std::uint8_t MarkHint = 4;
 constexpr std::uint8_t MarkUnread = 8;
+constexpr std::uint8_t MarkUnsolvable = 16;
 
 // Levels first to first + count - 1, all of one mark.
 struct MarkRun {
@@ -37,6 +40,9 @@ struct ChooserContent {
     std::uint32_t cursor = 0;        // its page is shown; 0 with no levels
     std::string cursorLine;
     std::string summaryLine;
+    bool choicesShown = false;
+    std::vector<std::string> choices; // labels in the font's characters
+    int chosenChoice = -1;             // bracketed; -1 for none
 };
 
 ChooserContent& chooserContent();
@@ -50,6 +56,9 @@ bool levelChooserShown();
 
 // The level of the cell under (x, y) on the page shown, 0 for none.
 std::uint32_t chooserLevelAt(int x, int y);
+
+// The choice under (x, y) while the row is shown, -1 for none.
+int chooserChoiceAt(int x, int y);
 
 // Part of renderFrame: the chooser over everything else, when shown.
 void drawLevelChooser();

@@ -56,6 +56,8 @@ NoticeText noticeText(NoticeForm form, std::uint32_t count)
         return {0xFFFFFF, "KEIN HINWEIS", 48};
     case NoticeForm::NothingKept:
         return centred(WarningFill, "OHNE SPEICHERN", "Fortschritt geht verloren");
+    case NoticeForm::NoLevel:
+        return centred(0xFFFFFF, "KEIN LEVEL");
     case NoticeForm::VerdictSolvable:
         return centred(0xFFFFFF, "LOESBAR: " + steps(count));
     case NoticeForm::VerdictAtMost:

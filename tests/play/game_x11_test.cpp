@@ -2,8 +2,8 @@
 // with the shipped tiles, xdotool plays it with mouse and keys, and the
 // window's pixels (read by farbstapel-probe) and the level file show what it
 // did, by clicks, drags and keys, and the help panel as shown. Also the
-// window's icon, the start without a reachable display, and the window
-// scaled on a screen of its own.
+// window's icon, the start without a reachable display, the window scaled
+// on a screen of its own, and level strings through the clipboard (xclip).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -795,6 +795,103 @@ TEST_F(GameX11Test, WithoutADisplayOneLineAndStatus1)
         EXPECT_EQ(exit.status, 1) << c.display;
         EXPECT_EQ(exit.err, c.line);
     }
+}
+
+// --- the clipboard, through xclip ---------------------------------------------
+
+class ClipboardGameTest : public GameX11Test {
+protected:
+    static constexpr const char* ReadClipboard = "xclip -o -selection clipboard 2>/dev/null";
+
+    // Polls a shell command's output until it is the text wanted (xclip and
+    // the server may take a while on a busy machine).
+    static bool outputBecomes(const std::string& command, const std::string& wanted)
+    {
+        const auto start = Clock::now();
+        while (Clock::now() - start < std::chrono::seconds(20)) {
+            if (output(command) == wanted)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    // xclip serves its text from the background until the game takes the
+    // clipboard; with no text it holds nothing: it ends after one request,
+    // the one that checks it holds the text, and leaves the clipboard
+    // without owner.
+    static void holdInClipboard(const std::optional<std::string>& shellText)
+    {
+        if (shellText) {
+            ASSERT_EQ(std::system((*shellText + " | xclip -selection clipboard").c_str()), 0);
+            return;
+        }
+        ASSERT_EQ(std::system("printf x | xclip -selection clipboard -loops 1"), 0);
+        ASSERT_TRUE(outputBecomes(ReadClipboard, "x"));
+        const auto start = Clock::now();
+        while (std::system("xclip -o -selection clipboard >/dev/null 2>&1") == 0 &&
+               Clock::now() - start < std::chrono::seconds(20))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+};
+
+TEST_F(ClipboardGameTest, CtrlCPutsTheLevelStringIntoTheClipboard)
+{
+    writeLevels(record(std::string(StandardExample) + "99") + record(SecondLevel));
+    startGame();
+    move(1, 3);
+    ASSERT_TRUE(xdotool("key ctrl+c"));
+    EXPECT_TRUE(outputBecomes(ReadClipboard, StandardExample)) << "the start layout, in normal form";
+    ASSERT_TRUE(xdotool("key Escape"));
+    EXPECT_EQ(waitForExit(30).status, 0);
+}
+
+// The pasted level is stored as import stores it and is then on screen:
+// two columns, and Ctrl+C gives it back.
+TEST_F(ClipboardGameTest, CtrlVEntersTheLevelStringInTheClipboard)
+{
+    writeLevels(record(StandardExample));
+    startGame();
+    ASSERT_NE(last_.at(295, 316), Background) << "column 3 stands on level 1";
+    holdInClipboard(std::string("printf '  Level-7: %s\\n' ") + SecondLevel);
+    ASSERT_TRUE(outputBecomes(ReadClipboard, std::string("  Level-7: ") + SecondLevel + "\n"));
+    ASSERT_TRUE(xdotool("key ctrl+v"));
+    ASSERT_TRUE(waitFor([](const Frame& f) { return f.at(295, 316) == Background; })) << "level 2 not entered";
+    EXPECT_EQ(readFile(folder_ / "levels.dat"), record(StandardExample) + record(SecondLevel));
+    ASSERT_TRUE(xdotool("key ctrl+c"));
+    EXPECT_TRUE(outputBecomes(ReadClipboard, SecondLevel));
+    ASSERT_TRUE(xdotool("key Escape"));
+    EXPECT_EQ(waitForExit(30).status, 0);
+}
+
+TEST_F(ClipboardGameTest, CtrlVWithAnythingElseShowsTheNoticeAndAddsNothing)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> shellText; // none: no owner
+        std::string bytes;                    // how many xclip then serves
+    };
+    const Case cases[] = {
+        {"garbage", std::string("printf '%s' '<b>\\033[2J 3121'"), "15\n"},
+        {"1 MB", std::string("head -c 1000000 /dev/zero | tr '\\0' 1"), "1000000\n"},
+        {"no owner", std::nullopt, "0\n"},
+    };
+    const std::string levels = record(StandardExample) + record(SecondLevel);
+    writeLevels(levels);
+    startGame();
+    const Frame first = last_;
+    for (const Case& c : cases) {
+        holdInClipboard(c.shellText);
+        // The xclip before may still serve until this one has taken over.
+        ASSERT_TRUE(outputBecomes(std::string(ReadClipboard) + " | wc -c", c.bytes)) << c.name;
+        ASSERT_TRUE(xdotool("key ctrl+v"));
+        EXPECT_TRUE(waitFor([](const Frame& f) { return noticeShown(f, White, 216); })) << c.name << ": no notice";
+        EXPECT_TRUE(waitFor([](const Frame& f) { return f.at(340, 190) == Background; })) << c.name;
+        EXPECT_TRUE(last_.sameRegion(first, 0, 0, 899, 399)) << c.name << ": level 1 as it was";
+        EXPECT_EQ(readFile(folder_ / "levels.dat"), levels) << c.name;
+    }
+    ASSERT_TRUE(xdotool("key Escape"));
+    EXPECT_EQ(waitForExit(30).status, 0);
 }
 
 } // namespace

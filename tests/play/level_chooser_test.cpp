@@ -46,6 +46,40 @@ void writeProgress(const std::string& lines)
 int cellX(std::uint32_t level) { return 10 + 44 * static_cast<int>((level - 1) % LevelsPerPage % ChooserColumns); }
 int cellY(std::uint32_t level) { return 30 + 30 * static_cast<int>((level - 1) % LevelsPerPage / ChooserColumns); }
 
+// One cell of the chooser's page as a state of its own draws it.
+struct CellLook {
+    std::uint32_t fill, ink;
+    const char* mark;
+    bool hint;
+};
+
+// A page of one to twenty cells: the ground, the title, the cells with the
+// current level outlined and the cursor's frame, and the lines below.
+viewtest::Reference chooserFrame(const std::vector<CellLook>& cells, std::uint32_t current, std::uint32_t cursor,
+                                 const std::string& cursorLine, const std::string& summaryLine)
+{
+    viewtest::Reference ref;
+    ref.fill(0, 0, 899, 399, 0x202020);
+    ref.text(10, 11, "LEVEL WÄHLEN", 0xFFFFFF);
+    ref.text(886 - 8 * 13, 11, "Seite 1 von 1", 0xFFFFFF);
+    for (std::uint32_t level = 1; level <= cells.size(); ++level) {
+        const CellLook& c = cells[level - 1];
+        const int x = cellX(level), y = cellY(level);
+        ref.fill(x, y, x + 39, y + 25, c.fill);
+        ref.text(x + 16, y + 3, std::to_string(level), c.ink);
+        ref.text(x + 4, y + 15, c.mark, c.ink);
+        if (c.hint)
+            ref.text(x + 28, y + 15, "h", c.ink);
+    }
+    ref.outline(cellX(current), cellY(current), cellX(current) + 39, cellY(current) + 25, cells[current - 1].ink);
+    ref.outline(cellX(cursor) - 1, cellY(cursor) - 1, cellX(cursor) + 40, cellY(cursor) + 26, 0xFF0000);
+    ref.outline(cellX(cursor) - 2, cellY(cursor) - 2, cellX(cursor) + 41, cellY(cursor) + 27, 0xFF0000);
+    ref.text(10, 342, cursorLine, 0xFFFFFF);
+    ref.text(10, 358, summaryLine, 0xFFFFFF);
+    ref.text(10, 378, "Pfeile, Bild auf/ab, Pos1/Ende, Ziffern: wählen  Enter: spielen  Tab: zurück", 0xFFFFFF);
+    return ref;
+}
+
 class ChooserTest : public MainLoopTest {
 protected:
     static std::uint32_t cursor() { return chooserContent().cursor; }
@@ -260,7 +294,8 @@ TEST_F(ChooserTest, CursorAndSummaryLines)
                   solvedLine(numberedLevel(2), 9, 5, false, "atmost:8") + solvedLine(numberedLevel(3), 4, 0, false, "unknown"));
     start(numberedLevels(100));
     ASSERT_TRUE(replay(Script().key(Tab)));
-    EXPECT_EQ(chooserContent().summaryLine, "4 von 100 gelöst, 1 davon mit Stern");
+    // Level 2's fewest moves used a hint: no star.
+    EXPECT_EQ(chooserContent().summaryLine, "4 von 100 gelöst, 0 davon mit Stern");
     const struct {
         const char* key;
         std::string line;
@@ -289,30 +324,9 @@ TEST_F(ChooserTest, FramePixelForPixel)
     start(numberedLevels(3));
     ASSERT_TRUE(replay(Script().roll(-1).key(Tab)));
 
-    viewtest::Reference ref;
-    ref.fill(0, 0, 899, 399, 0x202020);
-    ref.text(10, 11, "LEVEL WÄHLEN", 0xFFFFFF);
-    ref.text(886 - 8 * 13, 11, "Seite 1 von 1", 0xFFFFFF);
-    const struct {
-        std::uint32_t fill, ink;
-        const char* mark;
-        bool hint;
-    } cells[] = {{0xE0B000, 0x000000, "*", false}, {0x2E7D32, 0xFFFFFF, "+", true}, {0x505050, 0xFFFFFF, "-", false}};
-    for (std::uint32_t level = 1; level <= 3; ++level) {
-        const auto& c = cells[level - 1];
-        const int x = cellX(level), y = cellY(level);
-        ref.fill(x, y, x + 39, y + 25, c.fill);
-        ref.text(x + 16, y + 3, std::to_string(level), c.ink);
-        ref.text(x + 4, y + 15, c.mark, c.ink);
-        if (c.hint)
-            ref.text(x + 28, y + 15, "h", c.ink);
-    }
-    ref.outline(cellX(2), cellY(2), cellX(2) + 39, cellY(2) + 25, 0xFFFFFF);
-    ref.outline(cellX(3) - 1, cellY(3) - 1, cellX(3) + 40, cellY(3) + 26, 0xFF0000);
-    ref.outline(cellX(3) - 2, cellY(3) - 2, cellX(3) + 41, cellY(3) + 27, 0xFF0000);
-    ref.text(10, 342, "Level 3: noch nicht gelöst", 0xFFFFFF);
-    ref.text(10, 358, "2 von 3 gelöst, 1 davon mit Stern", 0xFFFFFF);
-    ref.text(10, 378, "Pfeile, Bild auf/ab, Pos1/Ende, Ziffern: wählen  Enter: spielen  Tab: zurück", 0xFFFFFF);
+    const viewtest::Reference ref = chooserFrame(
+        {{0xE0B000, 0x000000, "*", false}, {0x2E7D32, 0xFFFFFF, "+", true}, {0x505050, 0xFFFFFF, "-", false}}, 2, 3,
+        "Level 3: noch nicht gelöst", "2 von 3 gelöst, 1 davon mit Stern");
     EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
 }
 
@@ -442,6 +456,98 @@ TEST_F(ChooserTest, CursorGoesToTheFirstUnsolvedWhenTheReadingFindsIt)
     EXPECT_EQ(cursor(), 20010u);
     EXPECT_EQ(chooserContent().cursorLine, "Level 20010: noch nicht gelöst");
     EXPECT_TRUE(markDrawn(20010));
+}
+
+// Two columns that can only trade their top pieces, proven unsolvable.
+constexpr const char* Unsolvable = "21022110";
+
+class UnsolvableMarkTest : public SolverLoopTest {
+protected:
+    static void forgetProgress()
+    {
+        std::filesystem::remove(ProgressFileName);
+        std::filesystem::remove(std::string(ProgressFileName) + ".journal");
+    }
+};
+
+// Proven unsolvable from its start, by the hint or by the help panel: after
+// a new start, which reads the progress file again, the level has its own
+// mark and line, and is not among the levels to solve.
+TEST_F(UnsolvableMarkTest, ProvenAtTheStartIsMarkedAfterANewStart)
+{
+    const struct {
+        const char* name;
+        Script proof; // on level 2
+    } cases[] = {
+        {"hint", Script().key("h")},
+        {"hint with the moves taken back", Script().key("1").key("2").key("u").key("h")},
+        {"help panel", Script().key("?")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetProgress();
+        start({StandardExample, Unsolvable, ExtendedExample});
+        // Page Down: the wheel would leave its count behind for the new start.
+        ASSERT_TRUE(replay(Script().key("\xffQ")));
+        ASSERT_TRUE(replay(Script(c.proof)));
+        startGame();
+        ASSERT_TRUE(replay(Script().key(Tab)));
+        EXPECT_EQ(chooserContent().marks[chooserRunOf(2)].mark, MarkUnsolvable);
+        EXPECT_EQ(chooserContent().summaryLine, "0 von 2 gelöst, 0 davon mit Stern, 1 nicht lösbar");
+        EXPECT_EQ(chooserContent().cursor, 1u);
+        ASSERT_TRUE(replay(Script().key("2")));
+        EXPECT_EQ(chooserContent().cursorLine, "Level 2: nicht lösbar");
+        ASSERT_TRUE(replay(Script().key(Tab)));
+    }
+}
+
+// The cursor opens on the first level that can still be solved.
+TEST_F(UnsolvableMarkTest, CursorPassesOverAnUnsolvableLevel)
+{
+    writeProgress(std::string(Unsolvable) + " moves=0 time=0 fastest=0 solves=0 hint=no optimum=none\n");
+    start({Unsolvable, StandardExample});
+    ASSERT_TRUE(replay(Script().key(Tab)));
+    EXPECT_EQ(chooserContent().cursor, 2u);
+    EXPECT_EQ(chooserContent().summaryLine, "0 von 1 gelöst, 0 davon mit Stern, 1 nicht lösbar");
+}
+
+// A dead end reached by play says nothing of the start, and the editor's
+// verdict is on the board being edited: neither is kept.
+TEST_F(UnsolvableMarkTest, OnlyTheStartLayoutInPlayIsKept)
+{
+    const struct {
+        const char* name;
+        const char* level;
+        Script proof;
+        long long notices;
+    } cases[] = {
+        {"dead end of a solvable level", "01310011020002", Script().key("0").key("1").key("2").key("h"), 1},
+        {"the editor's verdict", Unsolvable, Script().key("e").key("h"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetProgress();
+        start({c.level});
+        const long long before = noticesShown();
+        ASSERT_TRUE(replay(Script(c.proof)));
+        EXPECT_EQ(noticesShown() - before, c.notices);
+        EXPECT_TRUE(readProgressFile().book.levels.empty());
+        EXPECT_TRUE(progressBook().levels.empty());
+    }
+}
+
+// Level 1 not yet solved with the cursor on it, level 2 current and proven
+// unsolvable: an x on dark red, its number white.
+TEST_F(UnsolvableMarkTest, FramePixelForPixel)
+{
+    openHeadlessGameWindow();
+    start({StandardExample, Unsolvable});
+    ASSERT_TRUE(replay(Script().roll(-1).key("h").key(Tab)));
+
+    const viewtest::Reference ref =
+        chooserFrame({{0x505050, 0xFFFFFF, "-", false}, {0x8B0000, 0xFFFFFF, "x", false}}, 2, 1,
+                     "Level 1: noch nicht gelöst", "0 von 1 gelöst, 0 davon mit Stern, 1 nicht lösbar");
+    EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "store/progress_file.h"
 #include "store/stored_progress.h"
 #include "view/hint_frame.h"
+#include "view/level_chooser.h"
 
 namespace {
 
@@ -125,6 +126,39 @@ TEST_F(ProgressTest, SolvesAddUpAndTheBestIsKept)
     const LevelProgress* p = findProgress(progressBook(), StandardExample);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->solves, 3u);
+}
+
+// The proven fewest moves with a hint: solved with its h, no star. More
+// moves without one: still none, and kept across a start. The fewest moves
+// without a hint: the star.
+TEST_F(ProgressTest, StarOnlyForTheFewestMovesWithoutAHint)
+{
+    const struct {
+        const char* name;
+        Script before; // the solving moves follow
+        std::uint8_t mark;
+        std::string summary;
+    } solves[] = {
+        {"fewest with a hint", Script().key("h"), MarkSolved | MarkHint, "1 von 1 gelöst, 0 davon mit Stern"},
+        {"more without a hint", Script().move(1, 3).move(3, 1), MarkSolved | MarkHint,
+         "1 von 1 gelöst, 0 davon mit Stern"},
+        {"fewest without a hint", Script(), MarkSolved | MarkStar, "1 von 1 gelöst, 1 davon mit Stern"},
+    };
+    start({StandardExample});
+    for (const auto& solve : solves) {
+        SCOPED_TRACE(solve.name);
+        ASSERT_TRUE(solveStandardIn65(Script(solve.before)));
+        for (const bool restarted : {false, true}) {
+            SCOPED_TRACE(restarted ? "after a new start" : "in the same game");
+            if (restarted)
+                startGame();
+            ASSERT_TRUE(replay(Script().key("\t")));
+            EXPECT_EQ(chooserContent().marks[chooserRunOf(1)].mark, solve.mark);
+            EXPECT_EQ(chooserContent().summaryLine, solve.summary);
+            ASSERT_TRUE(replay(Script().key("\t")));
+        }
+    }
+    EXPECT_EQ(findProgress(progressBook(), StandardExample)->solves, 3u);
 }
 
 TEST_F(ProgressTest, OptimumSearchedOnlyUntilProven)

@@ -1,14 +1,18 @@
 // The solver's IDA* on several threads against one thread: the same status
 // and optimum on a table of positions, one of them unsolvable, with every
-// solution replayed; and a caller's stop, polled only from the calling
-// thread, ends the other threads too. Run under ThreadSanitizer as well.
+// solution replayed; a caller's stop, polled only from the calling thread,
+// ends the other threads too; and the bound table, written and read by
+// several threads at once without locks, never gives a key another key's
+// bound. Run under ThreadSanitizer as well.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "solve/solver.h"
 #include "solve/solver_replay.h"
+#include "solve/tables.h"
 
 namespace {
 
@@ -91,6 +95,46 @@ TEST(Threads, StopPolledOnlyByTheCallingThread)
     EXPECT_EQ(r.reason, "stopped");
     EXPECT_EQ(polls, 4);
     EXPECT_FALSE(otherThread);
+}
+
+// Few buckets and many keys, so that the threads race for the same entries
+// all the time; each key's bound is a function of the key, so an entry read
+// half written would show as a bound that does not match its key.
+TEST(Threads, BoundTableEntriesAreNeverTorn)
+{
+    constexpr int Words = 5;
+    constexpr std::uint64_t Keys = 512;
+    constexpr int Rounds = 200;
+    BoundTable table(Words, 64, false);
+    auto keyOf = [](std::uint64_t n) {
+        Key k{};
+        for (int w = 0; w < Words; ++w)
+            k[w] = (n + 1) * 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(w + 1);
+        return k;
+    };
+    auto boundOf = [](std::uint64_t n) { return static_cast<int>(n % 200) + 1; };
+    std::vector<int> wrong(ManyThreads, 0);
+    std::vector<int> found(ManyThreads, 0);
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < ManyThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < Rounds; ++round)
+                for (std::uint64_t i = 0; i < Keys; ++i) {
+                    const std::uint64_t n = (i * (t + 1) + static_cast<std::uint64_t>(round)) % Keys;
+                    const Key k = keyOf(n);
+                    const std::uint64_t hash = hashKey(k, Words);
+                    table.store(k, hash, boundOf(n));
+                    const int b = table.find(k, hash);
+                    found[t] += b >= 0;
+                    wrong[t] += b >= 0 && b != boundOf(n);
+                }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (unsigned t = 0; t < ManyThreads; ++t) {
+        EXPECT_EQ(wrong[t], 0) << "thread " << t;
+        EXPECT_GT(found[t], 0) << "thread " << t;
+    }
 }
 
 } // namespace

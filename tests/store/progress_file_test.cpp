@@ -13,6 +13,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "store/progress_file.h"
 #include "store/stored_progress.h"
@@ -24,6 +25,14 @@ namespace fs = std::filesystem;
 
 constexpr const char* Layout = "31212022210000";
 constexpr const char* OtherLayout = "211202110";
+
+// Fewest moves, their seconds, fastest, solves, the best's hint, and the
+// fewest moves and seconds without a hint (0 and 0 for none).
+auto fields(const LevelProgress& p)
+{
+    return std::tuple(p.fewestMoves, p.fewestMovesSeconds, p.fastestSeconds, p.solves, p.fewestMovesWithHint,
+                      p.solvedWithoutHint ? p.unhintedMoves : 0u, p.solvedWithoutHint ? p.unhintedSeconds : 0u);
+}
 
 class ProgressFileTest : public TempDirTest {
 protected:
@@ -109,18 +118,23 @@ TEST_F(ProgressFileTest, SolvesMergeIntoTheBest)
     const struct {
         const char* name;
         LevelProgress second;
-        std::string line; // after a first solve of 23 moves in 65 s with a hint, optimum at most 22
+        // After a first solve of 23 moves in 65 s with a hint, optimum at
+        // most 22; a worse solve without a hint goes on a line of its own.
+        std::string line;
     } cases[] = {
         {"a worse solve keeps the best, only the time is faster", solveRecord(30, 40, false),
-         "moves=23 time=65 fastest=40 solves=2 hint=yes optimum=atmost:22"},
+         "moves=23 time=65 fastest=40 solves=1 hint=yes optimum=atmost:22\n"
+         "31212022210000 moves=30 time=40 fastest=40 solves=1 hint=no optimum=atmost:22"},
         {"a better solve replaces it", solveRecord(21, 90, false, Optimum::Proven, 21),
          "moves=21 time=90 fastest=65 solves=2 hint=no optimum=proven:21"},
         {"as few moves without a hint replace it", solveRecord(23, 99, false),
          "moves=23 time=99 fastest=65 solves=2 hint=no optimum=atmost:22"},
         {"a higher bound is no better", solveRecord(25, 70, false, Optimum::AtMost, 25),
-         "moves=23 time=65 fastest=65 solves=2 hint=yes optimum=atmost:22"},
+         "moves=23 time=65 fastest=65 solves=1 hint=yes optimum=atmost:22\n"
+         "31212022210000 moves=25 time=70 fastest=70 solves=1 hint=no optimum=atmost:22"},
         {"a lower bound is", solveRecord(25, 70, false, Optimum::AtMost, 21),
-         "moves=23 time=65 fastest=65 solves=2 hint=yes optimum=atmost:21"},
+         "moves=23 time=65 fastest=65 solves=1 hint=yes optimum=atmost:21\n"
+         "31212022210000 moves=25 time=70 fastest=70 solves=1 hint=no optimum=atmost:21"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,13 +145,117 @@ TEST_F(ProgressFileTest, SolvesMergeIntoTheBest)
     }
 }
 
-TEST_F(ProgressFileTest, StarOnlyForTheProvenFewestMoves)
+// Without a hint: a hinted solve in the fewest moves earns none, until a
+// later one without a hint does as well.
+TEST_F(ProgressFileTest, StarOnlyForTheProvenFewestMovesWithoutAHint)
 {
     EXPECT_TRUE(hasStar(solveRecord(21, 1, false, Optimum::Proven, 21)));
-    EXPECT_TRUE(hasStar(solveRecord(21, 1, true, Optimum::Proven, 21)));
+    EXPECT_FALSE(hasStar(solveRecord(21, 1, true, Optimum::Proven, 21)));
     EXPECT_FALSE(hasStar(solveRecord(22, 1, false, Optimum::Proven, 21)));
     EXPECT_FALSE(hasStar(solveRecord(21, 1, false, Optimum::AtMost, 21)));
     EXPECT_FALSE(hasStar(LevelProgress{}));
+    const struct {
+        const char* name;
+        LevelProgress later;
+        bool star;
+    } cases[] = {
+        {"as few without a hint", solveRecord(21, 9, false, Optimum::Proven, 21), true},
+        {"more without a hint", solveRecord(22, 9, false, Optimum::Proven, 21), false},
+        {"as few with a hint again", solveRecord(21, 9, true, Optimum::Proven, 21), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelProgress p = solveRecord(21, 1, true, Optimum::Proven, 21);
+        mergeProgress(p, c.later);
+        EXPECT_EQ(hasStar(p), c.star);
+        // Read back as the file keeps it.
+        fs::remove(ProgressFileName);
+        fs::remove(std::string(ProgressFileName) + ".journal");
+        record(Layout, p);
+        EXPECT_EQ(hasStar(*findProgress(readProgressFile().book, Layout)), c.star);
+    }
+}
+
+// A best with a hint beside a solve without one: two lines, each in the form
+// older versions read, the first with the best, the fastest time and the
+// other solves, the second one solve without a hint. Read, merged and
+// compacted, they come back alike.
+TEST_F(ProgressFileTest, BestWithAHintAndTheBestWithoutAreTwoLinesOfTheOldForm)
+{
+    record(Layout, solveRecord(20, 65, true, Optimum::Proven, 20));
+    record(Layout, solveRecord(25, 80, false, Optimum::Proven, 20));
+    record(Layout, solveRecord(27, 50, false, Optimum::Proven, 20));
+    const std::string lines = std::string(Layout) + " moves=20 time=65 fastest=50 solves=2 hint=yes optimum=proven:20\n" +
+                              Layout + " moves=25 time=80 fastest=80 solves=1 hint=no optimum=proven:20\n";
+    EXPECT_EQ(storedProgress(), "farbstapel progress 1\n" + lines);
+    ProgressRead read = readProgressFile();
+    const LevelProgress* p = findProgress(read.book, Layout);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(fields(*p), std::tuple(20u, 65u, 50u, 3u, true, 25u, 80u));
+    EXPECT_FALSE(hasStar(*p));
+
+    // The first line alone is what an older version saw before: the best,
+    // its hint and the fastest time.
+    const ProgressBook firstOnly = parseProgress(lines.substr(0, lines.find('\n') + 1));
+    const LevelProgress* first = findProgress(firstOnly, Layout);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(fields(*first), std::tuple(20u, 65u, 50u, 2u, true, 0u, 0u));
+
+    recordUntilCompacted(ProgressFileName);
+    const std::string file = readFile(ProgressFileName);
+    EXPECT_NE(file.find("\n" + lines), std::string::npos) << file;
+
+    record(Layout, solveRecord(20, 99, false, Optimum::Proven, 20));
+    read = readProgressFile();
+    p = findProgress(read.book, Layout);
+    EXPECT_TRUE(hasStar(*p));
+    EXPECT_EQ(fields(*p), std::tuple(20u, 99u, 50u, 4u, false, 20u, 99u));
+}
+
+// A file written before: a best with a hint reads as hinted, earns no star,
+// and is written back byte for byte.
+TEST_F(ProgressFileTest, OldFileReadsAsBeforeItsHintedBestsAsHinted)
+{
+    const std::string file = "farbstapel progress 1\n" + std::string(OtherLayout) +
+                             " moves=4 time=3 fastest=3 solves=2 hint=no optimum=proven:4\n" + Layout +
+                             " moves=21 time=80 fastest=70 solves=3 hint=yes optimum=proven:21\n";
+    writeFile(ProgressFileName, file);
+    const ProgressRead read = readProgressFile();
+    const LevelProgress* hinted = findProgress(read.book, Layout);
+    ASSERT_NE(hinted, nullptr);
+    EXPECT_EQ(fields(*hinted), std::tuple(21u, 80u, 70u, 3u, true, 0u, 0u));
+    EXPECT_FALSE(hasStar(*hinted));
+    EXPECT_TRUE(hasStar(*findProgress(read.book, OtherLayout)));
+    EXPECT_EQ(storedProgress(), file);
+    EXPECT_TRUE(read.book.keptText.empty());
+}
+
+// The verdict of a start proven unsolvable is a line of no solves; a solve
+// refutes it, and a line that holds both is not one this version writes.
+TEST_F(ProgressFileTest, UnsolvableStartIsALineOfNoSolves)
+{
+    record(Layout, unsolvableRecord());
+    const std::string line = std::string(Layout) + " moves=0 time=0 fastest=0 solves=0 hint=no optimum=none\n";
+    EXPECT_EQ(storedProgress(), "farbstapel progress 1\n" + line);
+    recordUntilCompacted(ProgressFileName);
+    ProgressRead read = readProgressFile();
+    EXPECT_NE(readFile(ProgressFileName).find("\n" + line), std::string::npos) << "compacted into the file";
+    ASSERT_NE(findProgress(read.book, Layout), nullptr);
+    EXPECT_TRUE(provenUnsolvable(*findProgress(read.book, Layout)));
+    EXPECT_FALSE(hasStar(*findProgress(read.book, Layout)));
+
+    record(Layout, solveRecord(5, 6, false));
+    read = readProgressFile();
+    EXPECT_FALSE(provenUnsolvable(*findProgress(read.book, Layout)));
+    EXPECT_EQ(findProgress(read.book, Layout)->optimum, Optimum::Unknown);
+    LevelProgress found = solveRecord(5, 6, false, Optimum::AtMost, 5);
+    mergeProgress(found, unsolvableRecord());
+    EXPECT_EQ(found.optimum, Optimum::AtMost);
+
+    const std::string both = std::string(OtherLayout) + " moves=4 time=3 fastest=3 solves=1 hint=no optimum=none\n";
+    const ProgressBook book = parseProgress("farbstapel progress 1\n" + both);
+    EXPECT_EQ(findProgress(book, OtherLayout), nullptr);
+    EXPECT_EQ(book.keptText, both);
 }
 
 // Also through a compaction: the file is then written anew, the kept lines

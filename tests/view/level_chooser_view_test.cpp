@@ -70,7 +70,7 @@ protected:
 
     // Each state once, with and without the hint's h.
     static constexpr std::uint8_t marks[] = {0, MarkSolved, MarkSolved | MarkHint, MarkSolved | MarkStar,
-                                             MarkSolved | MarkStar | MarkHint};
+                                             MarkSolved | MarkStar | MarkHint, MarkUnsolvable};
 
     // The page with the current level on cell `current`, and each cell's box
     // as the chooser's own hit test gives it.
@@ -157,8 +157,40 @@ TEST_F(ChooserPixelsTest, EveryLineOnTheGroundStandsOutFromIt)
         EXPECT_GE(contrast(ink, ground), 4.5) << std::hex << ink << " on " << ground;
 }
 
+// The row of new levels: in the title line between the title and the page,
+// standing out from the ground, hit where it is painted and only there.
+TEST_F(ChooserPixelsTest, RowOfNewLevelsStandsOutAndIsHitWhereItIsPainted)
+{
+    const Image hidden = (paint(1), captureScreen());
+    ChooserContent& c = chooserContent();
+    c.choices = {"F5 Leicht", "F6 Mittel", "F7 Schwer", "F8 Erweitert", "F9 Tag 01.05.2024"};
+    c.chosenChoice = 1;
+    c.choicesShown = true;
+    const std::map<std::uint32_t, Box> boxes = paint(1);
+    const Image frame = captureScreen();
+    const std::uint32_t ground = viewtest::pixelAt(frame, 0, 0);
+    std::set<int> hitColumns;
+    for (int y = 0; y < viewtest::H; ++y)
+        for (int x = 0; x < viewtest::W; ++x) {
+            const int choice = chooserChoiceAt(x, y);
+            if (choice >= 0) {
+                EXPECT_EQ(chooserLevelAt(x, y), 0u) << x << "," << y;
+                hitColumns.insert(choice);
+            }
+            if (viewtest::pixelAt(frame, x, y) == viewtest::pixelAt(hidden, x, y))
+                continue;
+            EXPECT_LT(y, 30) << "only the title line changes";
+            EXPECT_GT(x, 10 + 8 * 12) << "beside the title";
+            EXPECT_GE(contrast(viewtest::pixelAt(frame, x, y), ground), 4.5);
+        }
+    EXPECT_EQ(hitColumns.size(), 5u);
+    c.choicesShown = false;
+    EXPECT_EQ(chooserChoiceAt(130, 14), -1);
+}
+
 // The mark's glyph, as the pixels of the cell's lower left that differ from
-// its fill: unsolved, solved and star each have their own, hint or not.
+// its fill: unsolved, solved, star and unsolvable each have their own, hint
+// or not.
 TEST_F(ChooserPixelsTest, EachStateHasAMarkOfItsOwn)
 {
     const std::map<std::uint32_t, Box> boxes = paint(0);
@@ -170,9 +202,9 @@ TEST_F(ChooserPixelsTest, EachStateHasAMarkOfItsOwn)
         for (int y = box.y1 + (box.y2 - box.y1) / 2; y < box.y2; ++y)
             for (int x = box.x1 + 1; x < box.x1 + 13; ++x)
                 glyph.push_back(viewtest::pixelAt(frame, x, y) != fill);
-        statesByMark[glyph].insert(marks[level - 1] & (MarkSolved | MarkStar));
+        statesByMark[glyph].insert(marks[level - 1] & (MarkSolved | MarkStar | MarkUnsolvable));
     }
-    EXPECT_EQ(statesByMark.size(), 3u);
+    EXPECT_EQ(statesByMark.size(), 4u);
     for (const auto& [glyph, states] : statesByMark)
         EXPECT_EQ(states.size(), 1u) << "one mark for two states";
 }

@@ -1,0 +1,25 @@
+// Level strings through the clipboard, to pass levels on: Ctrl+C and
+// Ctrl+V in play.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "core/board.h"
+
+// How long a paste waits for the clipboard's owner to answer.
+constexpr double PasteAnswerLimit = 1.0; // s
+
+// The level string a pasted text holds: one level string in normal form,
+// with white space around it and "Level-N: " before it allowed, as export
+// prints it. None for anything else. The board stays as it is.
+std::optional<LevelString> levelInText(std::string_view text);
+
+// Ctrl+C: the start layout of the level on screen goes to the clipboard.
+void copyLevel();
+
+// Ctrl+V: a level string in the clipboard is added as import adds it and
+// entered, or its stored copy entered. Anything else, or no answer within
+// PasteAnswerLimit, shows the no-level notice and adds nothing; a key or
+// button pressed meanwhile ends the wait, and the loop takes it next.
+void pasteLevel();

@@ -1,0 +1,27 @@
+// Levels made in play: z makes a new level of the kind chosen last, t the
+// level of the day, and the level chooser's row picks a kind and makes one.
+// A level made is added to the level file as import adds it, with the same
+// lock and duplicate test, and entered; one stored already enters the
+// stored copy. Making gives way to input as the hint does: a key or a
+// button press ends it, shows nothing and is taken next. From about 200 ms
+// on a frame says that a level is being made.
+#pragma once
+
+#include <string>
+
+#include "generate/level_kinds.h"
+
+// The kind kept in its file, or "Mittel" when none or an unknown one is.
+const LevelKind& chosenKind();
+
+// z in play: a level of the chosen kind from a seed that differs each time.
+void makeLevelOfChosenKind();
+
+// The kind becomes the chosen one, kept for later runs, and a level of it is made.
+void makeLevelOfKind(const LevelKind& kind);
+
+// t in play: "Mittel" from the seed of the local date, the same for every player.
+void makeDailyLevel();
+
+// The local date of clockSeconds() as YYYY-MM-DD, so the virtual clock sets it.
+std::string localDate();

@@ -1,0 +1,219 @@
+// Levels made in play on the headless layer: z adds a level of the chosen
+// kind as import adds it, enters it and records its solve with the proven
+// optimum the generator gave; the chooser's row chooses a kind by key and by
+// click, kept across a restart; the daily level asked for twice in a day is
+// one record; and input waiting when the search asks ends it and is taken.
+#include "play/loop_fixture.h"
+
+#include "generate/daily_seed.h"
+#include "generate/level_kinds.h"
+#include "play/level_making.h"
+#include "store/kind_choice.h"
+#include "store/progress_file.h"
+#include "view/level_chooser.h"
+
+namespace {
+
+constexpr const char* Tab = "\t";
+constexpr double MayFirstNoon = 1714564800.0; // 2024-05-01 12:00 UTC: that day in every zone within 11 hours
+
+std::vector<std::string> records()
+{
+    std::ifstream in(LevelFileName, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::string> texts;
+    for (std::size_t at = 0; at + LevelRecordSize <= bytes.size(); at += LevelRecordSize)
+        texts.emplace_back(recordText(std::string_view(bytes).substr(at, LevelRecordSize)));
+    return texts;
+}
+
+// The board on screen fits the kind's band of sizes and colours.
+void expectOfKind(const LevelKind& kind)
+{
+    SCOPED_TRACE(kind.name);
+    EXPECT_EQ(board.mode, kind.mode);
+    EXPECT_GE(board.columnCount, kind.minColours + kind.minSpares);
+    EXPECT_LE(board.columnCount, kind.maxColours + kind.maxSpares);
+}
+
+class LevelMakingTest : public MainLoopTest {
+protected:
+    void SetUp() override
+    {
+        MainLoopTest::SetUp();
+        // A solve could prove no optimum on its own: one proven comes from the generator.
+        SolveLimits none;
+        none.maxSeconds = 0;
+        setOptimumLimits(none);
+    }
+    void TearDown() override
+    {
+        setOptimumLimits(gameLimits_);
+        MainLoopTest::TearDown();
+    }
+
+    // Solves the level on screen by a shortest solution.
+    std::size_t solveByShortestMoves()
+    {
+        const SolveResult shortest = solveBoard(board, SolveLimits{});
+        EXPECT_EQ(shortest.status, SolveStatus::Optimal);
+        Script moves;
+        for (const LevelMove& m : shortest.moves)
+            moves.move(m.from, m.to);
+        EXPECT_TRUE(replay(moves));
+        return shortest.moves.size();
+    }
+
+    // The chooser's row shown, and the middle of choice i in it.
+    std::pair<int, int> choiceMiddle(int i)
+    {
+        int first = -1, last = -1;
+        for (int x = 0; x < static_cast<int>(ScreenWidth); ++x)
+            if (chooserChoiceAt(x, 14) == i)
+                (first < 0 ? first : last) = x, last = x;
+        EXPECT_GE(first, 0) << "choice " << i;
+        return {(first + last) / 2, 14};
+    }
+
+    const SolveLimits gameLimits_ = optimumLimits();
+};
+
+TEST_F(LevelMakingTest, NewLevelKeyAddsEntersAndRecordsItsProvenOptimum)
+{
+    start({StandardExample});
+    ASSERT_TRUE(replay(Script().key("z")));
+    ASSERT_EQ(records().size(), 2u);
+    EXPECT_EQ(gameState.levelCount, 2u);
+    EXPECT_EQ(gameState.currentLevel, 2u);
+    const std::string made = records()[1];
+    EXPECT_EQ(gameState.startLayout, made);
+    EXPECT_EQ(formatLevelString(), made) << "the record as normal form, entered";
+    expectOfKind(defaultLevelKind());
+
+    const std::size_t moves = solveByShortestMoves();
+    EXPECT_EQ(gameState.currentLevel, 1u) << "solved: on to the next level by number";
+    const ProgressRead read = readProgressFile();
+    const LevelProgress* p = findProgress(read.book, made);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->solves, 1u);
+    EXPECT_EQ(p->optimum, Optimum::Proven);
+    EXPECT_EQ(p->optimumMoves, moves);
+    EXPECT_TRUE(hasStar(*p));
+    EXPECT_GE(p->optimumMoves, static_cast<std::uint32_t>(defaultLevelKind().minMoves));
+    EXPECT_LE(p->optimumMoves, static_cast<std::uint32_t>(defaultLevelKind().maxMoves));
+}
+
+TEST_F(LevelMakingTest, InTheEditorTheKeysMakeNothing)
+{
+    start({StandardExample});
+    ASSERT_TRUE(replay(Script().key("e").key("z").key("t")));
+    EXPECT_EQ(records().size(), 1u);
+    EXPECT_EQ(gameState.currentLevel, 1u);
+}
+
+TEST_F(LevelMakingTest, KindChosenByKeyAndByClickIsKeptAcrossARestart)
+{
+    const std::span<const LevelKind> kinds = levelKinds();
+    ASSERT_EQ(kinds.size(), 4u);
+    start({StandardExample});
+    EXPECT_STREQ(chosenKind().name, "Mittel");
+
+    // F5: the first kind, "Leicht", with the row hidden.
+    ASSERT_TRUE(replay(Script().key(Tab).key("\xff?")));
+    EXPECT_FALSE(levelChooserShown());
+    ASSERT_EQ(records().size(), 2u);
+    EXPECT_EQ(gameState.currentLevel, 2u);
+    expectOfKind(kinds[0]);
+    EXPECT_EQ(readKindChoice(), "Leicht");
+
+    // z shows the row with the kind chosen bracketed; a click on "Erweitert".
+    ASSERT_TRUE(replay(Script().key(Tab).key("z")));
+    ASSERT_TRUE(chooserContent().choicesShown);
+    EXPECT_EQ(chooserContent().chosenChoice, 0);
+    ASSERT_EQ(chooserContent().choices.size(), 5u);
+    EXPECT_EQ(chooserContent().choices[3], "F8 Erweitert");
+    const auto [x, y] = choiceMiddle(3);
+    ASSERT_TRUE(replay(Script().mouse(x, y, 1).buttons(0)));
+    EXPECT_FALSE(levelChooserShown());
+    ASSERT_EQ(records().size(), 3u);
+    EXPECT_EQ(gameState.currentLevel, 3u);
+    expectOfKind(kinds[3]);
+
+    // A new run: z makes a level of the kind kept.
+    resetGameData();
+    startGame();
+    EXPECT_STREQ(chosenKind().name, "Erweitert");
+    ASSERT_TRUE(replay(Script().key("z")));
+    ASSERT_EQ(records().size(), 4u);
+    EXPECT_EQ(gameState.currentLevel, 4u);
+    expectOfKind(kinds[3]);
+}
+
+TEST_F(LevelMakingTest, AnUnknownKindInItsFileIsMittel)
+{
+    std::ofstream(KindChoiceFileName) << "Unbekannt\n";
+    EXPECT_STREQ(chosenKind().name, "Mittel");
+    std::filesystem::remove(KindChoiceFileName);
+    std::filesystem::create_directory(KindChoiceFileName);
+    EXPECT_STREQ(chosenKind().name, "Mittel");
+}
+
+TEST_F(LevelMakingTest, DailyLevelTwiceInADayIsOneRecordAndTheChooserNamesTheDate)
+{
+    useVirtualClock(MayFirstNoon);
+    ASSERT_EQ(localDate(), "2024-05-01");
+    start({StandardExample});
+    ASSERT_TRUE(replay(Script().key("t")));
+    ASSERT_EQ(records().size(), 2u);
+    EXPECT_EQ(gameState.currentLevel, 2u);
+    const MadeLevel daily = makeLevel(defaultLevelKind(), *dailySeed("2024-05-01"), 1);
+    ASSERT_EQ(daily.status, MadeLevel::Made);
+    EXPECT_EQ(records()[1], daily.text) << "the same level for every player that day";
+
+    // Back to level 1, then the daily level again from the chooser's row.
+    ASSERT_TRUE(replay(Script().roll(1).key(Tab).key("z")));
+    ASSERT_EQ(gameState.currentLevel, 1u);
+    EXPECT_EQ(chooserContent().choices.back(), "F9 Tag 01.05.2024");
+    ASSERT_TRUE(replay(Script().key("\xff" "C")));
+    EXPECT_EQ(records().size(), 2u) << "the stored copy is entered";
+    EXPECT_EQ(gameState.currentLevel, 2u);
+    EXPECT_EQ(gameState.startLayout, daily.text);
+
+    // The next day: another level.
+    useVirtualClock(MayFirstNoon + 86400);
+    ASSERT_TRUE(replay(Script().key("t")));
+    ASSERT_EQ(records().size(), 3u);
+    EXPECT_NE(records()[2], daily.text);
+}
+
+// The key after z waits when the search first asks whether to stop: no
+// level is made, and the next pass takes that key.
+TEST_F(LevelMakingTest, InputDuringTheSearchEndsItAndIsTaken)
+{
+    const struct {
+        const char* name;
+        std::string first;
+    } cases[] = {{"z", "z"}, {"t", "t"}, {"F6 in the chooser", "\xff@"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGameData();
+        start({StandardExample});
+        if (c.first[0] == '\xff') {
+            ASSERT_TRUE(replay(Script().key(Tab)));
+        }
+        injectKey(c.first);
+        injectKey("1");
+        ASSERT_TRUE(runPass());
+        EXPECT_EQ(records().size(), 1u);
+        EXPECT_EQ(gameState.currentLevel, 1u);
+        EXPECT_EQ(gameState.selection.selectedColumn, 0u);
+        ASSERT_TRUE(runPass());
+        EXPECT_EQ(gameState.selection.selectedColumn, 1u) << "the key was taken";
+    }
+    injectKey("z");
+    injectKey("\x1b");
+    ASSERT_TRUE(runPass());
+    EXPECT_FALSE(runPass()) << "Escape still ends the game";
+}
+
+} // namespace
