@@ -3,7 +3,9 @@
 // reached by random legal moves from those starts, on 1, 2 and 8 threads
 // and every core (argument 0): median, 99th percentile and maximum, the
 // positions searched, and how many answers were proven, an unproven move,
-// or no hint. Then the heap that 10,000 undo steps take, and one undo's time.
+// or no hint. The bound at those positions, mean and time of one, beside the
+// classic bound the shipped levels were generated with. Then the heap that
+// 10,000 undo steps take, and one undo's time.
 //
 // Every case runs once (the figures are distributions, not a repeated
 // loop); the environment variable FARBSTAPEL_LEVELS may name another level
@@ -24,6 +26,7 @@
 #include "levels/level_records.h"
 #include "play/hints.h"
 #include "play/move_history.h"
+#include "solve/bound.h"
 
 namespace {
 
@@ -131,6 +134,41 @@ void hintFromRandomPositions(benchmark::State& state)
     hintTimes(state, starts.empty() ? starts : randomPositions(starts));
 }
 
+void boundAt(benchmark::State& state, const std::vector<Board>& boards)
+{
+    if (boards.empty()) {
+        state.SkipWithError("no shipped levels");
+        return;
+    }
+    std::vector<Shape> shapes;
+    for (const Board& b : boards)
+        shapes.push_back(shapeOf(b));
+    for (Shape& sh : shapes)
+        sh.classicBound = state.range(0) == 1;
+    double sum = 0;
+    for (auto _ : state) {
+        sum = 0;
+        for (std::size_t i = 0; i < boards.size(); ++i)
+            sum += boundOf(shapes[i], boards[i]);
+    }
+    state.counters["classic"] = static_cast<double>(state.range(0));
+    state.counters["mean_bound"] = sum / static_cast<double>(boards.size());
+    state.counters["seconds_per_bound"] = benchmark::Counter(static_cast<double>(boards.size()),
+                                                        benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+
+void boundAtLevelStarts(benchmark::State& state)
+{
+    boundAt(state, shippedStarts());
+}
+
+void boundAtRandomPositions(benchmark::State& state)
+{
+    const std::vector<Board> starts = shippedStarts();
+    boundAt(state, starts.empty() ? starts : randomPositions(starts));
+}
+
 // The Standard example's top piece of column 1 to the free column 3 and back.
 void undoSteps(benchmark::State& state)
 {
@@ -159,4 +197,6 @@ void undoSteps(benchmark::State& state)
 
 BENCHMARK(hintFromLevelStarts)->Arg(1)->Arg(2)->Arg(8)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(hintFromRandomPositions)->Arg(1)->Arg(2)->Arg(8)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(boundAtLevelStarts)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(boundAtRandomPositions)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(undoSteps)->Unit(benchmark::kMicrosecond);

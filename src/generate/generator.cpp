@@ -77,7 +77,9 @@ SolveLimits positionLimits(std::uint64_t states)
     SolveLimits limits;
     limits.maxStates = states;
     limits.maxSeconds = 1e9;
-    limits.threads = 1; // the choice of a candidate depends on the positions counted
+    // The choice of a candidate depends on the positions counted.
+    limits.threads = 1;
+    limits.classicBound = true;
     return limits;
 }
 

@@ -16,6 +16,13 @@
 // best order need a second move (Standard) or cannot share their move with
 // an arrival (Extended); a small dynamic program over the dirty columns
 // finds the best order.
+//
+// Extended adds the pieces in the way of those the arrivals need (see
+// uncoverCost): pieces that need not move for themselves but must, because
+// a piece below them has to reach a target slot. Their moves are neither
+// arrivals nor first departures of M pieces, so they add to both counts
+// above. The shipped levels were generated without this term
+// (Shape::classicBound).
 #include "solve/bound.h"
 
 #include <algorithm>
@@ -261,6 +268,72 @@ int standardBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
     return mustMove + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - mustMove, memo);
 }
 
+// Extended, without untargeted slots to fill: when the pieces of colour p
+// that must move anyway are fewer than the slots that must receive p, the
+// rest come from pieces that need not move, and everything standing on
+// those must move first. Such a move is not the first departure of a piece
+// that must move, nor, being another piece, the move of another piece
+// counted. Two counts of the pieces in the way, by their colour q:
+// against the arrivals alone (Dug::arrivals), only colours no slot needs,
+// whose moves can be no arrival; against the departures and the arrivals
+// not shared with them (Dug::unshared), also colours whose arrivals the
+// departures can all make, since q's arrivals and its pieces dug out
+// together move at least max(arrivals of q not made by departures, pieces
+// of q dug out) times. Which pieces of p come up is chosen at least cost;
+// colours share pieces that stand over both, so only the dearest counts.
+struct Dug {
+    int arrivals;
+    int unshared;
+};
+
+Dug uncoverCost(const Board& b, int n, const int* stay, const int* departing, const int* arriving)
+{
+    unsigned noArrival = 0, allArrive = 0;
+    for (int q = 1; q < ColourSlots; ++q) {
+        noArrival |= (arriving[q] == 0 ? 1u : 0u) << q;
+        allArrive |= (arriving[q] <= departing[q] ? 1u : 0u) << q;
+    }
+    Dug dearest{0, 0};
+    for (int p = 1; p < ColourSlots; ++p) {
+        const int need = arriving[p] - departing[p];
+        if (need <= 0)
+            continue;
+        // best[j]: the fewest pieces in the way of j pieces of p over the
+        // columns so far, by each count.
+        Dug best[MaxColumns * MaxCapacity + 1];
+        best[0] = Dug{0, 0};
+        for (int j = 1; j <= need; ++j)
+            best[j] = Dug{Infinite, Infinite};
+        for (int c = 1; c <= n; ++c) {
+            Dug cost[MaxCapacity + 1];
+            int found = 0;
+            Dug inWay{0, 0};
+            for (int s = stay[c]; s >= 1 && found < need; --s) {
+                const int q = b.piece[c][s] & 15;
+                if (q == p) {
+                    cost[++found] = inWay;
+                } else if (q != 0) {
+                    inWay.arrivals += static_cast<int>(noArrival >> q & 1u);
+                    inWay.unshared += static_cast<int>(allArrive >> q & 1u);
+                }
+            }
+            if (found == 0)
+                continue;
+            for (int have = need; have >= 1; --have)
+                for (int j = 1; j <= std::min(found, have); ++j)
+                    if (best[have - j].arrivals != Infinite) {
+                        best[have].arrivals = std::min(best[have].arrivals, best[have - j].arrivals + cost[j].arrivals);
+                        best[have].unshared = std::min(best[have].unshared, best[have - j].unshared + cost[j].unshared);
+                    }
+        }
+        if (best[need].arrivals != Infinite) {
+            dearest.arrivals = std::max(dearest.arrivals, best[need].arrivals);
+            dearest.unshared = std::max(dearest.unshared, best[need].unshared);
+        }
+    }
+    return dearest;
+}
+
 int extendedBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
 {
     int departing[ColourSlots] = {};
@@ -269,6 +342,7 @@ int extendedBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
     unsigned needs[MaxColumns + 1] = {};   // colours (bit p) a column's arrivals take; bit 0: any
     int lowestMust[MaxColumns + 1] = {};
     int top[MaxColumns + 1] = {};
+    int stay[MaxColumns + 1] = {};         // slots 1..stay hold the pieces that need not move
     unsigned clean = 0;
     for (int c = 1; c <= sh.n; ++c) {
         int t = 0;
@@ -281,6 +355,7 @@ int extendedBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
             if (b.target[c][s] != 0 && b.piece[c][s] != b.target[c][s])
                 first = s;
         lowestMust[c] = first;
+        stay[c] = first != 0 ? first - 1 : t;
         int kept = t;
         if (first != 0) {
             kept = first - 1;
@@ -308,7 +383,12 @@ int extendedBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
         matched += std::min(departing[p], arriving[p]);
     }
     matched += std::min(wildArrivals, dep - matched);
-    const int unshared = dep + arr - matched;
+    const int plain = dep + arr - matched;
+    if (plain > limit)
+        return plain;
+    const Dug dug = sh.classicBound || wildArrivals > 0 ? Dug{0, 0} : uncoverCost(b, sh.n, stay, departing, arriving);
+    const int uncovered = dug.arrivals;
+    const int unshared = plain + dug.unshared;
     if (unshared > limit)
         return unshared;
 
@@ -331,7 +411,8 @@ int extendedBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
             d.add(static_cast<std::uint16_t>((takes[p] | takes[0]) & ~(1u << c)));
         }
     }
-    const int ordered = arr + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - arr, memo);
+    const int ordered = arr + uncovered +
+                        orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - arr - uncovered, memo);
     return std::max(unshared, ordered);
 }
 

@@ -30,6 +30,8 @@ struct Shape {
     std::uint8_t keyWord[MaxColumns + 1] = {};
     std::uint8_t keyShift[MaxColumns + 1] = {};
     int words = 1;
+    // The bound the shipped levels were generated with, alone (bound.h).
+    bool classicBound = false;
 };
 
 Shape shapeOf(const Board& b);

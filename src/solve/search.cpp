@@ -8,7 +8,9 @@
 Search::Search(const Board& startBoard, const SolveLimits& solveLimits)
     : shape(shapeOf(startBoard)), start(startBoard), limits(solveLimits), begun(Clock::now()),
       rootSolved(judgeBoard(startBoard) == 1)
-{}
+{
+    shape.classicBound = limits.classicBound;
+}
 
 bool Search::overBudget()
 {

@@ -55,6 +55,11 @@ struct SolveLimits {
     // optimum is the same on any number, the moves may be another shortest
     // solution. One thread searches in the same order every time.
     unsigned threads = 1;
+    // The bound the shipped levels were generated with, which leaves out
+    // its newer, tighter terms; the generator keeps it so that its choice
+    // among candidates, which depends on the positions each proof counts,
+    // makes the shipped levels again. The optimum is the same either way.
+    bool classicBound = false;
 };
 
 struct SolveResult {

@@ -5,10 +5,8 @@
 // miss. Every solution is replayed through the game's tryMove.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "core/level_string.h"
@@ -17,6 +15,7 @@
 #include "levels/generator.h"
 #include "solve/bound.h"
 #include "solve/solver.h"
+#include "solve/reachable_positions.h"
 #include "solve/solver_replay.h"
 #include "solve/solver_testing.h"
 
@@ -520,69 +519,6 @@ TEST_P(AgainstBreadthFirst, SameOptimumAndAdmissibleBound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scrambled, AgainstBreadthFirst, ::testing::ValuesIn(Families));
-
-// Every position reachable from a board, found with nothing of the solver:
-// plain moveTopPiece over every pair of columns, positions told apart by
-// their pieces alone. moves[i] lists where each move from position i leads,
-// including the counted move from an empty column that changes nothing.
-struct ReachableGraph {
-    std::vector<Board> positions;
-    std::vector<std::vector<int>> moves;
-};
-
-std::string piecesOf(const Board& b)
-{
-    std::string text;
-    for (int c = 1; c <= b.columnCount; ++c)
-        for (int s = 1; s <= b.capacity[c]; ++s)
-            text += static_cast<char>('0' + b.piece[c][s]);
-    return text;
-}
-
-ReachableGraph reachableFrom(const Board& start)
-{
-    ReachableGraph g{{start}, {{}}};
-    std::unordered_map<std::string, int> seen{{piecesOf(start), 0}};
-    for (std::size_t i = 0; i < g.positions.size(); ++i)
-        for (int from = 1; from <= start.columnCount; ++from)
-            for (int to = 1; to <= start.columnCount; ++to) {
-                Board next = g.positions[i];
-                if (!moveTopPiece(next, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)))
-                    continue;
-                const auto [at, added] = seen.try_emplace(piecesOf(next), static_cast<int>(g.positions.size()));
-                if (added) {
-                    g.positions.push_back(next);
-                    g.moves.emplace_back();
-                }
-                g.moves[i].push_back(at->second);
-            }
-    return g;
-}
-
-// Moves from each position to the nearest solved one (0 when it is solved,
-// -1 when none can be reached), counted backwards from the solved ones.
-std::vector<int> movesToSolved(const ReachableGraph& g)
-{
-    const std::size_t n = g.positions.size();
-    std::vector<std::vector<int>> comesFrom(n);
-    for (std::size_t i = 0; i < n; ++i)
-        for (int j : g.moves[i])
-            comesFrom[j].push_back(static_cast<int>(i));
-    std::vector<int> left(n, -1);
-    std::deque<int> queue;
-    for (std::size_t i = 0; i < n; ++i)
-        if (judgeBoard(g.positions[i]) == 1) {
-            left[i] = 0;
-            queue.push_back(static_cast<int>(i));
-        }
-    for (; !queue.empty(); queue.pop_front())
-        for (int i : comesFrom[queue.front()])
-            if (left[i] < 0) {
-                left[i] = left[queue.front()] + 1;
-                queue.push_back(i);
-            }
-    return left;
-}
 
 // A random level string of 2..4 columns of capacity 1..3 with holes, goal
 // colours shared or missing, pieces of colours without a goal, and Extended

@@ -1,0 +1,127 @@
+// The bound against the moves really left, at every position reachable from
+// every board of a generated family of small boards: never above them,
+// never below the bound the shipped levels were made with, and in its
+// pruning form above a limit exactly when it is; and the solver, by either
+// bound, finds the fewest moves from every board's start.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/level_string.h"
+#include "generate/scramble.h"
+#include "solve/bound.h"
+#include "solve/reachable_positions.h"
+#include "solve/solver.h"
+#include "solve/solver_replay.h"
+
+namespace {
+
+struct FamilyShape {
+    BoardMode mode;
+    int columns;
+    int capacity;
+    int colours;
+};
+
+// 2 to 4 columns of capacity 2 to 4 with 1 to 3 colours, in both modes.
+std::vector<FamilyShape> familyShapes()
+{
+    std::vector<FamilyShape> shapes;
+    for (const BoardMode mode : {Standard, Extended})
+        for (int columns = 2; columns <= 4; ++columns)
+            for (int capacity = 2; capacity <= 4; ++capacity)
+                for (int colours = 1; colours <= 3; ++colours)
+                    shapes.push_back({mode, columns, capacity, colours});
+    return shapes;
+}
+
+// A board of the shape: one column a slot shorter when there are several,
+// goal colours shared, missing or of no piece, targets in a third of the
+// slots, and about half the slots filled, a few over holes. At most `most`
+// pieces, so that the reachable positions stay few.
+std::string familyBoard(const FamilyShape& f, LevelRandom& random, int most)
+{
+    std::string text = f.mode == Extended ? "01" : "";
+    text += static_cast<char>('0' + f.columns);
+    int pieces = 0;
+    for (int c = 1; c <= f.columns; ++c) {
+        const int capacity = c == f.columns && f.columns > 2 ? f.capacity - 1 : f.capacity;
+        if (f.mode == Standard)
+            text += static_cast<char>('0' + (random.below(4) == 0 ? 0 : 1 + random.below(f.colours)));
+        text += static_cast<char>('0' + capacity - 1);
+        for (int s = 1; s <= capacity; ++s) {
+            if (f.mode == Extended)
+                text += static_cast<char>('0' + (random.below(3) == 0 ? 1 + random.below(f.colours) : 0));
+            const bool filled = pieces < most && random.below(100) < 50;
+            pieces += filled ? 1 : 0;
+            text += static_cast<char>('0' + (filled ? 1 + random.below(f.colours) : 0));
+        }
+    }
+    return text;
+}
+
+TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
+{
+    LevelRandom random(25);
+    long long positions = 0, tighter = 0, sumBound = 0, sumClassic = 0, sumTruth = 0;
+    for (const FamilyShape& f : familyShapes())
+        for (int round = 0; round < 4; ++round) {
+            const std::string text = familyBoard(f, random, f.columns * f.capacity / 2 + 1);
+            ASSERT_EQ(parseLevelString(text), 1) << text;
+            const ReachableGraph g = reachableFrom(board);
+            const std::vector<int> left = movesToSolved(g);
+            const Shape shape = shapeOf(g.positions[0]);
+            Shape classic = shape;
+            classic.classicBound = true;
+            int fewestFromStart = -1;
+            for (std::size_t i = 0; i < g.positions.size(); ++i) {
+                // As the game judges only after a move, a solved position
+                // still needs one.
+                int fewest = -1;
+                for (const int j : g.moves[i])
+                    if (left[j] >= 0 && (fewest < 0 || left[j] + 1 < fewest))
+                        fewest = left[j] + 1;
+                if (fewest < 0)
+                    continue;
+                const Board& position = g.positions[i];
+                const int bound = boundOf(shape, position);
+                const int before = boundOf(classic, position);
+                ASSERT_LE(bound, fewest) << text << " at " << piecesOf(position);
+                ASSERT_GE(bound, before) << text << " at " << piecesOf(position);
+                // The form a pruning test asks for: above its limit exactly
+                // when the bound is, and never above the bound.
+                for (const int limit : {bound - 1, bound}) {
+                    const int pruning = boundOf(shape, position, limit);
+                    ASSERT_EQ(pruning > limit, bound > limit) << text << " at " << piecesOf(position);
+                    ASSERT_LE(pruning, bound) << text << " at " << piecesOf(position);
+                }
+                if (i == 0)
+                    fewestFromStart = fewest;
+                ++positions;
+                tighter += bound > before;
+                sumBound += bound;
+                sumClassic += before;
+                sumTruth += fewest;
+            }
+            if (fewestFromStart < 0)
+                continue;
+            for (const bool classicBound : {false, true}) {
+                SolveLimits limits;
+                limits.maxSeconds = 1e9;
+                limits.breadthFirstStates = 0;
+                limits.classicBound = classicBound;
+                const SolveResult r = solveBoard(g.positions[0], limits);
+                ASSERT_EQ(r.status, SolveStatus::Optimal) << text << ": " << r.reason;
+                EXPECT_EQ(static_cast<int>(r.moves.size()), fewestFromStart) << text;
+                expectSolves(text, r.moves);
+            }
+        }
+    std::printf("%lld positions, %lld tighter; mean bound %.3f, before %.3f, fewest %.3f\n", positions, tighter,
+                double(sumBound) / positions, double(sumClassic) / positions, double(sumTruth) / positions);
+    EXPECT_GE(positions, 10000);
+    EXPECT_GT(tighter, 0);
+}
+
+} // namespace
