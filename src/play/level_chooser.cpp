@@ -136,10 +136,10 @@ int chosenKindIndex()
     return static_cast<int>(&chosenKind() - kinds.data());
 }
 
-void toggleChoices()
+void fillChoices(bool shown)
 {
     ChooserContent& content = chooserContent();
-    content.choicesShown = !content.choicesShown;
+    content.choicesShown = shown;
     content.choices = choiceLabels();
     content.chosenChoice = chosenKindIndex();
     gameState.redrawNeeded = true;
@@ -284,7 +284,7 @@ void openChooser()
     moveCursor(gameState.currentLevel);
     content.summaryLine = summaryLine();
     typedNumber = 0;
-    content.choicesShown = false;
+    fillChoices(true);
     showLevelChooser();
     gameState.redrawNeeded = true;
 }
@@ -310,7 +310,7 @@ bool chooserKey(const std::string& key)
     else if (code == EnterKey || code == ' ')
         openLevel(chooserContent().cursor);
     else if (code == 'z')
-        toggleChoices();
+        fillChoices(!chooserContent().choicesShown);
     else if (code != NamedKeyPrefix || key.size() < 2 || !namedKey(key[1]))
         return false;
     reading.cursorSettled = true;

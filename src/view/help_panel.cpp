@@ -51,7 +51,7 @@ constexpr const char* helpLines[] = {
     "  h             Hinweis: Säule gewählt, Pfeil aufs Ziel; im Editor: lösbar?",
     "  Bild auf/ab   voriges/nächstes Level, solange die Zeit steht",
     "  Tab           Levelauswahl: gelöste Level, Sterne, jedes Level",
-    "  z, t          neues Level (Art: Tab, dann z); t: Level des Tages",
+    "  z, t          neues Level (Art: Tab, F5 bis F8); t: Level des Tages",
     "  Strg+C/V      Level als Text kopieren / eingefügtes Level spielen",
     "  l             Level neu laden",
     "  s             Level speichern",

@@ -4,6 +4,7 @@
 // its frame for a fixture progress file, pixel for pixel, and its reading
 // in steps that give way to keys on huge and hostile sparse files.
 #include "play/loop_fixture.h"
+#include "play/level_making.h"
 
 #include "play/move_history.h"
 #include "store/sparse_levels.h"
@@ -62,6 +63,19 @@ viewtest::Reference chooserFrame(const std::vector<CellLook>& cells, std::uint32
     ref.fill(0, 0, 899, 399, 0x202020);
     ref.text(10, 11, "LEVEL WÄHLEN", 0xFFFFFF);
     ref.text(886 - 8 * 13, 11, "Seite 1 von 1", 0xFFFFFF);
+    // The row of new levels after the title, three cells apart, "Mittel" chosen.
+    const std::string date = localDate();
+    const std::string choices[] = {"F5 Leicht", "F6 Mittel", "F7 Schwer", "F8 Erweitert",
+                                   "F9 Tag " + date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4)};
+    int x = 10 + 8 * 14;
+    for (const std::string& choice : choices) {
+        ref.text(x, 11, choice, 0xFFFFFF);
+        if (choice == "F6 Mittel") {
+            ref.text(x - 8, 11, "[", 0xFFFFFF);
+            ref.text(x + 8 * static_cast<int>(choice.size()), 11, "]", 0xFFFFFF);
+        }
+        x += 8 * static_cast<int>(choice.size()) + 8 * 3;
+    }
     for (std::uint32_t level = 1; level <= cells.size(); ++level) {
         const CellLook& c = cells[level - 1];
         const int x = cellX(level), y = cellY(level);

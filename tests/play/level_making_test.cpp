@@ -118,16 +118,16 @@ TEST_F(LevelMakingTest, KindChosenByKeyAndByClickIsKeptAcrossARestart)
     start({StandardExample});
     EXPECT_STREQ(chosenKind().name, "Mittel");
 
-    // F5: the first kind, "Leicht", with the row hidden.
-    ASSERT_TRUE(replay(Script().key(Tab).key("\xff?")));
+    // F5: the first kind, "Leicht", with the row hidden by z.
+    ASSERT_TRUE(replay(Script().key(Tab).key("z").key("\xff?")));
     EXPECT_FALSE(levelChooserShown());
     ASSERT_EQ(records().size(), 2u);
     EXPECT_EQ(gameState.currentLevel, 2u);
     expectOfKind(kinds[0]);
     EXPECT_EQ(readKindChoice(), "Leicht");
 
-    // z shows the row with the kind chosen bracketed; a click on "Erweitert".
-    ASSERT_TRUE(replay(Script().key(Tab).key("z")));
+    // The chooser shows the row with the kind chosen bracketed; a click on "Erweitert".
+    ASSERT_TRUE(replay(Script().key(Tab)));
     ASSERT_TRUE(chooserContent().choicesShown);
     EXPECT_EQ(chooserContent().chosenChoice, 0);
     ASSERT_EQ(chooserContent().choices.size(), 5u);
@@ -171,7 +171,7 @@ TEST_F(LevelMakingTest, DailyLevelTwiceInADayIsOneRecordAndTheChooserNamesTheDat
     EXPECT_EQ(records()[1], daily.text) << "the same level for every player that day";
 
     // Back to level 1, then the daily level again from the chooser's row.
-    ASSERT_TRUE(replay(Script().roll(1).key(Tab).key("z")));
+    ASSERT_TRUE(replay(Script().roll(1).key(Tab)));
     ASSERT_EQ(gameState.currentLevel, 1u);
     EXPECT_EQ(chooserContent().choices.back(), "F9 Tag 01.05.2024");
     ASSERT_TRUE(replay(Script().key("\xff" "C")));
