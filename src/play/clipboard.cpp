@@ -4,6 +4,7 @@
 
 #include "core/level_string.h"
 #include "gfx/graphics_layer.h"
+#include "play/giving_way.h"
 #include "play/level_entry.h"
 #include "view/notice.h"
 
@@ -56,8 +57,10 @@ void copyLevel()
 void pasteLevel()
 {
     const ClipboardReading reading = readClipboard(clockSeconds() + PasteAnswerLimit);
-    if (reading.answer == ClipboardAnswer::GaveWay)
+    if (reading.answer == ClipboardAnswer::GaveWay) {
+        noteGaveWay();
         return;
+    }
     const std::optional<LevelString> level =
         reading.answer == ClipboardAnswer::Text ? levelInText(reading.text) : std::nullopt;
     if (!level) {

@@ -4,7 +4,7 @@
 // this, or only drew a clock frame, rests in the layer until input comes or
 // the next clock frame is due, unless a drag is under way, and 10 ms more
 // when a wheel notch woke it, so that a burst makes one step; a pass whose
-// search gave way to input goes straight on to it; any other pass pauses
+// search or clipboard wait gave way to input goes straight on to it; any other pass pauses
 // 10 ms. The rule of play is tryMove in core; this file only maps
 // input to it and to the editor.
 #include "play/main_loop.h"
@@ -20,6 +20,7 @@
 #include "gfx/graphics_layer.h"
 #include "play/clipboard.h"
 #include "play/editor.h"
+#include "play/giving_way.h"
 #include "play/help.h"
 #include "play/hints.h"
 #include "play/keyboard_play.h"
@@ -424,7 +425,7 @@ void redrawIfDue()
 // costs one wake-up.
 void endPass(bool idle)
 {
-    if (searchGaveWay())
+    if (workGaveWay())
         return;
     if (!idle || !loopRests) {
         sleepMs(PassPause);

@@ -203,7 +203,9 @@ TEST_F(LevelMakingTest, InputDuringTheSearchEndsItAndIsTaken)
         }
         injectKey(c.first);
         injectKey("1");
+        const double before = clockSeconds();
         ASSERT_TRUE(runPass());
+        EXPECT_EQ(clockSeconds(), before) << "the pass that gave way skips its pause";
         EXPECT_EQ(records().size(), 1u);
         EXPECT_EQ(gameState.currentLevel, 1u);
         EXPECT_EQ(gameState.selection.selectedColumn, 0u);
