@@ -212,6 +212,12 @@ TEST_F(LevelMakingTest, InputDuringTheSearchEndsItAndIsTaken)
         ASSERT_TRUE(runPass());
         EXPECT_EQ(gameState.selection.selectedColumn, 1u) << "the key was taken";
     }
+    // A click ends it too and picks its column in the same pass.
+    injectKey("z");
+    injectMouse(columnMiddle(2), rowMiddle(2), 0, 1);
+    ASSERT_TRUE(runPass());
+    EXPECT_EQ(records().size(), 1u);
+    EXPECT_EQ(gameState.selection.selectedColumn, 2u);
     injectKey("z");
     injectKey("\x1b");
     ASSERT_TRUE(runPass());
