@@ -101,6 +101,13 @@ TEST_F(LevelMakingTest, NewLevelKeyAddsEntersAndRecordsItsProvenOptimum)
     EXPECT_TRUE(hasStar(*p));
     EXPECT_GE(p->optimumMoves, static_cast<std::uint32_t>(defaultLevelKind().minMoves));
     EXPECT_LE(p->optimumMoves, static_cast<std::uint32_t>(defaultLevelKind().maxMoves));
+
+    // The chooser counts it and marks its star.
+    ASSERT_TRUE(replay(Script().key(Tab).idle(2).key("2")));
+    EXPECT_EQ(chooserContent().summaryLine, "1 von 2 gelöst, 1 davon mit Stern");
+    const std::string line = chooserContent().cursorLine;
+    EXPECT_TRUE(line.starts_with("Level 2: gelöst in " + std::to_string(moves) + " Schritten (")) << line;
+    EXPECT_TRUE(line.ends_with("), Optimum " + std::to_string(moves))) << line;
 }
 
 TEST_F(LevelMakingTest, InTheEditorTheKeysMakeNothing)
