@@ -50,7 +50,7 @@ constexpr const char* helpLines[] = {
     "  r, Strg+Y     Zug wiederholen",
     "  h             Hinweis: Säule gewählt, Pfeil aufs Ziel; im Editor: lösbar?",
     "  Bild auf/ab   voriges/nächstes Level, solange die Zeit steht",
-    "  Tab           Levelauswahl: gelöste Level, Sterne, jedes Level",
+    "  Tab           Levelauswahl mit Sternen; Tab, Enter: weiter, wo du warst",
     "  z, t          neues Level (Art: Tab, dann z); t: Level des Tages",
     "  Strg+C/V      Level als Text kopieren / eingefügtes Level spielen",
     "  l             Level neu laden",
