@@ -3,7 +3,9 @@
 #include "play/clipboard.h"
 
 #include "core/level_string.h"
+#include "core/trimmed_text.h"
 #include "gfx/graphics_layer.h"
+#include "play/giving_way.h"
 #include "play/level_entry.h"
 #include "view/notice.h"
 
@@ -11,14 +13,6 @@ namespace {
 
 constexpr std::string_view WhiteSpace = " \t\r\n\f\v";
 constexpr std::string_view Digits = "0123456789";
-
-std::string_view trimWhiteSpace(std::string_view text)
-{
-    const auto first = text.find_first_not_of(WhiteSpace);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(WhiteSpace) - first + 1);
-}
 
 // "Level-", a number and ": ", as export begins its line.
 std::string_view withoutExportPrefix(std::string_view text)
@@ -30,14 +24,14 @@ std::string_view withoutExportPrefix(std::string_view text)
     const auto end = rest.find_first_not_of(Digits);
     if (end == 0 || end == std::string_view::npos || rest.substr(end, 2) != ": ")
         return text;
-    return trimWhiteSpace(rest.substr(end + 2));
+    return trimmed(rest.substr(end + 2), WhiteSpace);
 }
 
 } // namespace
 
 std::optional<LevelString> levelInText(std::string_view text)
 {
-    const std::string_view level = withoutExportPrefix(trimWhiteSpace(text));
+    const std::string_view level = withoutExportPrefix(trimmed(text, WhiteSpace));
     const Board shown = board;
     const bool whole = parseLevelString(level) == 1;
     const LevelString normalForm = formatLevelString();
@@ -56,8 +50,10 @@ void copyLevel()
 void pasteLevel()
 {
     const ClipboardReading reading = readClipboard(clockSeconds() + PasteAnswerLimit);
-    if (reading.answer == ClipboardAnswer::GaveWay)
+    if (reading.answer == ClipboardAnswer::GaveWay) {
+        noteGaveWay();
         return;
+    }
     const std::optional<LevelString> level =
         reading.answer == ClipboardAnswer::Text ? levelInText(reading.text) : std::nullopt;
     if (!level) {

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <thread>
-#include <utility>
 
 #include "core/board.h"
 #include "core/level_string.h"
-#include "gfx/graphics_layer.h"
+#include "play/giving_way.h"
 #include "play/move_history.h"
 #include "play/progress.h"
 #include "view/hint_frame.h"
@@ -29,8 +28,6 @@ SolveLimits limits = [] {
     return l;
 }();
 
-bool gaveWay = false;
-
 } // namespace
 
 const SolveLimits& hintLimits()
@@ -45,20 +42,15 @@ void setHintLimits(const SolveLimits& newLimits)
 
 std::optional<SolveResult> solveUnlessInput(const Board& start)
 {
-    gaveWay = pressWaiting();
-    if (gaveWay)
+    if (giveWayToInput())
         return std::nullopt;
+    bool cut = false;
     SolveLimits yielding = limits;
-    yielding.stopRequested = [] { return gaveWay = pressWaiting(); };
+    yielding.stopRequested = [&cut] { return cut = giveWayToInput(); };
     SolveResult result = solveBoard(start, yielding);
-    if (gaveWay)
+    if (cut)
         return std::nullopt;
     return result;
-}
-
-bool searchGaveWay()
-{
-    return std::exchange(gaveWay, false);
 }
 
 bool showHint()

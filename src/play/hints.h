@@ -15,10 +15,6 @@ void setHintLimits(const SolveLimits& limits);
 // then shows nothing and the loop takes that input next.
 std::optional<SolveResult> solveUnlessInput(const Board& start);
 
-// True once after a search that gave way to input, before or while it ran;
-// that input waits already, and the loop takes it without its pause.
-bool searchGaveWay();
-
 // Key h in play. A solution found (proven shortest or the best one found by
 // the deadline): its first move's source becomes the picked column and its
 // destination gets the green frame. A board proven unsolvable: the dead-end

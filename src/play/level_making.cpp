@@ -13,6 +13,7 @@
 #include "core/board.h"
 #include "generate/daily_seed.h"
 #include "gfx/graphics_layer.h"
+#include "play/giving_way.h"
 #include "play/level_entry.h"
 #include "play/progress.h"
 #include "store/kind_choice.h"
@@ -37,7 +38,7 @@ void makeAndEnter(const LevelKind& kind, std::uint64_t seed)
 {
     const double started = clockSeconds();
     const MadeLevel made = makeLevel(kind, seed, std::max(1u, std::thread::hardware_concurrency()), [started] {
-        if (pressWaiting())
+        if (giveWayToInput())
             return true;
         if (!makingLevelShown() && clockSeconds() - started > ShowMakingAfter) {
             showMakingLevel();

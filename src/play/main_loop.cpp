@@ -4,7 +4,7 @@
 // this, or only drew a clock frame, rests in the layer until input comes or
 // the next clock frame is due, unless a drag is under way, and 10 ms more
 // when a wheel notch woke it, so that a burst makes one step; a pass whose
-// search gave way to input goes straight on to it; any other pass pauses
+// search or clipboard wait gave way to input goes straight on to it; any other pass pauses
 // 10 ms. The rule of play is tryMove in core; this file only maps
 // input to it and to the editor.
 #include "play/main_loop.h"
@@ -13,12 +13,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "core/board.h"
 #include "core/moves.h"
 #include "gfx/graphics_layer.h"
 #include "play/clipboard.h"
 #include "play/editor.h"
+#include "play/giving_way.h"
 #include "play/help.h"
 #include "play/hints.h"
 #include "play/keyboard_play.h"
@@ -61,8 +63,9 @@ bool dragFromBoard = false;
 // noticeCount() at the last valid reading.
 std::uint32_t noticesAtReading = 0;
 // Keys that waited when the next level came after a solved one: they were
-// typed for the level solved.
+// typed for the level solved, whose start layout this is.
 std::size_t keysForSolvedLevel = 0;
+std::string solvedLayout;
 bool loopRests = true;
 
 void requestRedraw()
@@ -311,6 +314,7 @@ void solvedSequence()
     const std::uint32_t moves = gameState.moveCount;
     const std::uint32_t seconds = elapsedWholeSeconds(gameState.startTime);
     showNotice(NoticeForm::Solved, moves, seconds, [&] { recordSolve(moves, seconds); });
+    solvedLayout = gameState.startLayout;
     enterLevel(levelAfter(gameState.currentLevel));
     keysForSolvedLevel = keysWaiting();
 }
@@ -421,7 +425,7 @@ void redrawIfDue()
 // costs one wake-up.
 void endPass(bool idle)
 {
-    if (searchGaveWay())
+    if (workGaveWay())
         return;
     if (!idle || !loopRests) {
         sleepMs(PassPause);
@@ -434,22 +438,22 @@ void endPass(bool idle)
         sleepMs(PassPause);
 }
 
-// The hint and the help panel's keys, which ask about the level on screen.
-bool asksAboutTheLevel(const std::string& key)
-{
-    const int code = static_cast<unsigned char>(key[0]);
-    const auto act = code == NamedKeyPrefix ? actionOf(namedAidKeys, namedCode(key)) : actionOf(aidKeys, code);
-    return act == keyHint || act == openHelp;
-}
-
-// The next key waiting, without those typed for a level solved since.
+// The next key waiting. Of those typed for a level solved since, the hint
+// and the help panel's keys, which ask about the level on screen, are
+// dropped, and Ctrl+C copies the level solved.
 std::string nextKey()
 {
     std::string key = pollKey();
     if (key.empty() || keysForSolvedLevel == 0)
         return key;
     --keysForSolvedLevel;
-    return asksAboutTheLevel(key) ? std::string() : key;
+    const int code = static_cast<unsigned char>(key[0]);
+    const auto act = code == NamedKeyPrefix ? actionOf(namedAidKeys, namedCode(key)) : actionOf(aidKeys, code);
+    if (act == keyCopy && !gameState.editMode && !helpPanelShown() && !levelChooserShown()) {
+        offerClipboard(solvedLayout);
+        return {};
+    }
+    return act == keyHint || act == openHelp ? std::string() : key;
 }
 
 } // namespace

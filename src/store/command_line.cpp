@@ -10,6 +10,7 @@
 
 #include "core/board.h"
 #include "core/level_string.h"
+#include "core/trimmed_text.h"
 #include "store/level_file.h"
 
 namespace {
@@ -20,10 +21,7 @@ const char* const UsageLine =
 // Only the space character counts; tabs stay part of the text.
 std::string_view trimSpaces(std::string_view text)
 {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return trimmed(text, " ");
 }
 
 std::string asciiLower(std::string_view text)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "gfx/graphics_layer.h"
@@ -74,22 +75,26 @@ NoticeText noticeText(NoticeForm form, std::uint32_t count)
 
 } // namespace
 
-void showNotice(NoticeForm form, std::uint32_t moveCount, std::uint32_t elapsedSeconds,
-                const std::function<void()>& meanwhile)
+void drawNoticeBox(std::uint32_t fill, std::string_view title, int titleOffset, std::string_view secondLine)
 {
     const int halfW = static_cast<int>(ScreenWidth / 2);
     const int halfH = static_cast<int>(ScreenHeight / 2);
+    const int b = secondLine.empty() ? 16 : 24;
+    drawLine(halfW - 120, halfH - 16, halfW + 120, halfH + b, fill, LineKindFilled);
+    drawText(halfW - titleOffset, halfH - 4, title, Black);
+    if (!secondLine.empty())
+        drawText(halfW - 108, halfH + 6, secondLine, Black);
+    drawLine(halfW - 119, halfH - 15, halfW + 119, halfH + b - 1, Black, LineKindOutline);
+}
+
+void showNotice(NoticeForm form, std::uint32_t moveCount, std::uint32_t elapsedSeconds,
+                const std::function<void()>& meanwhile)
+{
     const NoticeText text = noticeText(form, moveCount);
     const std::string secondLine =
         form == NoticeForm::Solved ? std::to_string(moveCount) + " Schritte in " + formatElapsed(elapsedSeconds)
                                    : std::string(text.secondLine ? text.secondLine : "");
-    const int b = secondLine.empty() ? 16 : 24;
-
-    drawLine(halfW - 120, halfH - 16, halfW + 120, halfH + b, text.fill, LineKindFilled);
-    drawText(halfW - text.titleOffset, halfH - 4, text.title, Black);
-    if (!secondLine.empty())
-        drawText(halfW - 108, halfH + 6, secondLine, Black);
-    drawLine(halfW - 119, halfH - 15, halfW + 119, halfH + b - 1, Black, LineKindOutline);
+    drawNoticeBox(text.fill, text.title, text.titleOffset, secondLine);
     ++shownCount;
     if (meanwhile) {
         // The rest of the pause in whole milliseconds: on the virtual clock,

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 constexpr int NoticePause = 2000;
 
@@ -23,6 +24,11 @@ enum class NoticeForm {
     VerdictUnsolvable,
     VerdictUnknown,
 };
+
+// The box in the middle of the window: fill, a black frame one pixel
+// inside, the title titleOffset pixels left of the middle and the second
+// line, when given, below it. The frame of a level being made is one too.
+void drawNoticeBox(std::uint32_t fill, std::string_view title, int titleOffset, std::string_view secondLine = {});
 
 // meanwhile runs once the box is painted, inside the pause, which ends when
 // it would have without it (or at once, should meanwhile take longer).

@@ -167,6 +167,7 @@ TEST_F(ClipboardTest, AKeyDuringTheWaitEndsItAndIsTaken)
     const double pressed = clockSeconds();
     ASSERT_TRUE(runPass());
     EXPECT_LT(clockSeconds() - pressed, 0.25);
+    EXPECT_DOUBLE_EQ(clockSeconds(), pressed + 0.2) << "the pass that gave way skips its pause";
     EXPECT_EQ(noticesSince(), 0u);
     ASSERT_TRUE(replay(Script().idle()));
     EXPECT_EQ(gameState.selection.selectedColumn, 2);

@@ -3,6 +3,8 @@
 // typed for a level that was solved meanwhile, and the notches of one quick
 // turn of the wheel. Every case runs through the resting and the polling
 // loop.
+#include <optional>
+
 #include "play/loop_fixture.h"
 
 #include "view/help_panel.h"
@@ -193,6 +195,33 @@ TEST_P(SolvedHintTest, HTypedWhileSolvedLeavesTheNextLevelUnhelped)
     const LevelProgress* next = findProgress(progressBook(), ExtendedExample);
     ASSERT_NE(next, nullptr);
     EXPECT_FALSE(next->fewestMovesWithHint);
+}
+
+// Ctrl+C typed for the level solved copies that level, not the next one.
+TEST_P(SolvedHintTest, CtrlCTypedWhileSolvedCopiesTheSolvedLevel)
+{
+    start({StandardExample, ExtendedExample});
+    ASSERT_TRUE(replay(Script().move(1, 3).move(2, 1).pick(3)));
+    injectAt(clockSeconds() + 1, [] { injectKey("\x03"); });
+    ASSERT_TRUE(replay(Script().moveTo(2).idle(3)));
+    ASSERT_EQ(gameState.currentLevel, 2u);
+    EXPECT_EQ(clipboardContent(), std::optional<std::string>(StandardExample));
+
+    ASSERT_TRUE(replay(Script().key("\x03")));
+    EXPECT_EQ(clipboardContent(), std::optional<std::string>(ExtendedExample));
+}
+
+// Ctrl+V and z do not ask about the level on screen: typed while solved,
+// they act afterwards.
+TEST_P(SolvedHintTest, CtrlVTypedWhileSolvedEntersThePastedLevel)
+{
+    start({StandardExample, ExtendedExample});
+    injectClipboard("211202110");
+    ASSERT_TRUE(replay(Script().move(1, 3).move(2, 1).pick(3)));
+    injectAt(clockSeconds() + 1, [] { injectKey("\x16"); });
+    ASSERT_TRUE(replay(Script().moveTo(2).idle(3)));
+    EXPECT_EQ(gameState.currentLevel, 3u);
+    EXPECT_EQ(gameState.startLayout, "211202110");
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, SolvedHintTest, bothLoops, [](const auto& info) { return loopName(info.param); });

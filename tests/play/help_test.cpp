@@ -56,7 +56,8 @@ TEST(HelpPanelText, NamesEveryInputInGerman)
         all += std::string(line) + "\n";
     for (const char* input : {"Linksklick", "Ziehen", "Rechtsklick", "Mausrad", "1 bis 8", "0, Leertaste",
                               "u, Strg+Z", "r, Strg+Y", "  h ", "Bild auf/ab", "  l ", "  s ", "  e ", "?, F1",
-                              "Escape", "  n ", "  x ", "Säule", "zurück", "nächstes", "schließt"})
+                              "Escape", "  n ", "  x ", "Säule", "zurück", "nächstes", "schließt", "  z, t ",
+                              "Strg+C/V", "Tab, Enter: weiter, wo du warst"})
         EXPECT_NE(all.find(input), std::string::npos) << input;
     for (const char* ascii : {"Saeule", "zurueck", "naechstes", "schliesst", "waehlen"})
         EXPECT_EQ(all.find(ascii), std::string::npos) << ascii;

@@ -101,6 +101,13 @@ TEST_F(LevelMakingTest, NewLevelKeyAddsEntersAndRecordsItsProvenOptimum)
     EXPECT_TRUE(hasStar(*p));
     EXPECT_GE(p->optimumMoves, static_cast<std::uint32_t>(defaultLevelKind().minMoves));
     EXPECT_LE(p->optimumMoves, static_cast<std::uint32_t>(defaultLevelKind().maxMoves));
+
+    // The chooser counts it and marks its star.
+    ASSERT_TRUE(replay(Script().key(Tab).idle(2).key("2")));
+    EXPECT_EQ(chooserContent().summaryLine, "1 von 2 gelöst, 1 davon mit Stern");
+    const std::string line = chooserContent().cursorLine;
+    EXPECT_TRUE(line.starts_with("Level 2: gelöst in " + std::to_string(moves) + " Schritten (")) << line;
+    EXPECT_TRUE(line.ends_with("), Optimum " + std::to_string(moves))) << line;
 }
 
 TEST_F(LevelMakingTest, InTheEditorTheKeysMakeNothing)
@@ -203,13 +210,21 @@ TEST_F(LevelMakingTest, InputDuringTheSearchEndsItAndIsTaken)
         }
         injectKey(c.first);
         injectKey("1");
+        const double before = clockSeconds();
         ASSERT_TRUE(runPass());
+        EXPECT_EQ(clockSeconds(), before) << "the pass that gave way skips its pause";
         EXPECT_EQ(records().size(), 1u);
         EXPECT_EQ(gameState.currentLevel, 1u);
         EXPECT_EQ(gameState.selection.selectedColumn, 0u);
         ASSERT_TRUE(runPass());
         EXPECT_EQ(gameState.selection.selectedColumn, 1u) << "the key was taken";
     }
+    // A click ends it too and picks its column in the same pass.
+    injectKey("z");
+    injectMouse(columnMiddle(2), rowMiddle(2), 0, 1);
+    ASSERT_TRUE(runPass());
+    EXPECT_EQ(records().size(), 1u);
+    EXPECT_EQ(gameState.selection.selectedColumn, 2u);
     injectKey("z");
     injectKey("\x1b");
     ASSERT_TRUE(runPass());

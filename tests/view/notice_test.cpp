@@ -5,6 +5,7 @@
 
 #include "core/level_string.h"
 #include "view/board_view.h"
+#include "view/making_level.h"
 #include "view/notice.h"
 #include "view_fixture.h"
 
@@ -89,6 +90,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, Notice, ::testing::ValuesIn(noticeCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using NoticeTest = ViewTest;
+
+// The frame of a level being made is a one-line notice box that each frame
+// paints over the board until it is hidden.
+TEST_F(NoticeTest, MakingALevelShowsInANoticeBox)
+{
+    parseLevelString("31212022210000");
+    renderFrame();
+    Reference ref(captureScreen());
+    ref.fill(330, 184, 570, 216, 0xFFFFFF);
+    ref.text(390, 196, "NEUES LEVEL ...", 0x000000);
+    ref.outline(331, 185, 569, 215, 0x000000);
+    const Image board = captureScreen();
+
+    showMakingLevel();
+    renderFrame();
+    EXPECT_TRUE(sameFrame(captureScreen(), ref.image()));
+    hideMakingLevel();
+    renderFrame();
+    EXPECT_TRUE(sameFrame(captureScreen(), board));
+}
 
 TEST_F(NoticeTest, KeysPressedBeforeThePauseStayQueued)
 {
