@@ -18,6 +18,7 @@
 
 #include "core/board.h"
 #include "core/level_string.h"
+#include "headless_game.h"
 #include "gfx/graphics_layer.h"
 #include "play/level_entry.h"
 #include "play/main_loop.h"
@@ -71,17 +72,6 @@ private:
     std::filesystem::path dir_;
 };
 
-void startGame()
-{
-    resetGameData();
-    countLevels();
-    enterLevel(1);
-    loadProgress();
-    openHeadlessGameWindow();
-    startMainLoop();
-    runPass();
-}
-
 bool reading()
 {
     return chooserContent().summaryLine.ends_with(" gelesen");
@@ -107,7 +97,7 @@ void tabToFrameOnAMillionRecords(benchmark::State& state)
         state.SkipWithError("cannot set up the level file");
         return;
     }
-    startGame();
+    startHeadlessGame();
     std::vector<double> frame, whole;
     for (auto _ : state) {
         const Clock::time_point typed = Clock::now();
@@ -142,7 +132,7 @@ void escapeWhileReadingTheSparseFile(benchmark::State& state)
     std::vector<double> answers;
     for (auto _ : state) {
         for (int i = 0; i < 20; ++i) {
-            startGame();
+            startHeadlessGame();
             injectKey("\t");
             runPass();
             Clock::time_point typed;

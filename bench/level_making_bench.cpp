@@ -17,6 +17,7 @@
 
 #include "core/board.h"
 #include "gfx/graphics_layer.h"
+#include "headless_game.h"
 #include "play/level_entry.h"
 #include "play/level_making.h"
 #include "play/main_loop_testing.h"
@@ -52,13 +53,7 @@ std::filesystem::path startInScratchFolder()
     const std::filesystem::path dir = mkdtemp(pattern);
     std::filesystem::copy_file(std::string(FARBSTAPEL_SOURCE_DIR) + "/data/levels.dat", dir / LevelFileName);
     std::filesystem::current_path(dir);
-    resetGameData();
-    countLevels();
-    enterLevel(1);
-    loadProgress();
-    openHeadlessGameWindow();
-    startMainLoop();
-    runPass();
+    startHeadlessGame();
     return dir;
 }
 
