@@ -4,7 +4,8 @@
 // and every core (argument 0): median, 99th percentile and maximum, the
 // positions searched, and how many answers were proven, an unproven move,
 // or no hint. The bound at those positions, mean and time of one, beside the
-// classic bound the shipped levels were generated with. Then the heap that
+// classic bound the shipped levels were generated with, over every board
+// and over the Standard ones alone. Then the heap that
 // 10,000 undo steps take, and one undo's time.
 //
 // Every case runs once (the figures are distributions, not a repeated
@@ -134,8 +135,12 @@ void hintFromRandomPositions(benchmark::State& state)
     hintTimes(state, starts.empty() ? starts : randomPositions(starts));
 }
 
-void boundAt(benchmark::State& state, const std::vector<Board>& boards)
+// Arguments: the classic bound (1) or today's (0); every board (0) or the
+// Standard ones alone (1).
+void boundAt(benchmark::State& state, std::vector<Board> boards)
 {
+    if (state.range(1) == 1)
+        std::erase_if(boards, [](const Board& b) { return b.mode != Standard; });
     if (boards.empty()) {
         state.SkipWithError("no shipped levels");
         return;
@@ -152,6 +157,7 @@ void boundAt(benchmark::State& state, const std::vector<Board>& boards)
             sum += boundOf(shapes[i], boards[i]);
     }
     state.counters["classic"] = static_cast<double>(state.range(0));
+    state.counters["boards"] = static_cast<double>(boards.size());
     state.counters["mean_bound"] = sum / static_cast<double>(boards.size());
     state.counters["seconds_per_bound"] = benchmark::Counter(static_cast<double>(boards.size()),
                                                         benchmark::Counter::kIsIterationInvariantRate |
@@ -197,6 +203,6 @@ void undoSteps(benchmark::State& state)
 
 BENCHMARK(hintFromLevelStarts)->Arg(1)->Arg(2)->Arg(8)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(hintFromRandomPositions)->Arg(1)->Arg(2)->Arg(8)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(boundAtLevelStarts)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(boundAtRandomPositions)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(boundAtLevelStarts)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(boundAtRandomPositions)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(undoSteps)->Unit(benchmark::kMicrosecond);

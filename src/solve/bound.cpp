@@ -21,7 +21,8 @@
 // uncoverCost): pieces that need not move for themselves but must, because
 // a piece below them has to reach a target slot. Their moves are neither
 // arrivals nor first departures of M pieces, so they add to both counts
-// above. The shipped levels were generated without this term
+// above. Standard adds the room its destinations offer (see roomShortfall).
+// The shipped levels were generated without these terms
 // (Shape::classicBound).
 #include "solve/bound.h"
 
@@ -239,33 +240,91 @@ int orderCost(DirtyColumn* dirty, int k, unsigned open, int limit, OrderMemo* me
     return total + best[full];
 }
 
+// Standard: room. A piece that moves once lands for good above the pieces
+// of its destination that never move; a column keeping `kept` pieces that
+// need not move takes at most cap - kept such pieces unless some of the
+// kept ones move, one move for each piece beyond. Kept pieces are not in M,
+// so each such move adds to the count. Hence a column whose kept pieces
+// fill it is no destination at all for a single move, and for each class of
+// columns where colours may end (the columns of one goal colour, or those
+// without a goal: disjoint, and no piece may end outside its own class),
+// the pieces of M that must end in it, less the room its columns offer
+// them, need a further move each. Room is offered only by other columns:
+// pieces of one column in the class find none in their own. This counts
+// stranded pieces too, with no regard to order, so only the larger of it
+// and the order's count is added.
+// A class is named by its lowest column; leaving[i][c]: the pieces in
+// column c's M that must end in class i.
+int roomShortfall(const Shape& sh, unsigned classes, const int* room, const std::uint8_t (*leaving)[MaxColumns + 1])
+{
+    int total = 0;
+    for (; classes != 0; classes &= classes - 1) {
+        const int i = std::countr_zero(classes);
+        unsigned cls = 0;
+        for (int p = 1; p < ColourSlots && cls == 0; ++p)
+            if (std::countr_zero(static_cast<unsigned>(sh.allowed[p])) == i)
+                cls = sh.allowed[p];
+        int offered = 0;
+        for (unsigned rest = cls; rest != 0; rest &= rest - 1)
+            offered += room[std::countr_zero(rest)];
+        int pieces = 0, worst = 0;
+        for (int c = 1; c <= sh.n; ++c) {
+            pieces += leaving[i][c];
+            if (cls >> c & 1u)
+                worst = std::max(worst, leaving[i][c] - offered + room[c]);
+        }
+        total += std::max({0, pieces - offered, worst});
+    }
+    return total;
+}
+
 int standardBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
 {
     DirtyColumn dirty[MaxColumns];
     int k = 0;
     int mustMove = 0;
     unsigned clean = 0;
+    int first[MaxColumns + 1] = {};
+    int room[MaxColumns + 1] = {};
+    unsigned full = 0;   // columns whose kept pieces fill them
     for (int c = 1; c <= sh.n; ++c) {
         const unsigned self = 1u << c;
-        int first = 0;
-        for (int s = 1; s <= sh.cap[c] && first == 0; ++s) {
+        int kept = 0;
+        for (int s = 1; s <= sh.cap[c] && first[c] == 0; ++s) {
             const int p = b.piece[c][s] & 15;
             if (p != 0 && (sh.allowed[p] & self) == 0)
-                first = s;
+                first[c] = s;
+            else
+                kept += p != 0;
         }
-        if (first == 0) {
+        room[c] = sh.cap[c] - kept;
+        if (room[c] == 0 && !sh.classicBound)
+            full |= self;
+        if (first[c] == 0)
             clean |= self;
+    }
+    std::uint8_t leaving[MaxColumns + 1][MaxColumns + 1] = {};
+    unsigned classes = 0;
+    for (int c = 1; c <= sh.n; ++c) {
+        if (first[c] == 0)
             continue;
-        }
         DirtyColumn& d = dirty[k++];
         d.column = c;
-        for (int s = first; s <= sh.cap[c]; ++s)
+        for (int s = first[c]; s <= sh.cap[c]; ++s)
             if (const int p = b.piece[c][s] & 15; p != 0) {
                 ++mustMove;
-                d.add(static_cast<std::uint16_t>(sh.allowed[p] & ~self));
+                if (const unsigned cls = sh.allowed[p]; cls != 0) {
+                    classes |= 1u << std::countr_zero(cls);
+                    ++leaving[std::countr_zero(cls)][c];
+                }
+                d.add(static_cast<std::uint16_t>(sh.allowed[p] & ~(1u << c) & ~full));
             }
     }
-    return mustMove + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - mustMove, memo);
+    const int shortfall = sh.classicBound ? 0 : mustMove + roomShortfall(sh, classes, room, leaving);
+    if (shortfall > limit)
+        return shortfall;
+    return std::max(shortfall,
+                    mustMove + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - mustMove, memo));
 }
 
 // Extended, without untargeted slots to fill: when the pieces of colour p

@@ -1,7 +1,8 @@
 // The admissible lower bound the search steers and prunes by: the pieces
 // that must move, the second moves that the order of clearing the dirty
 // columns forces, the arrivals target slots need and, in Extended mode, the
-// pieces in the way of those arrivals. The reasoning that it never
+// pieces in the way of those arrivals; in Standard mode, the second moves
+// that too little room in the destinations forces. The reasoning that it never
 // overestimates is in bound.cpp beside the code; a test holds it to the
 // moves really left at every position of a family of small boards.
 #pragma once
@@ -39,5 +40,6 @@ private:
 // The bound, exact with limit Infinite; else possibly lower, but above
 // `limit` exactly when the exact bound is, which is all a pruning test needs.
 // With sh.classicBound, the bound without its Extended term for the pieces
-// in the way of those a target slot needs.
+// in the way of those a target slot needs, and without its Standard term
+// for room.
 int boundOf(const Shape& sh, const Board& b, int limit = Infinite, OrderMemo* memo = nullptr);

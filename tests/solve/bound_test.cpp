@@ -62,10 +62,54 @@ std::string familyBoard(const FamilyShape& f, LevelRandom& random, int most)
     return text;
 }
 
+// The moves left at position i: as the game judges only after a move, a
+// solved position still needs one; -1 when no solved position is reached.
+int fewestMovesAt(const ReachableGraph& g, const std::vector<int>& left, std::size_t i)
+{
+    int fewest = -1;
+    for (const int j : g.moves[i])
+        if (left[j] >= 0 && (fewest < 0 || left[j] + 1 < fewest))
+            fewest = left[j] + 1;
+    return fewest;
+}
+
+// Standard boards where the room a destination offers counts, each against
+// the bound the shipped levels were made with and the moves really left.
+TEST(Bound, CountsTheRoomDestinationsOffer)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        int classic;
+        int bound;
+    };
+    const Case cases[] = {
+        // Column 3's two 2s stay and fill it, so the 2 on top of column 1
+        // has no destination to land in for good and moves twice.
+        {"a full column is no destination", "302112120000122", 3, 4},
+        // Column 1's two 1s above its 2 find room for one in column 2, the
+        // other column of goal 1; the other moves twice.
+        {"room in the other columns of a class", "313121111100100", 3, 4},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(parseLevelString(c.text), 1) << c.what;
+        const ReachableGraph g = reachableFrom(board);
+        const Shape shape = shapeOf(g.positions[0]);
+        Shape classic = shape;
+        classic.classicBound = true;
+        EXPECT_EQ(boundOf(classic, g.positions[0]), c.classic) << c.what;
+        EXPECT_EQ(boundOf(shape, g.positions[0]), c.bound) << c.what;
+        const int fewest = fewestMovesAt(g, movesToSolved(g), 0);
+        ASSERT_GT(fewest, 0) << c.what;
+        EXPECT_LE(c.bound, fewest) << c.what;
+    }
+}
+
 TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
 {
     LevelRandom random(25);
-    long long positions = 0, tighter = 0, sumBound = 0, sumClassic = 0, sumTruth = 0;
+    long long positions = 0, sumBound = 0, sumClassic = 0, sumTruth = 0;
+    long long tighter[2] = {};   // by mode
     for (const FamilyShape& f : familyShapes())
         for (int round = 0; round < 4; ++round) {
             const std::string text = familyBoard(f, random, f.columns * f.capacity / 2 + 1);
@@ -77,12 +121,7 @@ TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
             classic.classicBound = true;
             int fewestFromStart = -1;
             for (std::size_t i = 0; i < g.positions.size(); ++i) {
-                // As the game judges only after a move, a solved position
-                // still needs one.
-                int fewest = -1;
-                for (const int j : g.moves[i])
-                    if (left[j] >= 0 && (fewest < 0 || left[j] + 1 < fewest))
-                        fewest = left[j] + 1;
+                const int fewest = fewestMovesAt(g, left, i);
                 if (fewest < 0)
                     continue;
                 const Board& position = g.positions[i];
@@ -100,7 +139,7 @@ TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
                 if (i == 0)
                     fewestFromStart = fewest;
                 ++positions;
-                tighter += bound > before;
+                tighter[f.mode == Standard ? 0 : 1] += bound > before;
                 sumBound += bound;
                 sumClassic += before;
                 sumTruth += fewest;
@@ -118,10 +157,12 @@ TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
                 expectSolves(text, r.moves);
             }
         }
-    std::printf("%lld positions, %lld tighter; mean bound %.3f, before %.3f, fewest %.3f\n", positions, tighter,
-                double(sumBound) / positions, double(sumClassic) / positions, double(sumTruth) / positions);
+    std::printf("%lld positions, %lld tighter in Standard, %lld in Extended; mean bound %.3f, before %.3f, fewest %.3f\n",
+                positions, tighter[0], tighter[1], double(sumBound) / positions, double(sumClassic) / positions,
+                double(sumTruth) / positions);
     EXPECT_GE(positions, 10000);
-    EXPECT_GT(tighter, 0);
+    EXPECT_GT(tighter[0], 0);
+    EXPECT_GT(tighter[1], 0);
 }
 
 } // namespace
