@@ -321,8 +321,6 @@ int standardBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
             }
     }
     const int shortfall = sh.classicBound ? 0 : mustMove + roomShortfall(sh, classes, room, leaving);
-    if (shortfall > limit)
-        return shortfall;
     return std::max(shortfall,
                     mustMove + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - mustMove, memo));
 }
