@@ -73,11 +73,11 @@ Outcome bestFirst(Search& s, int weight, std::uint64_t budget, Clock::time_point
     while (!empty()) {
         const std::uint32_t index = open[lowestF].head;
         if (weight == 0)
-            s.lowerBound = std::max(s.lowerBound, nodes[index].g + 1);
+            s.raiseLowerBound(nodes[index].g + 1);
         if (s.states >= limit || s.overBudget() || ((s.states & 63) == 0 && Clock::now() >= until))
             return Outcome::Stopped;
         pop();
-        ++s.states;
+        s.count();
         decodeInto(s.shape, nodes[index].codes, b);
         const int g = nodes[index].g;
         std::vector<LevelMove> solution;
@@ -94,8 +94,7 @@ Outcome bestFirst(Search& s, int weight, std::uint64_t budget, Clock::time_point
             return true;
         });
         if (!solution.empty()) {
-            if (s.best.empty() || solution.size() < s.best.size())
-                s.best = std::move(solution);
+            s.offer(std::move(solution));
             return Outcome::Solved;
         }
     }

@@ -30,7 +30,7 @@ struct Dive {
             ended = true;
         if (ended || path.size() >= MaxDepth)
             return false;
-        ++s.states;
+        s.count();
         struct Option {
             int bound;
             LevelMove move;
@@ -74,7 +74,8 @@ void findFirstSolution(Search& s)
     seen.insert(canonicalKey(s.shape, codesOf(s.shape, s.start)));
     std::vector<LevelMove> path;
     if (Dive{s, seen, path, Clock::now() + half}.run(s.start, true))
-        s.best = std::move(path);
+        s.offer(std::move(path));
     else
-        bestFirst(s, SecondTryWeight, s.limits.maxStates - s.states, Clock::now() + half);
+        bestFirst(s, SecondTryWeight, s.limits.maxStates - std::min(s.limits.maxStates, s.allStates()),
+                  Clock::now() + half);
 }
