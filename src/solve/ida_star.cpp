@@ -26,7 +26,6 @@ namespace {
 
 constexpr int Found = -1;
 constexpr std::uint64_t HelperStateBatch = 64;
-constexpr int MaxMoves = MaxColumns * (MaxColumns - 1);
 
 // What the threads of one iteration share: its threshold, whether it is
 // over, and its first answer.
