@@ -81,9 +81,16 @@ Outcome bestFirst(Search& s, int weight, std::uint64_t budget, Clock::time_point
         decodeInto(s.shape, nodes[index].codes, b);
         const int g = nodes[index].g;
         std::vector<LevelMove> solution;
+        bool cut = false;
         forEachMove(s.shape, b, index == 0 && s.rootSolved, [&](LevelMove m, const Board& child, const Codes& codes) {
             if (judgeBoard(child) == 1) {
                 solution = pathTo(index, m);
+                return false;
+            }
+            // A stop from another thread is not kept waiting for the
+            // bound of every child.
+            if (weight > 0 && s.calledOffNow()) {
+                cut = true;
                 return false;
             }
             if (!seen.insert(canonicalKey(s.shape, codes)))
@@ -97,6 +104,8 @@ Outcome bestFirst(Search& s, int weight, std::uint64_t budget, Clock::time_point
             s.offer(std::move(solution));
             return Outcome::Solved;
         }
+        if (cut)
+            return Outcome::Stopped;
     }
     return Outcome::Exhausted;
 }

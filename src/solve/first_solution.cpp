@@ -49,12 +49,18 @@ struct Dive {
                 solved = true;
                 return false;
             }
+            if (s.calledOffNow()) {
+                ended = true;
+                return false;
+            }
             if (seen.insert(canonicalKey(s.shape, codes)))
                 *last++ = Option{boundOf(s.shape, child), m, child};
             return true;
         });
         if (solved)
             return true;
+        if (ended)
+            return false;
         std::stable_sort(first, last, [](const Option& x, const Option& y) { return x.bound < y.bound; });
         for (const Option* o = first; o != last; ++o) {
             path.push_back(o->move);

@@ -122,6 +122,8 @@ bool Worker::halt()
     return halted_;
 }
 
+// A helper checks the position budget with every batch it counts, so that
+// it keeps to it while the calling thread waits for a core.
 void Worker::count()
 {
     if (index_ == 0) {
@@ -129,6 +131,7 @@ void Worker::count()
     } else if (++uncounted_ == HelperStateBatch) {
         s_.addStates(uncounted_);
         uncounted_ = 0;
+        s_.positionsSpent();
     }
 }
 

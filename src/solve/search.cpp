@@ -27,24 +27,58 @@ bool Search::overBudget()
         stopped = true;
     } else if (caller_ && states % StopPollPositions == 0 && limits.stopRequested && limits.stopRequested()) {
         stopAll("stopped");
-    } else if (allStates() >= limits.maxStates) {
-        stopAll("state budget of " + std::to_string(limits.maxStates) + " reached");
-    } else if ((states & 63) == 0 &&
-               std::chrono::duration<double>(Clock::now() - begun).count() >= limits.maxSeconds) {
-        std::ostringstream budget;
-        budget << "time budget of " << limits.maxSeconds << " s reached";
-        stopAll(budget.str());
+    } else if (positionsSpent()) {
+        stopped = true;
+    } else if ((states & 63) == 0 && timeSpent()) {
+        stopped = true;
+    } else if (caller_ && allStates() + shared_->kept.load(std::memory_order_relaxed) >= limits.maxStates) {
+        stopped = true;
     }
     return stopped;
+}
+
+bool Search::positionsSpent() const
+{
+    if (allStates() < limits.maxStates)
+        return false;
+    stopEveryThread("state budget of " + std::to_string(limits.maxStates) + " reached");
+    return true;
+}
+
+bool Search::timeSpent() const
+{
+    if (std::chrono::duration<double>(Clock::now() - begun).count() < limits.maxSeconds)
+        return false;
+    std::ostringstream budget;
+    budget << "time budget of " << limits.maxSeconds << " s reached";
+    stopEveryThread(budget.str());
+    return true;
+}
+
+void Search::pollStop()
+{
+    if (limits.stopRequested && limits.stopRequested())
+        stopAll("stopped");
+    else if (timeSpent())
+        stopped = true;
+}
+
+void Search::keepForFirstPhases(std::uint64_t positions)
+{
+    shared_->kept.store(positions, std::memory_order_relaxed);
 }
 
 void Search::count()
 {
     ++states;
-    if (caller_)
+    if (caller_) {
         shared_->callerStates.store(states, std::memory_order_relaxed);
-    else
-        shared_->otherStates.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    // Only the first phases' thread takes from what is kept.
+    shared_->otherStates.fetch_add(1, std::memory_order_relaxed);
+    if (const std::uint64_t kept = shared_->kept.load(std::memory_order_relaxed); kept > 0)
+        shared_->kept.store(kept - 1, std::memory_order_relaxed);
 }
 
 std::uint64_t Search::allStates() const
@@ -62,6 +96,11 @@ void Search::gatherStates()
 void Search::stopAll(std::string reason)
 {
     stopped = true;
+    stopEveryThread(std::move(reason));
+}
+
+void Search::stopEveryThread(std::string reason) const
+{
     const std::lock_guard<std::mutex> hold(shared_->mutex);
     if (shared_->stopReason.empty())
         shared_->stopReason = std::move(reason);

@@ -46,9 +46,28 @@ struct Search {
     // The calling thread's, once every other thread is done: their
     // positions counted as its own.
     void gatherStates();
-    // Ends every thread's search at its next position, for a spent budget.
+    // Ends this and every other thread's search at its next position, for
+    // a spent budget.
     void stopAll(std::string reason);
+    // The same from a thread that does not own this Search.
+    void stopEveryThread(std::string reason) const;
+    // From any thread: true, and every thread stopped, once the budget of
+    // positions is spent.
+    bool positionsSpent() const;
+    // The calling thread's, while it waits: its own stop and deadline, as
+    // overBudget polls them.
+    void pollStop();
+    // Positions of the budget kept for the first phases while they run
+    // beside IDA*, so that a small budget still gives them what it would
+    // give them on one thread; they give back what they leave.
+    void keepForFirstPhases(std::uint64_t positions);
+    void releaseKept() { shared_->kept.store(0, std::memory_order_relaxed); }
+    // True when the calling thread's search stopped only to leave the rest
+    // of the budget to the first phases.
+    bool leftToFirstPhases() const { return stopped && !everyoneStopped(); }
     bool everyoneStopped() const { return shared_->over.load(std::memory_order_relaxed); }
+    // Checked between a position's children, where each may cost a bound.
+    bool calledOffNow() const { return everyoneStopped() || calledOff_.load(std::memory_order_relaxed); }
     std::string stopReason() const;
     void callOff() { calledOff_.store(true, std::memory_order_relaxed); }
 
@@ -82,9 +101,12 @@ struct Search {
     bool stopped = false;      // this thread's search is over
 
 private:
+    bool timeSpent() const;
+
     struct Shared {
         std::atomic<std::uint64_t> callerStates{0};
         std::atomic<std::uint64_t> otherStates{0};
+        std::atomic<std::uint64_t> kept{0};
         std::atomic<bool> over{false};
         std::atomic<int> bestLength{NoSolution};
         std::atomic<int> lowerBound{1};

@@ -42,6 +42,12 @@ void SearchThreads::wait(unsigned helper)
     done_.wait(hold, [&] { return !busy_[helper]; });
 }
 
+bool SearchThreads::waitFor(unsigned helper, std::chrono::milliseconds most)
+{
+    std::unique_lock<std::mutex> hold(mutex_);
+    return done_.wait_for(hold, most, [&] { return !busy_[helper]; });
+}
+
 // A helper finishes the task it holds before it looks at ending_, so the
 // destructor never drops a task handed over.
 void SearchThreads::serve(unsigned helper)

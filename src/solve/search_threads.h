@@ -3,6 +3,7 @@
 // at a time, handed to it by the calling thread, and parks between tasks.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -25,6 +26,8 @@ public:
     void start(unsigned helper, std::function<void()> task);
     bool idle(unsigned helper);
     void wait(unsigned helper);
+    // Waits at most `most`; true when the helper is idle.
+    bool waitFor(unsigned helper, std::chrono::milliseconds most);
 
 private:
     void serve(unsigned helper);

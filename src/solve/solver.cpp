@@ -16,6 +16,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 #include "core/moves.h"
@@ -98,15 +99,13 @@ SolveResult inTurn(Search& s)
 void firstPhases(Search& f)
 {
     const Outcome breadth = bestFirst(f, 0, std::min(f.limits.breadthFirstStates, f.limits.maxStates));
-    if (breadth == Outcome::Exhausted)
+    Outcome weighted = Outcome::Stopped;
+    if (breadth == Outcome::Stopped && !f.stopped)
+        weighted = bestFirst(f, BestFirstWeight, WeightedStates);
+    f.releaseKept();
+    if (breadth == Outcome::Exhausted || weighted == Outcome::Exhausted)
         f.proveUnsolvable(everyPositionSearched(f));
-    if (breadth != Outcome::Stopped || f.stopped)
-        return;
-    if (bestFirst(f, BestFirstWeight, WeightedStates) == Outcome::Exhausted) {
-        f.proveUnsolvable(everyPositionSearched(f));
-        return;
-    }
-    if (!f.hasSolution() && f.limits.firstSolutionSeconds > 0)
+    else if (breadth == Outcome::Stopped && !f.stopped && !f.hasSolution() && f.limits.firstSolutionSeconds > 0)
         findFirstSolution(f);
 }
 
@@ -116,11 +115,20 @@ SolveResult sideBySide(Search& s, unsigned threads)
     const unsigned firstHelper = helpers.helpers() - 1;
     Search first(s, Search::OtherThread{});
     const bool firstPhasesRun = s.limits.breadthFirstStates > 0;
-    if (firstPhasesRun)
+    if (firstPhasesRun) {
+        s.keepForFirstPhases(std::min(s.limits.breadthFirstStates + WeightedStates, s.limits.maxStates));
         helpers.start(firstHelper, [&first] { firstPhases(first); });
+    }
     const Outcome outcome = idaStar(s, &helpers, idaStarEnd(s));
     if (firstPhasesRun) {
-        first.callOff();
+        // IDA* stopped only to leave the rest of a small budget to them:
+        // they go on, and this thread still watches the stop and the clock.
+        if (s.leftToFirstPhases()) {
+            while (!helpers.waitFor(firstHelper, std::chrono::milliseconds(1)))
+                s.pollStop();
+        } else {
+            first.callOff();
+        }
         helpers.wait(firstHelper);
     }
     s.gatherStates();
@@ -129,6 +137,8 @@ SolveResult sideBySide(Search& s, unsigned threads)
     // Found by the first phases just as the budget ran out.
     if (s.bestLength() <= s.lowerBound())
         return s.finish(SolveStatus::Optimal, "");
+    if (s.stopped && s.stopReason().empty())
+        return s.finish(SolveStatus::Unproven, "search budget spent (" + std::to_string(s.states) + " states)");
     return afterIdaStar(s, outcome);
 }
 
