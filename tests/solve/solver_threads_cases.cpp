@@ -93,17 +93,25 @@ TEST(Threads, OneThreadSearchesTheSameWayEveryTime)
 const std::string Level39 =
     "01851122334352605223344526211533425060102054455651526355556611243446566112133445520603012040600";
 
+// Untimed, on several threads, with IDA* alone or the first phases beside
+// it; the first-solution phase runs until a limit ends it.
+SolveLimits onManyThreads(std::uint64_t breadthFirstStates)
+{
+    SolveLimits limits;
+    limits.breadthFirstStates = breadthFirstStates;
+    limits.firstSolutionSeconds = 1e9;
+    limits.maxSeconds = 1e9;
+    limits.threads = ManyThreads;
+    return limits;
+}
+
 // The stop comes while IDA* and, beside it, the first phases still search;
 // the polls counted are the calling thread's, every StopPollPositions of
 // its positions.
 TEST(Threads, StopPolledOnlyByTheCallingThread)
 {
     for (const std::uint64_t breadthFirstStates : {std::uint64_t{0}, FirstPhases}) {
-        SolveLimits limits;
-        limits.breadthFirstStates = breadthFirstStates;
-        limits.firstSolutionSeconds = 1e9;
-        limits.maxSeconds = 1e9;
-        limits.threads = ManyThreads;
+        SolveLimits limits = onManyThreads(breadthFirstStates);
         int polls = 0;
         bool otherThread = false;
         const std::thread::id caller = std::this_thread::get_id();
@@ -125,12 +133,8 @@ TEST(Threads, PositionBudgetEndsEveryThread)
 {
     constexpr std::uint64_t Budget = 3'000;
     for (const std::uint64_t breadthFirstStates : {std::uint64_t{0}, FirstPhases}) {
-        SolveLimits limits;
-        limits.breadthFirstStates = breadthFirstStates;
-        limits.firstSolutionSeconds = 1e9;
-        limits.maxSeconds = 1e9;
+        SolveLimits limits = onManyThreads(breadthFirstStates);
         limits.maxStates = Budget;
-        limits.threads = ManyThreads;
         const SolveResult r = solveBoard(boardOf(Level39), limits);
         EXPECT_EQ(r.status, SolveStatus::Unproven) << breadthFirstStates;
         // Spent by IDA* and the first phases, or by the last breadth-first
