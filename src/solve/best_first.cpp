@@ -73,17 +73,24 @@ Outcome bestFirst(Search& s, int weight, std::uint64_t budget, Clock::time_point
     while (!empty()) {
         const std::uint32_t index = open[lowestF].head;
         if (weight == 0)
-            s.lowerBound = std::max(s.lowerBound, nodes[index].g + 1);
+            s.raiseLowerBound(nodes[index].g + 1);
         if (s.states >= limit || s.overBudget() || ((s.states & 63) == 0 && Clock::now() >= until))
             return Outcome::Stopped;
         pop();
-        ++s.states;
+        s.count();
         decodeInto(s.shape, nodes[index].codes, b);
         const int g = nodes[index].g;
         std::vector<LevelMove> solution;
+        bool cut = false;
         forEachMove(s.shape, b, index == 0 && s.rootSolved, [&](LevelMove m, const Board& child, const Codes& codes) {
             if (judgeBoard(child) == 1) {
                 solution = pathTo(index, m);
+                return false;
+            }
+            // A stop from another thread is not kept waiting for the
+            // bound of every child.
+            if (weight > 0 && s.calledOffNow()) {
+                cut = true;
                 return false;
             }
             if (!seen.insert(canonicalKey(s.shape, codes)))
@@ -94,10 +101,11 @@ Outcome bestFirst(Search& s, int weight, std::uint64_t budget, Clock::time_point
             return true;
         });
         if (!solution.empty()) {
-            if (s.best.empty() || solution.size() < s.best.size())
-                s.best = std::move(solution);
+            s.offer(std::move(solution));
             return Outcome::Solved;
         }
+        if (cut)
+            return Outcome::Stopped;
     }
     return Outcome::Exhausted;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "solve/bound.h"
+#include "solve/pool.h"
 #include "solve/search.h"
 #include "solve/successors.h"
 #include "solve/tables.h"
@@ -17,11 +18,19 @@ constexpr int SecondTryWeight = 2;
 // Depth first, the child of smallest bound first, never into a position
 // met before: no shortest solution, but mostly some solution soon, where
 // best-first search spreads out over the many positions of equal bound.
+// Its children are kept MaxMoves to a depth, on storage made once.
 struct Dive {
+    struct Option {
+        int bound;
+        LevelMove move;
+        Board child;
+    };
+
     Search& s;
     KeySet& seen;
     std::vector<LevelMove>& path;
     Clock::time_point until;
+    MappedArray<Option> options{static_cast<std::size_t>(MaxDepth) * MaxMoves};
     bool ended = false;
 
     bool run(const Board& b, bool root)
@@ -30,13 +39,9 @@ struct Dive {
             ended = true;
         if (ended || path.size() >= MaxDepth)
             return false;
-        ++s.states;
-        struct Option {
-            int bound;
-            LevelMove move;
-            Board child;
-        };
-        std::vector<Option> options;
+        s.count();
+        Option* const first = &options[path.size() * MaxMoves];
+        Option* last = first;
         bool solved = false;
         forEachMove(s.shape, b, root && s.rootSolved, [&](LevelMove m, const Board& child, const Codes& codes) {
             if (judgeBoard(child) == 1) {
@@ -44,17 +49,22 @@ struct Dive {
                 solved = true;
                 return false;
             }
+            if (s.calledOffNow()) {
+                ended = true;
+                return false;
+            }
             if (seen.insert(canonicalKey(s.shape, codes)))
-                options.push_back(Option{boundOf(s.shape, child), m, child});
+                *last++ = Option{boundOf(s.shape, child), m, child};
             return true;
         });
         if (solved)
             return true;
-        std::stable_sort(options.begin(), options.end(),
-                         [](const Option& x, const Option& y) { return x.bound < y.bound; });
-        for (const Option& o : options) {
-            path.push_back(o.move);
-            if (run(o.child, false))
+        if (ended)
+            return false;
+        std::stable_sort(first, last, [](const Option& x, const Option& y) { return x.bound < y.bound; });
+        for (const Option* o = first; o != last; ++o) {
+            path.push_back(o->move);
+            if (run(o->child, false))
                 return true;
             path.pop_back();
             if (ended)
@@ -73,8 +83,10 @@ void findFirstSolution(Search& s)
     KeySet seen(s.shape.words);
     seen.insert(canonicalKey(s.shape, codesOf(s.shape, s.start)));
     std::vector<LevelMove> path;
+    path.reserve(MaxDepth + 1);
     if (Dive{s, seen, path, Clock::now() + half}.run(s.start, true))
-        s.best = std::move(path);
+        s.offer(std::move(path));
     else
-        bestFirst(s, SecondTryWeight, s.limits.maxStates - s.states, Clock::now() + half);
+        bestFirst(s, SecondTryWeight, s.limits.maxStates - std::min(s.limits.maxStates, s.allStates()),
+                  Clock::now() + half);
 }

@@ -6,16 +6,19 @@
 // its own order among children of equal bound, and all share the table:
 // what one thread has exhausted the others skip. The threshold is a proven
 // lower bound, so a solution any thread finds under it is a shortest one,
-// and the first thread to exhaust it proves the next. Only the calling
-// thread watches the budget; it ends the others' iteration through a flag.
+// and the first thread to exhaust it proves the next. The helpers are the
+// solve's own threads, kept from one iteration to the next; a helper still
+// busy with the first phases joins at the iteration after it is done. Only
+// the calling thread watches the budget; it ends the others' iteration
+// through a flag, and a stop from anywhere ends every thread at once.
 #include <algorithm>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "solve/bound.h"
 #include "solve/pool.h"
 #include "solve/search.h"
+#include "solve/search_threads.h"
 #include "solve/successors.h"
 #include "solve/tables.h"
 
@@ -23,11 +26,11 @@ namespace {
 
 constexpr int Found = -1;
 constexpr std::uint64_t HelperStateBatch = 64;
-constexpr int MaxMoves = MaxColumns * (MaxColumns - 1);
 
-// What the threads of one iteration share: whether it is over, and its
-// first answer.
+// What the threads of one iteration share: its threshold, whether it is
+// over, and its first answer.
 struct Iteration {
+    int threshold = 0;
     std::atomic<bool> over{false};
     std::mutex mutex;
     bool answered = false;
@@ -61,12 +64,13 @@ public:
     }
 
     // One iteration; the answer, unless cut short, goes to `it`.
-    void iterate(int threshold, Iteration& it)
+    void iterate(Iteration& it)
     {
         it_ = &it;
         halted_ = false;
-        const int r = depthFirst(0, 0, threshold);
-        s_.helperStates.fetch_add(uncounted_, std::memory_order_relaxed);
+        const int r = depthFirst(0, 0, it.threshold);
+        if (uncounted_ > 0)
+            s_.addStates(uncounted_);
         uncounted_ = 0;
         if (r == Found || !halted_)
             it.answer(r, best_);
@@ -105,24 +109,29 @@ private:
     OrderMemo memo_;
 };
 
+// A solution found beside IDA* that meets the proven bound ends the
+// iteration too: it is a shortest one.
 bool Worker::halt()
 {
     if (!halted_ && index_ == 0) {
-        if (s_.allStates() >= end_)
+        if (s_.allStates() >= end_ && !s_.hasSolution())
             ended_ = true;
-        halted_ = ended_ || s_.overBudget();
+        halted_ = ended_ || s_.overBudget() || s_.bestLength() <= s_.lowerBound();
     }
-    halted_ = halted_ || it_->over.load(std::memory_order_relaxed);
+    halted_ = halted_ || it_->over.load(std::memory_order_relaxed) || s_.everyoneStopped();
     return halted_;
 }
 
+// A helper checks the position budget with every batch it counts, so that
+// it keeps to it while the calling thread waits for a core.
 void Worker::count()
 {
     if (index_ == 0) {
-        ++s_.states;
+        s_.count();
     } else if (++uncounted_ == HelperStateBatch) {
-        s_.helperStates.fetch_add(uncounted_, std::memory_order_relaxed);
+        s_.addStates(uncounted_);
         uncounted_ = 0;
+        s_.positionsSpent();
     }
 }
 
@@ -199,61 +208,72 @@ int Worker::depthFirst(int depth, int g, int threshold)
 
 class IdaStar {
 public:
-    IdaStar(Search& s, std::uint64_t stateEnd) : s_(s), end_(stateEnd) {}
+    IdaStar(Search& s, SearchThreads* threads, std::uint64_t stateEnd) : s_(s), threads_(threads), end_(stateEnd) {}
 
     Outcome run();
 
 private:
-    // One threshold on every thread; the answer of the first to finish.
+    // One threshold on every thread free for it; the answer of the first
+    // to finish.
     int iterate(int threshold);
 
     Search& s_;
+    SearchThreads* threads_;
     std::uint64_t end_;
     std::unique_ptr<BoundTable> table_;
     std::vector<std::unique_ptr<Worker>> workers_;
+    std::vector<char> taking_; // which helpers search the iteration
 };
 
 int IdaStar::iterate(int threshold)
 {
     Iteration it;
+    it.threshold = threshold;
     it.solution.reserve(MaxDepth + 1);
-    std::vector<std::thread> helpers;
-    for (std::size_t w = 1; w < workers_.size(); ++w)
-        helpers.emplace_back([&, w] { workers_[w]->iterate(threshold, it); });
-    workers_[0]->iterate(threshold, it);
-    for (std::thread& t : helpers)
-        t.join();
+    for (unsigned h = 0; h + 1 < workers_.size(); ++h) {
+        taking_[h] = threads_->idle(h);
+        if (taking_[h])
+            threads_->start(h, [w = workers_[h + 1].get(), at = &it] { w->iterate(*at); });
+    }
+    workers_[0]->iterate(it);
+    for (unsigned h = 0; h + 1 < workers_.size(); ++h)
+        if (taking_[h])
+            threads_->wait(h);
     if (it.next == Found)
-        s_.best = it.solution;
+        s_.offer(it.solution);
     return it.answered ? it.next : Infinite;
 }
 
 Outcome IdaStar::run()
 {
-    int threshold = std::max({1, s_.lowerBound, boundOf(s_.shape, s_.start)});
+    int threshold = std::max({1, s_.lowerBound(), boundOf(s_.shape, s_.start)});
     for (;;) {
-        s_.lowerBound = std::max(s_.lowerBound, threshold);
-        if (!s_.best.empty() && static_cast<int>(s_.best.size()) <= s_.lowerBound)
+        // A breadth-first search beside it may have proven more.
+        threshold = std::max(threshold, s_.lowerBound());
+        s_.raiseLowerBound(threshold);
+        if (s_.bestLength() <= s_.lowerBound())
             return Outcome::Solved;
         if (s_.stopped)
             return Outcome::Stopped;
         if (threshold >= MaxDepth) {
-            s_.stopped = true;
-            s_.stopReason = "more than " + std::to_string(MaxDepth) + " moves";
+            s_.stopAll("more than " + std::to_string(MaxDepth) + " moves");
             return Outcome::Stopped;
         }
         // Made only now: a search stopped before this point needs no table.
         if (!table_) {
-            const unsigned threads = std::max(1u, s_.limits.threads);
+            const unsigned helpers = threads_ ? threads_->helpers() : 0;
             table_ = std::make_unique<BoundTable>(s_.shape.words, s_.limits.maxStates, true);
-            for (unsigned w = 0; w < threads; ++w)
+            for (unsigned w = 0; w <= helpers; ++w)
                 workers_.push_back(std::make_unique<Worker>(s_, *table_, w, end_));
+            taking_.assign(helpers, 0);
         } else {
             table_->growIfFull();
         }
         const int r = iterate(threshold);
-        if (r == Found)
+        if (r == Found || s_.bestLength() <= s_.lowerBound())
             return Outcome::Solved;
+        // A helper may have seen a stop that worker 0 had not seen yet.
+        s_.stopped = s_.stopped || s_.everyoneStopped();
         const bool halted = s_.stopped || workers_[0]->ended();
         if (r == Infinite && !halted)
             return Outcome::Exhausted;
@@ -265,9 +285,7 @@ Outcome IdaStar::run()
 
 } // namespace
 
-Outcome idaStar(Search& s, std::uint64_t stateEnd)
+Outcome idaStar(Search& s, SearchThreads* threads, std::uint64_t stateEnd)
 {
-    const Outcome outcome = IdaStar(s, stateEnd).run();
-    s.states += s.helperStates.exchange(0);
-    return outcome;
+    return IdaStar(s, threads, stateEnd).run();
 }

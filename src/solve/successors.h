@@ -6,6 +6,9 @@
 #include "core/moves.h"
 #include "solve/position.h"
 
+// The most moves a position can have.
+constexpr int MaxMoves = MaxColumns * (MaxColumns - 1);
+
 inline bool columnEmpty(const Shape& sh, const Board& b, int c)
 {
     for (int s = 1; s <= sh.cap[c]; ++s)

@@ -1,15 +1,20 @@
-// The solver's IDA* on several threads against one thread: the same status
-// and optimum on a table of positions, one of them unsolvable, with every
-// solution replayed; a caller's stop, polled only from the calling thread,
-// ends the other threads too; and the bound table, written and read by
-// several threads at once without locks, never gives a key another key's
-// bound. Run under ThreadSanitizer as well.
+// The solver on several threads against one thread: the same status,
+// optimum and lower bound on a table of positions, with IDA* alone and with
+// the first phases beside it, with every solution replayed; a caller's
+// stop, polled only from the calling thread, and a spent budget end every
+// thread; the helper threads of a solve run what they are handed; and the
+// bound table, written and read by several threads at once without locks,
+// never gives a key another key's bound. Run under ThreadSanitizer as well.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "solve/search.h"
+#include "solve/search_threads.h"
 #include "solve/solver.h"
 #include "solve/solver_replay.h"
 #include "solve/tables.h"
@@ -23,14 +28,23 @@ struct ThreadCase {
     const char* text;
     std::uint64_t breadthFirstStates; // 0: IDA* from the start
     std::uint64_t maxStates;
+    double firstSolutionSeconds;
 };
 
+const std::uint64_t FirstPhases = SolveLimits{}.breadthFirstStates;
+
 const ThreadCase ThreadCases[] = {
-    {"Extended, 16 moves", "014311223040322314310331441324303040200", 0, 20'000'000},
-    {"Standard, 7 columns, 25 moves", "714142002425514343311444442505453100012302532", 0, 20'000'000},
-    // IDA* runs out of its half of the budget, and the last breadth-first
-    // search proves that the 2 never reaches column 2.
-    {"unsolvable after IDA*", "511202015205332334435454", 10, 2'000},
+    {"Extended, 16 moves", "014311223040322314310331441324303040200", 0, 20'000'000, 0},
+    {"Standard, 7 columns, 25 moves", "714142002425514343311444442505453100012302532", 0, 20'000'000, 0},
+    // On one thread IDA* runs out of its half of the budget, and the last
+    // breadth-first search proves that the 2 never reaches column 2.
+    {"unsolvable after IDA*", "511202015205332334435454", 10, 2'000, 0},
+    // The first phases beside IDA*: their breadth-first search proves the
+    // answer, or their solution meets the bound IDA* proves.
+    {"solved breadth first", "31212022210000", FirstPhases, 20'000'000, 0},
+    {"unsolvable breadth first", "21120201", FirstPhases, 20'000'000, 0},
+    {"Extended, first phases beside IDA*", "014311223040322314310331441324303040200", FirstPhases, 20'000'000, 0},
+    {"Standard, as for a hint", "714142002425514343311444442505453100012302532", FirstPhases, 20'000'000, 0.35},
 };
 
 void PrintTo(const ThreadCase& c, std::ostream* os)
@@ -47,6 +61,7 @@ TEST_P(Threads, SameOptimumAsOneThread)
     limits.breadthFirstStates = c.breadthFirstStates;
     limits.maxStates = c.maxStates;
     limits.maxSeconds = 1e9;
+    limits.firstSolutionSeconds = c.firstSolutionSeconds;
     const SolveResult one = solveBoard(boardOf(c.text), limits);
     limits.threads = ManyThreads;
     const SolveResult many = solveBoard(boardOf(c.text), limits);
@@ -75,26 +90,117 @@ TEST(Threads, OneThreadSearchesTheSameWayEveryTime)
     EXPECT_EQ(again.states, first.states);
 }
 
-TEST(Threads, StopPolledOnlyByTheCallingThread)
+const std::string Level39 =
+    "01851122334352605223344526211533425060102054455651526355556611243446566112133445520603012040600";
+
+// Untimed, on several threads, with IDA* alone or the first phases beside
+// it; the first-solution phase runs until a limit ends it.
+SolveLimits onManyThreads(std::uint64_t breadthFirstStates)
 {
-    const std::string level39 =
-        "01851122334352605223344526211533425060102054455651526355556611243446566112133445520603012040600";
     SolveLimits limits;
-    limits.breadthFirstStates = 0;
+    limits.breadthFirstStates = breadthFirstStates;
+    limits.firstSolutionSeconds = 1e9;
     limits.maxSeconds = 1e9;
     limits.threads = ManyThreads;
-    int polls = 0;
-    bool otherThread = false;
-    const std::thread::id caller = std::this_thread::get_id();
-    limits.stopRequested = [&] {
-        otherThread = otherThread || std::this_thread::get_id() != caller;
-        return ++polls > 3;
-    };
-    const SolveResult r = solveBoard(boardOf(level39), limits);
-    EXPECT_EQ(r.status, SolveStatus::Unproven);
-    EXPECT_EQ(r.reason, "stopped");
-    EXPECT_EQ(polls, 4);
-    EXPECT_FALSE(otherThread);
+    return limits;
+}
+
+// The stop comes while IDA* and, beside it, the first phases still search;
+// the polls counted are the calling thread's, every StopPollPositions of
+// its positions.
+TEST(Threads, StopPolledOnlyByTheCallingThread)
+{
+    for (const std::uint64_t breadthFirstStates : {std::uint64_t{0}, FirstPhases}) {
+        SolveLimits limits = onManyThreads(breadthFirstStates);
+        int polls = 0;
+        bool otherThread = false;
+        const std::thread::id caller = std::this_thread::get_id();
+        limits.stopRequested = [&] {
+            otherThread = otherThread || std::this_thread::get_id() != caller;
+            return ++polls > 3;
+        };
+        const SolveResult r = solveBoard(boardOf(Level39), limits);
+        EXPECT_EQ(r.status, SolveStatus::Unproven) << breadthFirstStates;
+        EXPECT_EQ(r.reason, "stopped");
+        EXPECT_EQ(polls, 4);
+        EXPECT_FALSE(otherThread);
+    }
+}
+
+// Every thread counts into one budget and stops when it is spent; each of
+// IDA*'s helpers may hold back one batch of its count until it stops.
+TEST(Threads, PositionBudgetEndsEveryThread)
+{
+    constexpr std::uint64_t Budget = 3'000;
+    for (const std::uint64_t breadthFirstStates : {std::uint64_t{0}, FirstPhases}) {
+        SolveLimits limits = onManyThreads(breadthFirstStates);
+        limits.maxStates = Budget;
+        const SolveResult r = solveBoard(boardOf(Level39), limits);
+        EXPECT_EQ(r.status, SolveStatus::Unproven) << breadthFirstStates;
+        // Spent by IDA* and the first phases, or by the last breadth-first
+        // search that IDA* leaves half of it to.
+        EXPECT_NE(r.reason.find("budget"), std::string::npos) << r.reason;
+        EXPECT_GE(r.states, Budget);
+        EXPECT_LT(r.states, Budget + ManyThreads * 64);
+        if (!r.moves.empty())
+            expectSolves(Level39, r.moves);
+    }
+}
+
+// A stop recorded by one thread's search is seen by every other of the
+// same solve; calling off another thread's search leaves the caller's.
+TEST(Threads, StopReachesEverySearchOfTheSolve)
+{
+    SolveLimits limits;
+    limits.maxSeconds = 1e9;
+    Search caller(boardOf(Level39), limits);
+    Search first(caller, Search::OtherThread{});
+    Search second(caller, Search::OtherThread{});
+    first.callOff();
+    EXPECT_TRUE(first.overBudget());
+    EXPECT_FALSE(second.overBudget());
+    EXPECT_FALSE(caller.overBudget());
+    std::thread([&] { second.stopAll("ended on a helper"); }).join();
+    EXPECT_TRUE(caller.overBudget());
+    EXPECT_EQ(caller.stopReason(), "ended on a helper");
+}
+
+// Each helper runs what it is handed, one task at a time, on the same
+// thread from task to task; the destructor waits for a task still running.
+TEST(Threads, HelperThreadsRunTheirTasks)
+{
+    constexpr unsigned Helpers = 3;
+    constexpr int Rounds = 50;
+    std::vector<std::thread::id> seen(Helpers);
+    std::vector<int> runs(Helpers, 0);
+    std::vector<int> sameThread(Helpers, 0);
+    std::atomic<int> late{0};
+    {
+        SearchThreads threads(Helpers);
+        ASSERT_EQ(threads.helpers(), Helpers);
+        for (int round = 0; round < Rounds; ++round) {
+            for (unsigned h = 0; h < Helpers; ++h) {
+                EXPECT_TRUE(threads.idle(h));
+                threads.start(h, [&, h] {
+                    sameThread[h] += round == 0 || seen[h] == std::this_thread::get_id();
+                    seen[h] = std::this_thread::get_id();
+                    ++runs[h];
+                });
+            }
+            for (unsigned h = 0; h < Helpers; ++h)
+                threads.wait(h);
+        }
+        threads.start(0, [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ++late;
+        });
+    }
+    EXPECT_EQ(late.load(), 1);
+    for (unsigned h = 0; h < Helpers; ++h) {
+        EXPECT_EQ(runs[h], Rounds) << "helper " << h;
+        EXPECT_EQ(sameThread[h], Rounds) << "helper " << h;
+        EXPECT_NE(seen[h], std::this_thread::get_id());
+    }
 }
 
 // Few buckets and many keys, so that the threads race for the same entries
