@@ -11,6 +11,8 @@
 // busy with the first phases joins at the iteration after it is done. Only
 // the calling thread watches the budget; it ends the others' iteration
 // through a flag, and a stop from anywhere ends every thread at once.
+#include <malloc.h>
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -211,6 +213,10 @@ public:
     IdaStar(Search& s, SearchThreads* threads, std::uint64_t stateEnd) : s_(s), threads_(threads), end_(stateEnd) {}
 
     Outcome run();
+    // Gives the table and the workers' storage back to the system on a
+    // parked thread: with many threads, unmapping costs the caller
+    // milliseconds.
+    void releaseLater();
 
 private:
     // One threshold on every thread free for it; the answer of the first
@@ -242,6 +248,19 @@ int IdaStar::iterate(int threshold)
     if (it.next == Found)
         s_.offer(it.solution);
     return it.answered ? it.next : Infinite;
+}
+
+void IdaStar::releaseLater()
+{
+    struct Memory {
+        std::unique_ptr<BoundTable> table;
+        std::vector<std::unique_ptr<Worker>> workers;
+    };
+    auto* memory = new Memory{std::move(table_), std::move(workers_)};
+    runParked([memory] {
+        delete memory;
+        malloc_trim(0);
+    });
 }
 
 Outcome IdaStar::run()
@@ -287,5 +306,9 @@ Outcome IdaStar::run()
 
 Outcome idaStar(Search& s, SearchThreads* threads, std::uint64_t stateEnd)
 {
-    return IdaStar(s, threads, stateEnd).run();
+    IdaStar search(s, threads, stateEnd);
+    const Outcome outcome = search.run();
+    if (threads)
+        search.releaseLater();
+    return outcome;
 }

@@ -1,24 +1,25 @@
-// The helper threads of one solve, made once and kept until it ends, so that
-// no phase waits for threads to be made or joined: each helper runs one task
-// at a time, handed to it by the calling thread, and parks between tasks.
+// The helper threads of one solve. The threads themselves belong to the
+// process: made when a solve first needs them, parked between solves and
+// lent to one solve at a time, so that no solve waits for threads to be
+// made or joined. Each helper runs one task at a time, handed to it by the
+// calling thread.
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 #include <vector>
 
 class SearchThreads {
 public:
+    // Borrows `helpers` parked threads, making those the process lacks.
     explicit SearchThreads(unsigned helpers);
-    // Waits for every helper's task, then ends the threads.
+    // Waits for every helper's task, then parks the threads again.
     ~SearchThreads();
     SearchThreads(const SearchThreads&) = delete;
     SearchThreads& operator=(const SearchThreads&) = delete;
 
-    unsigned helpers() const { return static_cast<unsigned>(threads_.size()); }
+    unsigned helpers() const { return static_cast<unsigned>(lent_.size()); }
 
     // Hands `task` to an idle helper and returns at once. Tasks should hold
     // at most two pointers, so that handing one over takes nothing from the
@@ -29,14 +30,12 @@ public:
     // Waits at most `most`; true when the helper is idle.
     bool waitFor(unsigned helper, std::chrono::milliseconds most);
 
-private:
-    void serve(unsigned helper);
+    struct Helper;
 
-    std::mutex mutex_;
-    std::vector<std::condition_variable> handed_; // one a helper: a task, or the end
-    std::condition_variable done_;                // a task finished
-    std::vector<std::function<void()>> tasks_;
-    std::vector<char> busy_;
-    bool ending_ = false;
-    std::vector<std::thread> threads_;
+private:
+    std::vector<Helper*> lent_;
 };
+
+// Runs `task` on a parked thread, which parks again when it is done: for
+// work the caller need not wait for, such as giving a search's memory back.
+void runParked(std::function<void()> task);

@@ -7,11 +7,14 @@
 // never gives a key another key's bound. Run under ThreadSanitizer as well.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "solve/search.h"
 #include "solve/search_threads.h"
@@ -201,6 +204,40 @@ TEST(Threads, HelperThreadsRunTheirTasks)
         EXPECT_EQ(sameThread[h], Rounds) << "helper " << h;
         EXPECT_NE(seen[h], std::this_thread::get_id());
     }
+}
+
+// A solve after the first makes no threads (the system's thread ids,
+// unlike std::thread::id, are not soon given again): it borrows those parked
+// before, and a lease never lends one thread twice. A task run parked runs.
+TEST(Threads, LaterSolvesBorrowTheParkedThreads)
+{
+    constexpr unsigned Helpers = 3;
+    auto idsOfALease = [] {
+        std::vector<pid_t> ids(Helpers);
+        SearchThreads threads(Helpers);
+        for (unsigned h = 0; h < Helpers; ++h)
+            threads.start(h, [&ids, h] { ids[h] = gettid(); });
+        return ids; // the destructor waits for the tasks
+    };
+    // A thread that gave back an earlier test's memory may park between
+    // two leases and be lent next; with no such thread left, two leases in
+    // a row get the same threads.
+    bool same = false;
+    for (int tries = 0; tries < 20 && !same; ++tries) {
+        std::vector<pid_t> first = idsOfALease();
+        std::vector<pid_t> second = idsOfALease();
+        std::sort(first.begin(), first.end());
+        std::sort(second.begin(), second.end());
+        EXPECT_EQ(std::adjacent_find(first.begin(), first.end()), first.end());
+        same = first == second;
+    }
+    EXPECT_TRUE(same);
+
+    std::atomic<bool> ran{false};
+    runParked([&ran] { ran = true; });
+    for (int wait = 0; wait < 30'000 && !ran; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(ran);
 }
 
 // Few buckets and many keys, so that the threads race for the same entries
