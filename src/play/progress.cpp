@@ -124,15 +124,6 @@ void finishProgress()
              std::to_string(pending.size()) + (pending.size() == 1 ? " level" : " levels") + " not saved");
 }
 
-std::string formatSolveTime(std::uint32_t seconds)
-{
-    const auto twoDigits = [](std::uint32_t n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
-    const std::string secondsPart = ":" + twoDigits(seconds % 60);
-    if (seconds < 3600)
-        return std::to_string(seconds / 60) + secondsPart;
-    return std::to_string(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60) + secondsPart;
-}
-
 const SolveLimits& optimumLimits()
 {
     return limits;

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <utility>
 
+#include "core/game_text.h"
 #include "gfx/graphics_layer.h"
 #include "view/game_window.h"
-#include "view/status_bar.h"
 
 namespace {
 
@@ -34,9 +34,13 @@ NoticeText centred(std::uint32_t fill, std::string title, const char* secondLine
     return {fill, std::move(title), offset, secondLine};
 }
 
-std::string steps(std::uint32_t count)
+// Upper case of the ASCII words that go into a title.
+std::string upperCase(std::string text)
 {
-    return std::to_string(count) + (count == 1 ? " SCHRITT" : " SCHRITTE");
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
 }
 
 NoticeText noticeText(NoticeForm form, std::uint32_t count)
@@ -63,7 +67,7 @@ NoticeText noticeText(NoticeForm form, std::uint32_t count)
     case NoticeForm::NoLevel:
         return centred(0xFFFFFF, "KEIN LEVEL");
     case NoticeForm::VerdictSolvable:
-        return centred(0xFFFFFF, "LOESBAR: " + steps(count));
+        return centred(0xFFFFFF, "LOESBAR: " + upperCase(stepCount(count)));
     case NoticeForm::VerdictAtMost:
         return centred(0xFFFFFF, "LOESBAR IN HOECHSTENS " + std::to_string(count));
     case NoticeForm::VerdictUnsolvable:
