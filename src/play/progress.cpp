@@ -93,12 +93,12 @@ void recordSolve(std::uint32_t moves, std::uint32_t seconds)
     // A solve in the editor is of a board being edited, not of the level.
     if (!kept || gameState.editMode)
         return;
-    LevelProgress solve = solveRecord(moves, seconds, hintUsed);
+    LevelProgress solve = progressOfSolve(moves, seconds, hintUsed);
     const LevelProgress* known = findProgress(book, gameState.startLayout);
     const bool proven = known && known->optimum == Optimum::Proven;
     const auto noted = provenOptima.find(gameState.startLayout);
     if (!proven && noted != provenOptima.end())
-        solve = solveRecord(moves, seconds, hintUsed, Optimum::Proven, noted->second);
+        solve = progressOfSolve(moves, seconds, hintUsed, Optimum::Proven, noted->second);
     else if (!proven)
         searchOptimum(solve);
     keep(solve);
