@@ -75,8 +75,8 @@ std::string progressText(const std::vector<std::string>& forms)
 {
     ProgressBook book;
     for (std::size_t i = 0; i < forms.size(); i += 2)
-        book.levels[forms[i]] = solveRecord(20 + static_cast<std::uint32_t>(i % 7), 65, i % 8 == 0,
-                                            i % 4 == 0 ? Optimum::Proven : Optimum::AtMost, 20);
+        book.levels[forms[i]] = progressOfSolve(20 + static_cast<std::uint32_t>(i % 7), 65, i % 8 == 0,
+                                                i % 4 == 0 ? Optimum::Proven : Optimum::AtMost, 20);
     return formatProgress(book);
 }
 
@@ -150,7 +150,7 @@ std::string fullProgress()
     const std::vector<std::string> forms = generatedForms();
     ProgressBook book;
     for (const std::string& form : forms)
-        book.levels[form] = solveRecord(21, 65, false, Optimum::Proven, 21);
+        book.levels[form] = progressOfSolve(21, 65, false, Optimum::Proven, 21);
     return formatProgress(book);
 }
 
@@ -165,7 +165,7 @@ std::string progressOfSize(std::int64_t bytes)
     std::string text = header;
     for (std::uint32_t i = 0;; ++i) {
         ProgressBook one;
-        one.levels[std::to_string(100'000'000 + i)] = solveRecord(21 + i % 5, 65, i % 8 == 0, Optimum::Proven, 21);
+        one.levels[std::to_string(100'000'000 + i)] = progressOfSolve(21 + i % 5, 65, i % 8 == 0, Optimum::Proven, 21);
         const std::string line = formatProgress(one).substr(header.size());
         if (static_cast<std::int64_t>(text.size() + line.size()) > bytes)
             return text;
@@ -198,7 +198,7 @@ void progressSave(benchmark::State& state)
     write(ProgressFileName, text);
     const std::string layout = readProgressFile().book.levels.begin()->first;
     const auto save = [&layout] {
-        ProgressLevels records{{layout, solveRecord(30, 99, false)}};
+        ProgressLevels records{{layout, progressOfSolve(30, 99, false)}};
         benchmark::DoNotOptimize(recordProgress(records));
     };
     for (auto _ : state)

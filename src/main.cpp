@@ -3,8 +3,7 @@
 // Start reading here. The program counts the levels in "levels.dat", then
 // either runs one console command (store/command_line) and prints its line,
 // or puts level 1 on the board and runs the game (play/main_loop) until
-// Escape. Layers: core (rule of play), store (level file and commands),
-// gfx (window, drawing, input), view (what is painted), play (controls).
+// Escape. docs/architecture.md says what each folder of src/ holds.
 #include <csignal>
 #include <cstdio>
 

@@ -8,15 +8,15 @@
 
 #include "core/board.h"
 
-// Moves the top piece of column `from` into the slot above the topmost piece
-// of column `to`. Returns false, changing nothing, when the move is refused.
-// A move from an empty column is made (it copies an empty slot).
 // The slots a move takes its piece from and puts it into: the topmost
 // occupied slot (slot 1 when the column is empty), and the slot just above
 // the topmost piece (slot 1 when there is none; holes below stay empty).
 int sourceSlot(const Board& b, std::uint8_t from);
 int destinationSlot(const Board& b, std::uint8_t to);
 
+// Moves the top piece of column `from` into the slot above the topmost piece
+// of column `to`. Returns false, changing nothing, when the move is refused.
+// A move from an empty column is made (it copies an empty slot).
 bool moveTopPiece(Board& b, std::uint8_t from, std::uint8_t to);
 
 // 1 when solved by the test of b.mode, else -1 (always -1 for other modes).

@@ -51,6 +51,11 @@ void openHeadlessScreen(int width, int height);
 void closeScreen();
 
 void drawLine(int x1, int y1, int x2, int y2, std::uint32_t colour, int kind);
+// A filled box, both corners included.
+inline void fillBox(int x1, int y1, int x2, int y2, std::uint32_t colour)
+{
+    drawLine(x1, y1, x2, y2, colour, LineKindFilled);
+}
 // UTF-8 text in the built-in font, 8 pixels per code point (font8x8.h).
 void drawText(int x, int y, std::string_view text, std::uint32_t colour);
 void blendImage(int x, int y, const Image& image);

@@ -9,6 +9,10 @@ void newLevel();
 // saved never goes over a record that another process stored meanwhile.
 bool saveBoard();
 void toggleBoardMode();
+// The wheel's signed step d: rolled down increases what is picked, rolled up
+// decreases it; only the sign counts.
+constexpr int WheelRolledUp = 1;
+constexpr int WheelRolledDown = -1;
 void editorWheelStep(int d);
 
 // A click on row `row` of column `column` of an Extended board picks that

@@ -2,24 +2,16 @@
 #include "play/help.h"
 
 #include "core/board.h"
+#include "core/game_text.h"
 #include "core/level_string.h"
 #include "play/hints.h"
 #include "play/level_entry.h"
 #include "play/progress.h"
 #include "view/help_panel.h"
 
-namespace {
-
-std::string steps(std::size_t count)
-{
-    return std::to_string(count) + (count == 1 ? " Schritt" : " Schritte");
-}
-
-} // namespace
-
 std::string fewestMovesLine(const SolveResult& result)
 {
-    const std::string moves = steps(result.moves.size());
+    const std::string moves = stepCount(result.moves.size());
     if (result.status == SolveStatus::Optimal)
         return "Beste Lösung: " + moves;
     if (result.status == SolveStatus::Unsolvable)
@@ -33,7 +25,7 @@ std::string playerBestLine(const LevelProgress* progress)
 {
     if (!progress || progress->solves == 0)
         return "";
-    return "Deine Bestleistung: " + steps(progress->fewestMoves) + " (" +
+    return "Deine Bestleistung: " + stepCount(progress->fewestMoves) + " (" +
            formatSolveTime(progress->fewestMovesSeconds) + ")";
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/board.h"
+#include "core/game_text.h"
 #include "play/level_entry.h"
 #include "play/level_making.h"
 #include "play/progress.h"
@@ -71,8 +72,7 @@ std::string cursorLine(std::uint32_t level)
         return name + "nicht lösbar";
     if (!p || p->solves == 0)
         return name + "noch nicht gelöst";
-    std::string line = name + "gelöst in " + std::to_string(p->fewestMoves) +
-                       (p->fewestMoves == 1 ? " Schritt (" : " Schritten (") +
+    std::string line = name + "gelöst in " + stepCount(p->fewestMoves, StepsCase::Dative) + " (" +
                        formatSolveTime(p->fewestMovesSeconds) + ")";
     if (p->optimum == Optimum::Proven)
         line += ", Optimum " + std::to_string(p->optimumMoves);

@@ -1,5 +1,6 @@
-// Entering a level, in the order the game has always done it: counters and
-// pick first, then the board, then what depends on it.
+// Entering a level: counters and pick first, then the board, then what is
+// taken from the new board (its start layout) or belonged to the old one
+// (history, hint, help).
 #include "play/level_entry.h"
 
 #include <algorithm>

@@ -276,15 +276,16 @@ void clearRow()
     gameState.selection.targetLayerPicked = 0;
 }
 
-// The column under (x, y), 0 for none; the hit test without its pick.
+// The column under (x, y), 0 for none, leaving the selection as it is.
 std::uint8_t columnAt(int x, int y)
 {
     const int column = boardCellAt(x, y).column;
     return column > board.columnCount ? 0 : static_cast<std::uint8_t>(column);
 }
 
-// The column under (x, y), 0 for none, and the picked row as a side effect.
-std::uint8_t hitTest(int x, int y)
+// Picks the row under (x, y) into the selection (none off the board) and
+// gives the column, 0 for none; the caller picks or moves with it.
+std::uint8_t pickRowAt(int x, int y)
 {
     const std::uint8_t clickedColumn = columnAt(x, y);
     if (clickedColumn == 0) {
@@ -321,7 +322,7 @@ void solvedSequence()
 
 void pressButton(int x, int y, int buttons)
 {
-    const std::uint8_t clickedColumn = hitTest(x, y);
+    const std::uint8_t clickedColumn = pickRowAt(x, y);
     if (buttons == LeftButton) {
         gameState.selection.selectedColumn = clickedColumn;
     } else if (playMove(gameState.selection.selectedColumn, clickedColumn) == 1) {
@@ -401,7 +402,7 @@ bool applyMouse()
         if (levelChooserShown())
             chooserWheelStep(rolledUp);
         else if (gameState.editMode)
-            editorWheelStep(rolledUp ? 1 : -1);
+            editorWheelStep(rolledUp ? WheelRolledUp : WheelRolledDown);
         else
             playWheelStep(rolledUp);
     }

@@ -93,12 +93,12 @@ void recordSolve(std::uint32_t moves, std::uint32_t seconds)
     // A solve in the editor is of a board being edited, not of the level.
     if (!kept || gameState.editMode)
         return;
-    LevelProgress solve = solveRecord(moves, seconds, hintUsed);
+    LevelProgress solve = progressOfSolve(moves, seconds, hintUsed);
     const LevelProgress* known = findProgress(book, gameState.startLayout);
     const bool proven = known && known->optimum == Optimum::Proven;
     const auto noted = provenOptima.find(gameState.startLayout);
     if (!proven && noted != provenOptima.end())
-        solve = solveRecord(moves, seconds, hintUsed, Optimum::Proven, noted->second);
+        solve = progressOfSolve(moves, seconds, hintUsed, Optimum::Proven, noted->second);
     else if (!proven)
         searchOptimum(solve);
     keep(solve);
@@ -122,15 +122,6 @@ void finishProgress()
     if (!pending.empty())
         warn("farbstapel: " + std::string(ProgressFileName) + ": the game ends with the solves of " +
              std::to_string(pending.size()) + (pending.size() == 1 ? " level" : " levels") + " not saved");
-}
-
-std::string formatSolveTime(std::uint32_t seconds)
-{
-    const auto twoDigits = [](std::uint32_t n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
-    const std::string secondsPart = ":" + twoDigits(seconds % 60);
-    if (seconds < 3600)
-        return std::to_string(seconds / 60) + secondsPart;
-    return std::to_string(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60) + secondsPart;
 }
 
 const SolveLimits& optimumLimits()

@@ -42,9 +42,6 @@ void recordUnsolvableStart();
 // that fails too, one line on standard error says how many levels lost them.
 void finishProgress();
 
-// Whole seconds as m:ss, or h:mm:ss from an hour on.
-std::string formatSolveTime(std::uint32_t seconds);
-
 // 1500 ms by default, within the notice's 2000; tests and benchmarks set their own.
 const SolveLimits& optimumLimits();
 void setOptimumLimits(const SolveLimits& limits);

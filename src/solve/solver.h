@@ -1,17 +1,8 @@
 // The level solver: the fewest moves that solve a board under the game's own
 // move rule (moveTopPiece) and solved test (judgeBoard), judged after every
 // counted move as tryMove does, so a board solved at the start still needs
-// one move.
-//
-// Small levels are searched breadth first until their whole reachable space
-// is known, which also proves a level unsolvable. Larger ones go to IDA*
-// with an admissible bound and a transposition table of proven lower bounds;
-// a weighted best-first search supplies an upper bound and, when the budget
-// runs out, the best solution known. A caller that needs some solution soon
-// (the hint) may give a first-solution phase time before IDA* starts. When
-// no solution is known halfway through the budget, the rest goes to
-// breadth-first search again, which can still prove a mid-sized level
-// unsolvable.
+// one move. How its phases find and prove the fewest moves: README.md in
+// this folder.
 #pragma once
 
 #include <cstdint>

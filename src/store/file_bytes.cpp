@@ -1,3 +1,6 @@
+// Writing a whole buffer from a file's current position (tiles, the progress
+// file's new copy and journal, the kind chosen last), through the retrying
+// transfer that moves the level file's records too.
 #include "store/file_bytes.h"
 
 #include <unistd.h>

@@ -91,7 +91,7 @@ void appendLevel(std::string& out, std::string_view layout, const LevelProgress&
     LevelProgress rest = p;
     rest.solves = p.solves - 1;
     appendLine(out, layout, rest);
-    LevelProgress unhinted = solveRecord(p.unhintedMoves, p.unhintedSeconds, false, p.optimum, p.optimumMoves);
+    LevelProgress unhinted = progressOfSolve(p.unhintedMoves, p.unhintedSeconds, false, p.optimum, p.optimumMoves);
     // Never below the other line's, so that the two merge to the same fastest
     // time even from a file whose times disagree.
     unhinted.fastestSeconds = std::max(p.unhintedSeconds, p.fastestSeconds);
@@ -306,9 +306,9 @@ std::optional<std::string> checkFile(const struct stat& st)
     return std::nullopt;
 }
 
-// The file's bytes, or the warning that keeps progress from being used. A
-// missing file reads as empty, found false.
-std::optional<std::string> readBytes(const std::string& path, std::string& bytes, bool& found)
+// Reads the file into bytes; gives the warning that keeps progress from
+// being used, if any. A missing file reads as empty, found false.
+std::optional<std::string> faultReadingFile(const std::string& path, std::string& bytes, bool& found)
 {
     bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | OpenFlags);
@@ -421,7 +421,7 @@ std::optional<std::string> compact(const Paths& paths, const ProgressLevels& rec
 {
     std::string bytes;
     bool found = false;
-    if (std::optional<std::string> fault = readBytes(paths.file, bytes, found))
+    if (std::optional<std::string> fault = faultReadingFile(paths.file, bytes, found))
         return fault;
     struct stat like {};
     if (found && ::stat(paths.file.c_str(), &like) != 0)
@@ -432,7 +432,7 @@ std::optional<std::string> compact(const Paths& paths, const ProgressLevels& rec
     if (found) {
         std::string journal;
         bool journalFound = false;
-        if (std::optional<std::string> fault = readBytes(paths.journal, journal, journalFound))
+        if (std::optional<std::string> fault = faultReadingFile(paths.journal, journal, journalFound))
             return "the journal: " + *fault;
         mergeJournal(journal, book.mark, book.levels);
     }
@@ -553,8 +553,8 @@ std::optional<std::string> appendRecords(const Paths& paths, const ProgressLevel
 
 } // namespace
 
-LevelProgress solveRecord(std::uint32_t moves, std::uint32_t seconds, bool withHint, Optimum optimum,
-                          std::uint32_t optimumMoves)
+LevelProgress progressOfSolve(std::uint32_t moves, std::uint32_t seconds, bool withHint, Optimum optimum,
+                              std::uint32_t optimumMoves)
 {
     LevelProgress solve{.fewestMoves = moves, .fewestMovesSeconds = seconds, .fastestSeconds = seconds, .solves = 1,
                         .fewestMovesWithHint = withHint, .optimum = optimum, .optimumMoves = optimumMoves};
@@ -687,7 +687,7 @@ ProgressRead readProgressFile(const std::string& path)
     bool found = false;
     std::optional<std::string> fault = resolvePaths(path, paths);
     if (!fault)
-        fault = readBytes(paths.file, bytes, found);
+        fault = faultReadingFile(paths.file, bytes, found);
     if (fault) {
         read.warning = warningLine(path, *fault + "; progress is not kept this run");
         return read;
@@ -702,7 +702,7 @@ ProgressRead readProgressFile(const std::string& path)
     if (!found)
         return read;
     std::string journal;
-    if (const std::optional<std::string> journalFault = readBytes(paths.journal, journal, found)) {
+    if (const std::optional<std::string> journalFault = faultReadingFile(paths.journal, journal, found)) {
         read = ProgressRead{};
         read.warning = warningLine(paths.journal, *journalFault + "; progress is not kept this run");
         return read;

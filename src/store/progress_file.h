@@ -66,8 +66,8 @@ struct LevelProgress {
 };
 
 // One solve: moves, whole seconds and the hint mark, with the optimum known.
-LevelProgress solveRecord(std::uint32_t moves, std::uint32_t seconds, bool withHint, Optimum optimum = Optimum::Unknown,
-                          std::uint32_t optimumMoves = 0);
+LevelProgress progressOfSolve(std::uint32_t moves, std::uint32_t seconds, bool withHint,
+                              Optimum optimum = Optimum::Unknown, std::uint32_t optimumMoves = 0);
 
 // The start layout proven unsolvable, a record of no solves.
 LevelProgress unsolvableRecord();

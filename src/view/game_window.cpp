@@ -46,8 +46,9 @@ void loadTileSet()
         loadTile(overlayPieceTile(k), "a" + digits + ".bmp");
         loadTile(targetTile(k), "c" + digits + ".bmp");
     }
-    for (int k = 1; k <= 3; ++k)
-        loadTile(24 + k, "b" + std::to_string(k) + ".bmp");
+    loadTile(baseTile, "b1.bmp");
+    loadTile(emptySlotTile, "b2.bmp");
+    loadTile(topTile, "b3.bmp");
 }
 
 bool openGameWindow()

@@ -115,7 +115,7 @@ void drawHelpPanel()
     const int halfW = static_cast<int>(ScreenWidth / 2);
     const int x1 = halfW - HalfWidth, x2 = halfW + HalfWidth;
     const int bottom = helpPanelBottom(board.mode);
-    drawLine(x1, Top, x2, bottom, PanelFill, LineKindFilled);
+    fillBox(x1, Top, x2, bottom, PanelFill);
     int y = Top + Margin;
     auto line = [&](std::string_view text) {
         drawText(x1 + Margin, y, text, Black);

@@ -36,11 +36,10 @@ void drawHintArrow(int column)
     const int top = slotY(board.capacity[column] + 1) - ArrowGap - ArrowRowCount + 1;
     for (int row = -1; row <= ArrowRowCount; ++row) {
         const int w = std::max({arrowHalfWidth(row - 1), arrowHalfWidth(row), arrowHalfWidth(row + 1)}) + 1;
-        drawLine(middle - w, top + row, middle + w, top + row, HintArrowOutline, LineKindFilled);
+        fillBox(middle - w, top + row, middle + w, top + row, HintArrowOutline);
     }
     for (int row = 0; row < ArrowRowCount; ++row)
-        drawLine(middle - ArrowRows[row], top + row, middle + ArrowRows[row], top + row, HintArrowFill,
-                 LineKindFilled);
+        fillBox(middle - ArrowRows[row], top + row, middle + ArrowRows[row], top + row, HintArrowFill);
 }
 
 } // namespace

@@ -55,7 +55,7 @@ void drawCell(std::uint32_t level, int x, int y)
     const bool unsolvable = mark & MarkUnsolvable;
     const std::uint32_t ink = star ? Black : White;
     const std::uint32_t fill = star ? StarFill : solved ? SolvedFill : unsolvable ? UnsolvableFill : UnsolvedFill;
-    drawLine(x, y, x + CellW - 1, y + CellH - 1, fill, LineKindFilled);
+    fillBox(x, y, x + CellW - 1, y + CellH - 1, fill);
     const std::string number = std::to_string(level);
     drawText(x + (CellW - GlyphSize * static_cast<int>(number.size())) / 2, y + 3, number, ink);
     if (!(mark & MarkUnread))
@@ -149,7 +149,7 @@ void drawLevelChooser()
 {
     if (!shown)
         return;
-    drawLine(0, 0, static_cast<int>(ScreenWidth) - 1, static_cast<int>(ScreenHeight) - 1, Ground, LineKindFilled);
+    fillBox(0, 0, static_cast<int>(ScreenWidth) - 1, static_cast<int>(ScreenHeight) - 1, Ground);
     const std::uint32_t levels = content.levels;
     const std::uint32_t first = firstOnPage();
     const std::uint32_t pages = levels == 0 ? 1 : (levels - 1) / LevelsPerPage + 1;

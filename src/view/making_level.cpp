@@ -3,7 +3,6 @@
 #include "view/making_level.h"
 
 #include <cstdint>
-#include <string_view>
 
 #include "view/notice.h"
 
@@ -34,5 +33,5 @@ void drawMakingLevel()
 {
     if (!shown)
         return;
-    drawNoticeBox(Fill, MakingLevelTitle, 4 * static_cast<int>(std::string_view(MakingLevelTitle).size()));
+    drawNoticeBox(Fill, MakingLevelTitle, centredTitleOffset(MakingLevelTitle));
 }

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <utility>
 
+#include "core/game_text.h"
 #include "gfx/graphics_layer.h"
 #include "view/game_window.h"
-#include "view/status_bar.h"
 
 namespace {
 
@@ -23,44 +23,51 @@ std::uint32_t shownCount = 0;
 struct NoticeText {
     std::uint32_t fill;
     std::string title;
-    int titleOffset; // left of the centre; 48 centres a 12-character title
+    int titleOffset; // left of the centre
     const char* secondLine = nullptr;
 };
 
-// The added notices look like the others: an upper-case ASCII title,
-// centred on its 8-pixel characters.
+// Every title is upper-case ASCII, centred on its 8-pixel characters.
 NoticeText centred(std::uint32_t fill, std::string title, const char* secondLine = nullptr)
 {
-    const int offset = 4 * static_cast<int>(title.size());
+    const int offset = centredTitleOffset(title);
     return {fill, std::move(title), offset, secondLine};
 }
 
-std::string steps(std::uint32_t count)
+// Upper case of the ASCII words that go into a title.
+std::string upperCase(std::string text)
 {
-    return std::to_string(count) + (count == 1 ? " SCHRITT" : " SCHRITTE");
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
 }
 
 NoticeText noticeText(NoticeForm form, std::uint32_t count)
 {
     switch (form) {
     case NoticeForm::Saved:
-        return {0x00FF00, "GESPEICHERT!", 48};
+        return centred(0x00FF00, "GESPEICHERT!");
     case NoticeForm::NotSaved:
         return centred(0xFF0000, "NICHT GESPEICHERT!");
-    case NoticeForm::Reloaded:
-        return {0xFFFFFF, "   GELADEN!", 48};
+    case NoticeForm::Reloaded: {
+        // The title starts where the saved one does; its spaces move the word right.
+        NoticeText reloaded = centred(0xFFFFFF, "   GELADEN!");
+        reloaded.titleOffset = noticeText(NoticeForm::Saved, 0).titleOffset;
+        return reloaded;
+    }
     case NoticeForm::DeadEnd:
         return centred(WarningFill, "SACKGASSE!", "Taste u: Zug zurueck");
     case NoticeForm::Unsolvable:
         return centred(WarningFill, "NICHT LOESBAR!", "Taste e: Level bearbeiten");
     case NoticeForm::NoHint:
-        return {0xFFFFFF, "KEIN HINWEIS", 48};
+        return centred(0xFFFFFF, "KEIN HINWEIS");
     case NoticeForm::NothingKept:
         return centred(WarningFill, "OHNE SPEICHERN", "Fortschritt geht verloren");
     case NoticeForm::NoLevel:
         return centred(0xFFFFFF, "KEIN LEVEL");
     case NoticeForm::VerdictSolvable:
-        return centred(0xFFFFFF, "LOESBAR: " + steps(count));
+        return centred(0xFFFFFF, "LOESBAR: " + upperCase(stepCount(count)));
     case NoticeForm::VerdictAtMost:
         return centred(0xFFFFFF, "LOESBAR IN HOECHSTENS " + std::to_string(count));
     case NoticeForm::VerdictUnsolvable:
@@ -70,10 +77,15 @@ NoticeText noticeText(NoticeForm form, std::uint32_t count)
     case NoticeForm::Solved:
         break;
     }
-    return {0xFFFFFF, "GRATULATION!", 48};
+    return centred(0xFFFFFF, "GRATULATION!");
 }
 
 } // namespace
+
+int centredTitleOffset(std::string_view title)
+{
+    return 4 * static_cast<int>(title.size());
+}
 
 void drawNoticeBox(std::uint32_t fill, std::string_view title, int titleOffset, std::string_view secondLine)
 {

@@ -25,6 +25,9 @@ enum class NoticeForm {
     VerdictUnknown,
 };
 
+// How far left of the middle a title starts to stand centred.
+int centredTitleOffset(std::string_view title);
+
 // The box in the middle of the window: fill, a black frame one pixel
 // inside, the title titleOffset pixels left of the middle and the second
 // line, when given, below it. The frame of a level being made is one too.

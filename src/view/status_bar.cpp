@@ -1,11 +1,12 @@
 // The status bar at the foot of the window (level, moves, clock), the editor
-// banner with the picked slot's box and tooltip, and the clock text.
+// banner with the picked slot's box and tooltip, and the clock's seconds.
 #include "view/status_bar.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/board.h"
+#include "core/game_text.h"
 #include "gfx/graphics_layer.h"
 #include "view/board_geometry.h"
 #include "view/game_window.h"
@@ -19,14 +20,6 @@ constexpr std::uint32_t SlotBoxColour = 0xFFFF00;
 
 // The field cursor moves this far per character; a glyph is only 8 wide.
 constexpr int FieldPitch = 10;
-
-std::string twoDigits(std::uint32_t value)
-{
-    std::string digits = std::to_string(value);
-    if (value < 10)
-        digits.insert(digits.begin(), '0');
-    return digits;
-}
 
 // A label, then the number right-aligned in width characters while it fits.
 std::string paddedField(const char* label, std::uint32_t value, std::size_t width)
@@ -43,12 +36,6 @@ std::string timeField()
 }
 
 } // namespace
-
-std::string formatElapsed(std::uint32_t seconds)
-{
-    const std::uint32_t rest = seconds % 3600;
-    return twoDigits(seconds / 3600) + ":" + twoDigits(rest / 60) + ":" + twoDigits(rest % 60);
-}
 
 // The difference is wrapped modulo 2^32 as a signed whole number would be, so
 // a clock set back behind startTime gives a very large count. fmod is exact on

@@ -1,10 +1,7 @@
-// Status bar, editor overlay and the clock text.
+// Status bar, editor overlay and the seconds the clock shows.
 #pragma once
 
 #include <cstdint>
-#include <string>
-
-std::string formatElapsed(std::uint32_t seconds);
 
 // clockSeconds() - startTime to the nearest whole second, halves to even,
 // taken as an unsigned 32-bit count.

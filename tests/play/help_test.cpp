@@ -144,7 +144,7 @@ TEST_F(HelpTest, PlayerBestForALevelSolvedBefore)
 
 TEST(PlayerBestLine, ShowsTheFewestMovesAndTheirTime)
 {
-    const LevelProgress solved = solveRecord(7, 3725, true);
+    const LevelProgress solved = progressOfSolve(7, 3725, true);
     const LevelProgress never;
     EXPECT_EQ(playerBestLine(&solved), "Deine Bestleistung: 7 Schritte (1:02:05)");
     EXPECT_EQ(playerBestLine(&never), "");

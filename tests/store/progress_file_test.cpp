@@ -68,7 +68,7 @@ protected:
         struct stat before {};
         EXPECT_EQ(::stat(path.c_str(), &before), 0);
         for (int solves = 1; solves <= 100; ++solves) {
-            record(OtherLayout, solveRecord(4, 3, false));
+            record(OtherLayout, progressOfSolve(4, 3, false));
             struct stat now {};
             EXPECT_EQ(::stat(path.c_str(), &now), 0);
             if (now.st_ino != before.st_ino)
@@ -91,8 +91,8 @@ TEST_F(ProgressFileTest, MissingFileIsNoProgressYet)
 
 TEST_F(ProgressFileTest, RoundTripThroughTheFile)
 {
-    record(Layout, solveRecord(23, 65, true, Optimum::Proven, 21));
-    record(OtherLayout, solveRecord(4, 3, false, Optimum::AtMost, 4));
+    record(Layout, progressOfSolve(23, 65, true, Optimum::Proven, 21));
+    record(OtherLayout, progressOfSolve(4, 3, false, Optimum::AtMost, 4));
     EXPECT_EQ(storedProgress(),
               "farbstapel progress 1\n"
               "211202110 moves=4 time=3 fastest=3 solves=1 hint=no optimum=atmost:4\n"
@@ -122,24 +122,24 @@ TEST_F(ProgressFileTest, SolvesMergeIntoTheBest)
         // most 22; a worse solve without a hint goes on a line of its own.
         std::string line;
     } cases[] = {
-        {"a worse solve keeps the best, only the time is faster", solveRecord(30, 40, false),
+        {"a worse solve keeps the best, only the time is faster", progressOfSolve(30, 40, false),
          "moves=23 time=65 fastest=40 solves=1 hint=yes optimum=atmost:22\n"
          "31212022210000 moves=30 time=40 fastest=40 solves=1 hint=no optimum=atmost:22"},
-        {"a better solve replaces it", solveRecord(21, 90, false, Optimum::Proven, 21),
+        {"a better solve replaces it", progressOfSolve(21, 90, false, Optimum::Proven, 21),
          "moves=21 time=90 fastest=65 solves=2 hint=no optimum=proven:21"},
-        {"as few moves without a hint replace it", solveRecord(23, 99, false),
+        {"as few moves without a hint replace it", progressOfSolve(23, 99, false),
          "moves=23 time=99 fastest=65 solves=2 hint=no optimum=atmost:22"},
-        {"a higher bound is no better", solveRecord(25, 70, false, Optimum::AtMost, 25),
+        {"a higher bound is no better", progressOfSolve(25, 70, false, Optimum::AtMost, 25),
          "moves=23 time=65 fastest=65 solves=1 hint=yes optimum=atmost:22\n"
          "31212022210000 moves=25 time=70 fastest=70 solves=1 hint=no optimum=atmost:22"},
-        {"a lower bound is", solveRecord(25, 70, false, Optimum::AtMost, 21),
+        {"a lower bound is", progressOfSolve(25, 70, false, Optimum::AtMost, 21),
          "moves=23 time=65 fastest=65 solves=1 hint=yes optimum=atmost:21\n"
          "31212022210000 moves=25 time=70 fastest=70 solves=1 hint=no optimum=atmost:21"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(ProgressFileName);
-        record(Layout, solveRecord(23, 65, true, Optimum::AtMost, 22));
+        record(Layout, progressOfSolve(23, 65, true, Optimum::AtMost, 22));
         record(Layout, c.second);
         EXPECT_EQ(storedProgress(), "farbstapel progress 1\n" + std::string(Layout) + " " + c.line + "\n");
     }
@@ -149,23 +149,23 @@ TEST_F(ProgressFileTest, SolvesMergeIntoTheBest)
 // later one without a hint does as well.
 TEST_F(ProgressFileTest, StarOnlyForTheProvenFewestMovesWithoutAHint)
 {
-    EXPECT_TRUE(hasStar(solveRecord(21, 1, false, Optimum::Proven, 21)));
-    EXPECT_FALSE(hasStar(solveRecord(21, 1, true, Optimum::Proven, 21)));
-    EXPECT_FALSE(hasStar(solveRecord(22, 1, false, Optimum::Proven, 21)));
-    EXPECT_FALSE(hasStar(solveRecord(21, 1, false, Optimum::AtMost, 21)));
+    EXPECT_TRUE(hasStar(progressOfSolve(21, 1, false, Optimum::Proven, 21)));
+    EXPECT_FALSE(hasStar(progressOfSolve(21, 1, true, Optimum::Proven, 21)));
+    EXPECT_FALSE(hasStar(progressOfSolve(22, 1, false, Optimum::Proven, 21)));
+    EXPECT_FALSE(hasStar(progressOfSolve(21, 1, false, Optimum::AtMost, 21)));
     EXPECT_FALSE(hasStar(LevelProgress{}));
     const struct {
         const char* name;
         LevelProgress later;
         bool star;
     } cases[] = {
-        {"as few without a hint", solveRecord(21, 9, false, Optimum::Proven, 21), true},
-        {"more without a hint", solveRecord(22, 9, false, Optimum::Proven, 21), false},
-        {"as few with a hint again", solveRecord(21, 9, true, Optimum::Proven, 21), false},
+        {"as few without a hint", progressOfSolve(21, 9, false, Optimum::Proven, 21), true},
+        {"more without a hint", progressOfSolve(22, 9, false, Optimum::Proven, 21), false},
+        {"as few with a hint again", progressOfSolve(21, 9, true, Optimum::Proven, 21), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LevelProgress p = solveRecord(21, 1, true, Optimum::Proven, 21);
+        LevelProgress p = progressOfSolve(21, 1, true, Optimum::Proven, 21);
         mergeProgress(p, c.later);
         EXPECT_EQ(hasStar(p), c.star);
         // Read back as the file keeps it.
@@ -182,9 +182,9 @@ TEST_F(ProgressFileTest, StarOnlyForTheProvenFewestMovesWithoutAHint)
 // compacted, they come back alike.
 TEST_F(ProgressFileTest, BestWithAHintAndTheBestWithoutAreTwoLinesOfTheOldForm)
 {
-    record(Layout, solveRecord(20, 65, true, Optimum::Proven, 20));
-    record(Layout, solveRecord(25, 80, false, Optimum::Proven, 20));
-    record(Layout, solveRecord(27, 50, false, Optimum::Proven, 20));
+    record(Layout, progressOfSolve(20, 65, true, Optimum::Proven, 20));
+    record(Layout, progressOfSolve(25, 80, false, Optimum::Proven, 20));
+    record(Layout, progressOfSolve(27, 50, false, Optimum::Proven, 20));
     const std::string lines = std::string(Layout) + " moves=20 time=65 fastest=50 solves=2 hint=yes optimum=proven:20\n" +
                               Layout + " moves=25 time=80 fastest=80 solves=1 hint=no optimum=proven:20\n";
     EXPECT_EQ(storedProgress(), "farbstapel progress 1\n" + lines);
@@ -205,7 +205,7 @@ TEST_F(ProgressFileTest, BestWithAHintAndTheBestWithoutAreTwoLinesOfTheOldForm)
     const std::string file = readFile(ProgressFileName);
     EXPECT_NE(file.find("\n" + lines), std::string::npos) << file;
 
-    record(Layout, solveRecord(20, 99, false, Optimum::Proven, 20));
+    record(Layout, progressOfSolve(20, 99, false, Optimum::Proven, 20));
     read = readProgressFile();
     p = findProgress(read.book, Layout);
     EXPECT_TRUE(hasStar(*p));
@@ -244,11 +244,11 @@ TEST_F(ProgressFileTest, UnsolvableStartIsALineOfNoSolves)
     EXPECT_TRUE(provenUnsolvable(*findProgress(read.book, Layout)));
     EXPECT_FALSE(hasStar(*findProgress(read.book, Layout)));
 
-    record(Layout, solveRecord(5, 6, false));
+    record(Layout, progressOfSolve(5, 6, false));
     read = readProgressFile();
     EXPECT_FALSE(provenUnsolvable(*findProgress(read.book, Layout)));
     EXPECT_EQ(findProgress(read.book, Layout)->optimum, Optimum::Unknown);
-    LevelProgress found = solveRecord(5, 6, false, Optimum::AtMost, 5);
+    LevelProgress found = progressOfSolve(5, 6, false, Optimum::AtMost, 5);
     mergeProgress(found, unsolvableRecord());
     EXPECT_EQ(found.optimum, Optimum::AtMost);
 
@@ -289,7 +289,7 @@ TEST_F(ProgressFileTest, LinesNotUnderstoodAreKeptByteForByte)
     keptTail.pop_back();
     writeFile(ProgressFileName, file);
 
-    record(OtherLayout, solveRecord(4, 3, false));
+    record(OtherLayout, progressOfSolve(4, 3, false));
     EXPECT_EQ(readFile(ProgressFileName), file) << "a solve goes to the journal";
     const std::string knownAfter = std::string(Layout) + " moves=23 time=65 fastest=60 solves=6 hint=no optimum=unknown\n";
     const auto otherAfter = [](int solves) {
@@ -311,7 +311,7 @@ TEST_F(ProgressFileTest, LinesNotUnderstoodAreKeptByteForByte)
 TEST_F(ProgressFileTest, FileWithoutVersionLineIsReadAndGetsOne)
 {
     writeFile(ProgressFileName, std::string(Layout) + " moves=5 time=6 fastest=6 solves=1 hint=no optimum=unknown\n");
-    record(Layout, solveRecord(7, 2, false));
+    record(Layout, progressOfSolve(7, 2, false));
     EXPECT_EQ(storedProgress(), "farbstapel progress 1\n" + std::string(Layout) +
                                               " moves=5 time=6 fastest=2 solves=2 hint=no optimum=unknown\n");
 }
@@ -331,7 +331,7 @@ TEST_F(ProgressFileTest, StaleTemporaryFileIsCleared)
         SCOPED_TRACE(c.name);
         fs::remove(temp);
         c.make(temp);
-        record(Layout, solveRecord(7, 2, false));
+        record(Layout, progressOfSolve(7, 2, false));
         EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
         EXPECT_FALSE(fs::exists("elsewhere"));
     }
@@ -344,12 +344,12 @@ TEST_F(ProgressFileTest, StaleTemporaryFileIsCleared)
 // An open file description of this process stands in for the other process.
 TEST_F(ProgressFileTest, LockHeldElsewhereGivesAWarningAndTheNextSaveKeepsBoth)
 {
-    record(Layout, solveRecord(9, 9, false));
+    record(Layout, progressOfSolve(9, 9, false));
     const std::string before = readFile(ProgressFileName);
     const int holder = holdLock();
     ASSERT_GE(holder, 0);
 
-    ProgressLevels records{{Layout, solveRecord(7, 2, false)}};
+    ProgressLevels records{{Layout, progressOfSolve(7, 2, false)}};
     auto answer = std::async(std::launch::async, [&records] { return recordProgress(records); });
     const bool answered = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     ::close(holder);
@@ -360,7 +360,7 @@ TEST_F(ProgressFileTest, LockHeldElsewhereGivesAWarningAndTheNextSaveKeepsBoth)
     EXPECT_FALSE(fs::exists(std::string(ProgressFileName) + ".journal"));
     EXPECT_EQ(records.at(Layout).fewestMoves, 7u) << "the record waits for the next save";
 
-    mergeProgress(records[OtherLayout], solveRecord(4, 3, false));
+    mergeProgress(records[OtherLayout], progressOfSolve(4, 3, false));
     EXPECT_EQ(recordProgress(records), "");
     EXPECT_TRUE(records.empty());
     EXPECT_EQ(storedProgress(), "farbstapel progress 1\n"
@@ -372,11 +372,11 @@ TEST_F(ProgressFileTest, LockHeldElsewhereGivesAWarningAndTheNextSaveKeepsBoth)
 // long queue of games would) is waited for past the second.
 TEST_F(ProgressFileTest, HolderThatKeepsWritingIsWaitedFor)
 {
-    record(Layout, solveRecord(9, 9, false));
+    record(Layout, progressOfSolve(9, 9, false));
     const int holder = holdLock();
     ASSERT_GE(holder, 0);
     std::atomic<bool> saved = false;
-    ProgressLevels records{{OtherLayout, solveRecord(4, 3, false)}};
+    ProgressLevels records{{OtherLayout, progressOfSolve(4, 3, false)}};
     auto answer = std::async(std::launch::async, [&] {
         std::string warning = recordProgress(records);
         saved = true;
@@ -417,7 +417,7 @@ TEST_F(ProgressFileTest, LinkAndModeAreKept)
     const ProgressRead read = readProgressFile();
     EXPECT_FALSE(read.usable);
     EXPECT_NE(read.warning.find("symbolic link"), std::string::npos) << read.warning;
-    ProgressLevels records{{Layout, solveRecord(7, 2, false)}};
+    ProgressLevels records{{Layout, progressOfSolve(7, 2, false)}};
     EXPECT_NE(recordProgress(records).find("progress not saved: a symbolic link"), std::string::npos);
     EXPECT_EQ(fs::read_symlink(ProgressFileName), "nowhere/progress.txt");
     EXPECT_FALSE(fs::exists("nowhere"));
@@ -441,7 +441,7 @@ TEST_F(ProgressFileTest, NewerVersionIsReadAndLeftByteForByte)
     EXPECT_EQ(findProgress(read.book, Layout)->solves, 4u);
     EXPECT_EQ(findProgress(read.book, OtherLayout), nullptr);
 
-    ProgressLevels records{{OtherLayout, solveRecord(4, 3, false)}};
+    ProgressLevels records{{OtherLayout, progressOfSolve(4, 3, false)}};
     EXPECT_EQ(recordProgress(records), "farbstapel: progress.txt: progress not saved: written by a newer version");
     EXPECT_EQ(readFile(ProgressFileName), file);
     EXPECT_FALSE(fs::exists(std::string(ProgressFileName) + ".journal"));
@@ -462,7 +462,7 @@ TEST_F(ProgressFileTest, JournalLeftByACrashCountsOnlyItsWholeLines)
 
     writeFile(journal, "farbstapel journal 00000000000000aa\n" + line + line.substr(0, 20));
     EXPECT_EQ(findProgress(readProgressFile().book, Layout)->solves, 2u) << "the torn line";
-    record(OtherLayout, solveRecord(4, 3, false));
+    record(OtherLayout, progressOfSolve(4, 3, false));
     EXPECT_EQ(readFile(journal), "farbstapel journal 00000000000000aa\n" + line +
                                      "211202110 moves=4 time=3 fastest=3 solves=1 hint=no optimum=unknown\n");
 }

@@ -1,5 +1,5 @@
-// Status bar texts and separators at their pixel positions, the clock text
-// and its rounding, and the editor banner, slot box and tooltip.
+// Status bar texts and separators at their pixel positions, the clock's
+// seconds and their rounding, and the editor banner, slot box and tooltip.
 #include <cmath>
 #include <limits>
 #include <string>
@@ -12,20 +12,6 @@
 
 namespace viewtest {
 namespace {
-
-TEST(FormatElapsed, HoursMinutesSecondsOfAtLeastTwoDigits)
-{
-    const struct {
-        std::uint32_t seconds;
-        const char* text;
-    } cases[] = {
-        {0, "00:00:00"},         {59, "00:00:59"},         {60, "00:01:00"},
-        {3725, "01:02:05"},      {90061, "25:01:01"},      {359999, "99:59:59"},
-        {360000, "100:00:00"},   {4294967295u, "1193046:28:15"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(formatElapsed(c.seconds), c.text) << c.seconds;
-}
 
 class ElapsedWholeSeconds : public ::testing::Test {
 protected:

@@ -16,7 +16,7 @@ int main(int argc, char** argv)
         return 1;
     }
     lockScreen();
-    drawLine(0, 0, 899, 399, 0x203040, LineKindFilled);
+    fillBox(0, 0, 899, 399, 0x203040);
     drawText(10, 10, "gfx-idle: Escape ends", 0xFFFFFF);
     unlockScreen();
     for (;;) {
