@@ -207,7 +207,7 @@ struct KeyCommand {
 };
 
 // Exact codes only: upper case does nothing, and keys without a character
-// (255 first) go to the named table below. Escape is taken before these
+// (the prefix first) go to the named table below. Escape is taken before these
 // tables, as it ends the loop.
 //
 // The game's own commands act whatever else is on screen.
