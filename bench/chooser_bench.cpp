@@ -20,6 +20,7 @@
 #include "core/level_string.h"
 #include "headless_game.h"
 #include "gfx/graphics_layer.h"
+#include "play/level_chooser.h"
 #include "play/level_entry.h"
 #include "play/main_loop.h"
 #include "play/main_loop_testing.h"

@@ -22,6 +22,7 @@
 #include "core/level_string.h"
 #include "gfx/graphics_layer.h"
 #include "play/level_chooser.h"
+#include "play/play_aids.h"
 #include "play/progress.h"
 #include "store/level_file.h"
 #include "store/progress_file.h"
@@ -126,8 +127,8 @@ void chooserOpen(benchmark::State& state)
     loadProgress();
     for (auto _ : state) {
         openChooser();
-        renderFrame();
-        closeChooser();
+        renderFrame(aidsOnScreen());
+        closeOverlay();
     }
     closeScreen();
     state.counters["levels"] = gameState.levelCount;

@@ -16,7 +16,6 @@
 #include "view/board_view.h"
 #include "view/game_window.h"
 #include "view/help_panel.h"
-#include "view/hint_frame.h"
 
 namespace {
 
@@ -110,12 +109,9 @@ void BM_RenderHelpPanelOverHint(benchmark::State& state)
     openBenchWindow();
     parseLevelString(fullStandard());
     gameState.selection.selectedColumn = 4;
-    showHintFrame(7);
-    showHelpPanel("Beste Lösung: höchstens 42 Schritte");
+    const HelpPanelText help{"Beste Lösung: höchstens 42 Schritte", ""};
     for (auto _ : state)
-        renderFrame();
-    hideHelpPanel();
-    hideHintFrame();
+        renderFrame({.hintColumn = 7, .help = &help});
     closeScreen();
 }
 BENCHMARK(BM_RenderHelpPanelOverHint);

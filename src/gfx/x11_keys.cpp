@@ -6,6 +6,8 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include "gfx/key_names.h"
+
 namespace {
 
 // Second characters of keys without a character of their own: the codes
@@ -15,15 +17,16 @@ struct SpecialKey {
     char code;
 };
 constexpr SpecialKey specialKeys[] = {
-    {XK_Up, 'H'},      {XK_KP_Up, 'H'},       {XK_Down, 'P'},      {XK_KP_Down, 'P'},   {XK_Left, 'K'},
-    {XK_KP_Left, 'K'}, {XK_Right, 'M'},       {XK_KP_Right, 'M'},  {XK_Home, 'G'},      {XK_KP_Home, 'G'},
-    {XK_End, 'O'},     {XK_KP_End, 'O'},      {XK_Prior, 'I'},     {XK_KP_Prior, 'I'},  {XK_Next, 'Q'},
-    {XK_KP_Next, 'Q'}, {XK_Insert, 'R'},      {XK_KP_Insert, 'R'}, {XK_Delete, 'S'},    {XK_KP_Delete, 'S'},
-    {XK_F1, ';'},      {XK_F2, '<'},          {XK_F3, '='},        {XK_F4, '>'},        {XK_F5, '?'},
-    {XK_F6, '@'},      {XK_F7, 'A'},          {XK_F8, 'B'},        {XK_F9, 'C'},        {XK_F10, 'D'},
-    {XK_F11, '\x85'},  {XK_F12, '\x86'},
+    {XK_Up, UpKey},          {XK_KP_Up, UpKey},         {XK_Down, DownKey},         {XK_KP_Down, DownKey},
+    {XK_Left, LeftKey},      {XK_KP_Left, LeftKey},     {XK_Right, RightKey},       {XK_KP_Right, RightKey},
+    {XK_Home, HomeKey},      {XK_KP_Home, HomeKey},     {XK_End, EndKey},           {XK_KP_End, EndKey},
+    {XK_Prior, PageUpKey},   {XK_KP_Prior, PageUpKey},  {XK_Next, PageDownKey},     {XK_KP_Next, PageDownKey},
+    {XK_Insert, InsertKey},  {XK_KP_Insert, InsertKey}, {XK_Delete, DeleteKey},     {XK_KP_Delete, DeleteKey},
+    {XK_F1, functionKey(1)}, {XK_F2, functionKey(2)},   {XK_F3, functionKey(3)},    {XK_F4, functionKey(4)},
+    {XK_F5, functionKey(5)}, {XK_F6, functionKey(6)},   {XK_F7, functionKey(7)},    {XK_F8, functionKey(8)},
+    {XK_F9, functionKey(9)}, {XK_F10, functionKey(10)}, {XK_F11, F11Key},           {XK_F12, F12Key},
     // As a single character it would read as the prefix.
-    {XK_ydiaeresis, '\xff'},
+    {XK_ydiaeresis, PrefixCharacterKey},
 };
 
 } // namespace
@@ -35,7 +38,7 @@ std::string keyText(XKeyEvent& event)
     const int length = XLookupString(&event, text, sizeof text, &sym, nullptr);
     for (const SpecialKey& special : specialKeys)
         if (special.sym == sym)
-            return {KeyPrefix, special.code};
+            return {NamedKeyPrefix, special.code};
     if (length == 1)
         return std::string(1, text[0]);
     return {};
@@ -45,11 +48,11 @@ int buttonBit(unsigned button)
 {
     switch (button) {
     case Button1:
-        return 1;
+        return LeftButton;
     case Button2:
-        return 4;
+        return MiddleButton;
     case Button3:
-        return 2;
+        return RightButton;
     default:
         return 0;
     }

@@ -6,9 +6,6 @@
 
 #include <string>
 
-constexpr char KeyPrefix = '\xff';
-constexpr char CloseKey = 'k';
-
 // One character, the prefix and a second character for a key without one,
 // or empty for a key the layer does not pass on.
 std::string keyText(XKeyEvent& event);

@@ -57,6 +57,7 @@
 
 #include "gfx/graphics_layer.h"
 #include "gfx/graphics_layer_testing.h"
+#include "gfx/key_names.h"
 #include "gfx/layer_state.h"
 #include "gfx/pixel_scaling.h"
 #include "gfx/scale_factor.h"
@@ -396,7 +397,7 @@ void handleEvent(XEvent& event)
         if (event.xclient.message_type == win.wmProtocols && event.xclient.format == 32 &&
             static_cast<Atom>(event.xclient.data.l[0]) == win.wmDeleteWindow) {
             std::lock_guard<std::mutex> lock(layer.mutex);
-            queueKey(layer, {KeyPrefix, CloseKey});
+            queueKey(layer, {NamedKeyPrefix, CloseKey});
         }
         return;
     default:

@@ -1,4 +1,4 @@
-// Help: the fewest-moves line and the panel's opening and closing.
+// Help: the fewest-moves line and the panel's opening.
 #include "play/help.h"
 
 #include "core/board.h"
@@ -6,8 +6,8 @@
 #include "core/level_string.h"
 #include "play/hints.h"
 #include "play/level_entry.h"
+#include "play/play_aids.h"
 #include "play/progress.h"
-#include "view/help_panel.h"
 
 std::string fewestMovesLine(const SolveResult& result)
 {
@@ -36,16 +36,14 @@ void openHelp()
         return;
     if (found->status == SolveStatus::Unsolvable)
         recordUnsolvableStart();
-    showHelpPanel(fewestMovesLine(*found), playerBestLine(findProgress(progressBook(), gameState.startLayout)));
+    FrameAids& frame = playAids.frame;
+    frame.help = {fewestMovesLine(*found), playerBestLine(findProgress(progressBook(), gameState.startLayout))};
+    frame.overlay = Overlay::Help;
     gameState.redrawNeeded = true;
 }
 
-bool closeHelp()
+bool helpPanelShown()
 {
-    if (!helpPanelShown())
-        return false;
-    hideHelpPanel();
-    gameState.redrawNeeded = true;
-    return true;
+    return playAids.frame.overlay == Overlay::Help;
 }
 

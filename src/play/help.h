@@ -17,6 +17,5 @@ std::string playerBestLine(const LevelProgress* progress);
 // start layout, searched within the hint's limits.
 void openHelp();
 
-// Closes the panel; false when it was not open.
-bool closeHelp();
+bool helpPanelShown();
 

@@ -9,8 +9,8 @@
 #include "core/level_string.h"
 #include "play/giving_way.h"
 #include "play/move_history.h"
+#include "play/play_aids.h"
 #include "play/progress.h"
-#include "view/hint_frame.h"
 #include "view/notice.h"
 
 namespace {
@@ -20,24 +20,25 @@ constexpr double HintSeconds = 0.5;
 // a move now helps more than a proof later.
 constexpr double FirstSolutionSeconds = 0.35;
 
-SolveLimits limits = [] {
+} // namespace
+
+SolveLimits defaultHintLimits()
+{
     SolveLimits l;
     l.maxSeconds = HintSeconds;
     l.firstSolutionSeconds = FirstSolutionSeconds;
     l.threads = std::max(1u, std::thread::hardware_concurrency());
     return l;
-}();
-
-} // namespace
+}
 
 const SolveLimits& hintLimits()
 {
-    return limits;
+    return playAids.run.hintLimits;
 }
 
-void setHintLimits(const SolveLimits& newLimits)
+void setHintLimits(const SolveLimits& limits)
 {
-    limits = newLimits;
+    playAids.run.hintLimits = limits;
 }
 
 std::optional<SolveResult> solveUnlessInput(const Board& start)
@@ -45,7 +46,7 @@ std::optional<SolveResult> solveUnlessInput(const Board& start)
     if (giveWayToInput())
         return std::nullopt;
     bool cut = false;
-    SolveLimits yielding = limits;
+    SolveLimits yielding = hintLimits();
     yielding.stopRequested = [&cut] { return cut = giveWayToInput(); };
     SolveResult result = solveBoard(start, yielding);
     if (cut)
@@ -61,7 +62,7 @@ bool showHint()
     const SolveResult& result = *found;
     if (!result.moves.empty()) {
         gameState.selection.selectedColumn = result.moves.front().from;
-        showHintFrame(result.moves.front().to);
+        playAids.frame.hintColumn = result.moves.front().to;
     } else if (result.status != SolveStatus::Unsolvable) {
         showNotice(NoticeForm::NoHint);
     } else {
@@ -94,8 +95,10 @@ void showVerdict()
 
 void clearHint()
 {
-    if (hintFrameColumn() == 0)
-        return;
-    hideHintFrame();
-    gameState.redrawNeeded = true;
+    takeOff(playAids.frame.hintColumn);
+}
+
+int hintFrameColumn()
+{
+    return playAids.frame.hintColumn;
 }

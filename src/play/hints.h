@@ -29,3 +29,6 @@ void showVerdict();
 
 // The frame goes at the next key or button press, or with the board.
 void clearHint();
+
+// The framed column, 0 when none.
+int hintFrameColumn();

@@ -8,47 +8,31 @@
 
 #include "core/board.h"
 #include "core/game_text.h"
+#include "gfx/key_names.h"
 #include "play/level_entry.h"
 #include "play/level_making.h"
+#include "play/play_aids.h"
 #include "play/progress.h"
 #include "store/level_file.h"
 #include "view/level_chooser.h"
 
 namespace {
 
-constexpr int TabKey = 9;
-constexpr int EnterKey = 13;
-constexpr int NamedKeyPrefix = 255;
 // F5 to F8 make a level of each kind, F9 the daily level: the row's keys.
-constexpr char FirstChoiceCode = '?';
 constexpr int FirstChoiceKey = 5;
+constexpr char FirstChoiceCode = functionKey(FirstChoiceKey);
 // Records read in one pass: about a megabyte, a few milliseconds, so that a
 // key waits for one step at most.
 constexpr std::uint32_t RecordsPerStep = 4096;
 
-// The entries of the runs of the chooser's marks, one a run, for the
-// cursor's line; valid while it is open, as the book changes only with a
-// solve.
-std::vector<const LevelProgress*> entries;
-// The digits typed so far.
-std::uint32_t typedNumber = 0;
-
-// The reading of the level file while the chooser is open.
-struct Reading {
-    bool running = false;
-    std::uint32_t next = 1;   // the next record to read
-    std::uint32_t stored = 0; // the records to read
-    Board board;              // the parse as the last step left it
-    std::uint32_t solved = 0, stars = 0, unsolvable = 0, firstUnsolved = 0;
-    // Once the player moved the cursor, or it went to the first level not
-    // yet solved, the reading leaves it where it is.
-    bool cursorSettled = false;
-};
-Reading reading;
+ChooserState& chooser()
+{
+    return playAids.run.chooser;
+}
 
 std::uint32_t levels()
 {
-    return chooserContent().levels;
+    return chooser().content.levels;
 }
 
 std::uint8_t markOf(const LevelProgress* p)
@@ -64,10 +48,11 @@ std::uint8_t markOf(const LevelProgress* p)
 std::string cursorLine(std::uint32_t level)
 {
     const std::string name = "Level " + std::to_string(level) + ": ";
-    const std::size_t run = chooserRunOf(level);
-    if (chooserContent().marks[run].mark & MarkUnread)
+    const ChooserContent& content = chooser().content;
+    const std::size_t run = chooserRunOf(content, level);
+    if (content.marks[run].mark & MarkUnread)
         return name + "wird noch gelesen";
-    const LevelProgress* p = entries[run];
+    const LevelProgress* p = chooser().entries[run];
     if (p && provenUnsolvable(*p))
         return name + "nicht lösbar";
     if (!p || p->solves == 0)
@@ -83,7 +68,7 @@ std::string cursorLine(std::uint32_t level)
 
 void moveCursor(std::uint32_t level)
 {
-    ChooserContent& shown = chooserContent();
+    ChooserContent& shown = chooser().content;
     if (levels() == 0)
         return;
     shown.cursor = std::clamp<std::uint32_t>(level, 1, levels());
@@ -94,7 +79,7 @@ void moveCursor(std::uint32_t level)
 // Steps clamped to the first and the last level.
 void stepCursor(long long step)
 {
-    const long long to = static_cast<long long>(chooserContent().cursor) + step;
+    const long long to = static_cast<long long>(chooser().content.cursor) + step;
     moveCursor(static_cast<std::uint32_t>(std::clamp<long long>(to, 1, levels())));
 }
 
@@ -102,6 +87,7 @@ void stepCursor(long long step)
 // past the last level starts a new one.
 void typeDigit(int digit)
 {
+    std::uint32_t& typedNumber = chooser().typedNumber;
     const std::uint64_t longer = std::uint64_t{typedNumber} * 10 + static_cast<std::uint64_t>(digit);
     typedNumber = longer <= levels() ? static_cast<std::uint32_t>(longer) : static_cast<std::uint32_t>(digit);
     if (typedNumber > levels())
@@ -114,7 +100,7 @@ void openLevel(std::uint32_t level)
 {
     if (level == 0)
         return;
-    closeChooser();
+    closeOverlay();
     enterLevel(level);
 }
 
@@ -138,7 +124,7 @@ int chosenKindIndex()
 
 void fillChoices(bool shown)
 {
-    ChooserContent& content = chooserContent();
+    ChooserContent& content = chooser().content;
     content.choicesShown = shown;
     content.choices = choiceLabels();
     content.chosenChoice = chosenKindIndex();
@@ -151,7 +137,7 @@ void makeChoice(std::size_t index)
     const std::span<const LevelKind> kinds = levelKinds();
     if (index > kinds.size())
         return;
-    closeChooser();
+    closeOverlay();
     if (index < kinds.size())
         makeLevelOfKind(kinds[index]);
     else
@@ -165,28 +151,28 @@ bool namedKey(char code)
         return true;
     }
     switch (code) {
-    case 'K':
+    case LeftKey:
         stepCursor(-1);
         return true;
-    case 'M':
+    case RightKey:
         stepCursor(1);
         return true;
-    case 'H':
+    case UpKey:
         stepCursor(-ChooserColumns);
         return true;
-    case 'P':
+    case DownKey:
         stepCursor(ChooserColumns);
         return true;
-    case 'I':
+    case PageUpKey:
         stepCursor(-static_cast<long long>(LevelsPerPage));
         return true;
-    case 'Q':
+    case PageDownKey:
         stepCursor(LevelsPerPage);
         return true;
-    case 'G':
+    case HomeKey:
         moveCursor(1);
         return true;
-    case 'O':
+    case EndKey:
         moveCursor(levels());
         return true;
     default:
@@ -197,7 +183,9 @@ bool namedKey(char code)
 // Adds levels first .. first + records - 1 after those read so far.
 void addRun(std::uint32_t first, std::uint32_t records, const LevelProgress* p)
 {
-    ChooserContent& content = chooserContent();
+    ChooserContent& content = chooser().content;
+    std::vector<const LevelProgress*>& entries = chooser().entries;
+    ChooserReading& reading = chooser().reading;
     const std::uint8_t mark = markOf(p);
     reading.solved += (mark & MarkSolved) ? records : 0;
     reading.stars += (mark & MarkStar) ? records : 0;
@@ -216,6 +204,7 @@ void addRun(std::uint32_t first, std::uint32_t records, const LevelProgress* p)
 // Levels proven unsolvable are not among those to solve.
 std::string summaryLine()
 {
+    const ChooserReading& reading = chooser().reading;
     std::string done = std::to_string(reading.solved) + " von " + std::to_string(levels() - reading.unsolvable) +
                        " gelöst, " + std::to_string(reading.stars) + " davon mit Stern";
     if (reading.unsolvable > 0)
@@ -229,10 +218,11 @@ std::string summaryLine()
 // read stay one run at the end.
 void readStep()
 {
-    ChooserContent& content = chooserContent();
+    ChooserContent& content = chooser().content;
+    ChooserReading& reading = chooser().reading;
     if (!content.marks.empty() && (content.marks.back().mark & MarkUnread)) {
         content.marks.pop_back();
-        entries.pop_back();
+        chooser().entries.pop_back();
     }
     const Board shown = board;
     board = reading.board;
@@ -253,7 +243,7 @@ void readStep()
             addRun(reading.stored + 1, levels() - reading.stored, nullptr);
     } else {
         content.marks.push_back({reading.next, levels() - reading.next + 1, MarkUnread});
-        entries.push_back(nullptr);
+        chooser().entries.push_back(nullptr);
     }
     content.summaryLine = summaryLine();
     if (!reading.cursorSettled && reading.firstUnsolved != 0) {
@@ -270,12 +260,12 @@ void readStep()
 void openChooser()
 {
     const std::uint32_t count = gameState.levelCount;
-    ChooserContent& content = chooserContent();
+    ChooserContent& content = chooser().content;
     content.levels = count;
     content.marks.assign(1, {1, count, MarkUnread});
-    entries.assign(1, nullptr);
+    chooser().entries.assign(1, nullptr);
     const OpenLevelFile file = openLevelFile(LevelAccess::Read);
-    reading = Reading{.running = true, .next = 1, .stored = std::min(count, countRecords(file)), .board = board};
+    chooser().reading = ChooserReading{.running = true, .next = 1, .stored = std::min(count, countRecords(file)), .board = board};
     closeLevelFile(file);
     content.currentLevel = gameState.currentLevel;
     content.cursor = 0;
@@ -283,15 +273,15 @@ void openChooser()
     // With every level solved, the cursor stays on the current one.
     moveCursor(gameState.currentLevel);
     content.summaryLine = summaryLine();
-    typedNumber = 0;
+    chooser().typedNumber = 0;
     fillChoices(true);
-    showLevelChooser();
+    playAids.frame.overlay = Overlay::Chooser;
     gameState.redrawNeeded = true;
 }
 
 bool readChooserStep()
 {
-    if (!levelChooserShown() || !reading.running)
+    if (!levelChooserShown() || !chooser().reading.running)
         return false;
     readStep();
     return true;
@@ -302,41 +292,42 @@ bool chooserKey(const std::string& key)
     const int code = static_cast<unsigned char>(key[0]);
     const bool digit = code >= '0' && code <= '9';
     if (!digit)
-        typedNumber = 0;
+        chooser().typedNumber = 0;
     if (digit)
         typeDigit(code - '0');
     else if (code == TabKey)
-        closeChooser();
+        closeOverlay();
     else if (code == EnterKey || code == ' ')
-        openLevel(chooserContent().cursor);
+        openLevel(chooser().content.cursor);
     else if (code == 'z')
-        fillChoices(!chooserContent().choicesShown);
-    else if (code != NamedKeyPrefix || key.size() < 2 || !namedKey(key[1]))
+        fillChoices(!chooser().content.choicesShown);
+    else if (key[0] != NamedKeyPrefix || key.size() < 2 || !namedKey(key[1]))
         return false;
-    reading.cursorSettled = true;
+    chooser().reading.cursorSettled = true;
     return true;
 }
 
-bool closeChooser()
+bool levelChooserShown()
 {
-    if (!levelChooserShown())
-        return false;
-    reading.running = false;
-    hideLevelChooser();
-    gameState.redrawNeeded = true;
-    return true;
+    return playAids.frame.overlay == Overlay::Chooser;
+}
+
+const ChooserContent& chooserContent()
+{
+    return chooser().content;
 }
 
 void chooserPress(int x, int y)
 {
-    if (const int choice = chooserChoiceAt(x, y); choice >= 0)
+    const ChooserContent& content = chooser().content;
+    if (const int choice = chooserChoiceAt(content, x, y); choice >= 0)
         makeChoice(static_cast<std::size_t>(choice));
     else
-        openLevel(chooserLevelAt(x, y));
+        openLevel(chooserLevelAt(content, x, y));
 }
 
 void chooserWheelStep(bool rolledUp)
 {
-    reading.cursorSettled = true;
+    chooser().reading.cursorSettled = true;
     stepCursor(rolledUp ? -static_cast<long long>(LevelsPerPage) : LevelsPerPage);
 }

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "view/level_chooser.h"
+
 // Tab in play.
 void openChooser();
 
@@ -23,8 +25,10 @@ bool readChooserStep();
 // A key while the chooser is open: true when it was one of the chooser's.
 bool chooserKey(const std::string& key);
 
-// Closes the chooser; false when it was not open.
-bool closeChooser();
+bool levelChooserShown();
+
+// What the chooser shows, while it is open.
+const ChooserContent& chooserContent();
 
 // A left press and a wheel step while the chooser is open.
 void chooserPress(int x, int y);

@@ -7,10 +7,7 @@
 
 #include "core/board.h"
 #include "core/level_string.h"
-#include "play/help.h"
-#include "play/hints.h"
-#include "play/move_history.h"
-#include "play/progress.h"
+#include "play/play_aids.h"
 #include "store/level_file.h"
 #include "view/board_view.h"
 #include "view/notice.h"
@@ -44,14 +41,13 @@ void enterLevel(std::uint32_t level, const LevelEntry& entry)
     }
     else if (entry.source == LevelSource::StartLayout)
         parseLevelString(gameState.startLayout);
-    if (entry.takeStartLayout) {
+    if (entry.takeStartLayout)
         gameState.startLayout = formatLevelString();
-        forgetHintUse();
-    }
-    clearHistory();
+    // The hint mark belongs to the start layout, so it stays when that does.
+    playAids.level = {.history = {}, .hintUsed = !entry.takeStartLayout && playAids.level.hintUsed, .drag = {}};
     if (entry.clearAids) {
-        clearHint();
-        closeHelp();
+        playAids.frame.hintColumn = 0;
+        closeOverlay();
     }
     gameState.redrawNeeded = true;
 }
@@ -73,7 +69,7 @@ void addAndEnterLevel(std::string_view normalForm)
     const AddedLevel added = addLevel(normalForm);
     if (added.status == AddedLevel::Failed) {
         board = shown;
-        renderFrame();
+        renderFrame(aidsOnScreen());
         showNotice(NoticeForm::NotSaved);
         gameState.redrawNeeded = true;
         return;

@@ -21,7 +21,7 @@ struct LevelEntry {
     LevelSource source = LevelSource::Record;
     bool takeStartLayout = true; // the board entered becomes startLayout
     bool resetPlay = true;       // moves 0, clock standing, no column picked
-    bool clearAids = true;       // the hint frame and the help panel go
+    bool clearAids = true;       // the hint frame and the help panel or chooser go
 };
 
 // Makes level the current one and brings it on the board as entry says.

@@ -15,10 +15,10 @@
 #include "gfx/graphics_layer.h"
 #include "play/giving_way.h"
 #include "play/level_entry.h"
+#include "play/play_aids.h"
 #include "play/progress.h"
 #include "store/kind_choice.h"
 #include "view/board_view.h"
-#include "view/making_level.h"
 
 namespace {
 
@@ -40,13 +40,14 @@ void makeAndEnter(const LevelKind& kind, std::uint64_t seed)
     const MadeLevel made = makeLevel(kind, seed, std::max(1u, std::thread::hardware_concurrency()), [started] {
         if (giveWayToInput())
             return true;
-        if (!makingLevelShown() && clockSeconds() - started > ShowMakingAfter) {
-            showMakingLevel();
-            renderFrame();
+        bool& making = playAids.frame.makingLevel;
+        if (!making && clockSeconds() - started > ShowMakingAfter) {
+            making = true;
+            renderFrame(aidsOnScreen());
         }
         return false;
     });
-    hideMakingLevel();
+    playAids.frame.makingLevel = false;
     gameState.redrawNeeded = true;
     if (made.status != MadeLevel::Made)
         return;

@@ -18,6 +18,7 @@
 #include "core/board.h"
 #include "core/moves.h"
 #include "gfx/graphics_layer.h"
+#include "gfx/key_names.h"
 #include "play/clipboard.h"
 #include "play/editor.h"
 #include "play/giving_way.h"
@@ -28,38 +29,24 @@
 #include "play/level_entry.h"
 #include "play/level_making.h"
 #include "play/move_history.h"
+#include "play/play_aids.h"
 #include "play/progress.h"
 #include "store/level_file.h"
 #include "store/temporary_folder.h"
 #include "view/board_geometry.h"
 #include "view/board_view.h"
 #include "view/game_window.h"
-#include "view/help_panel.h"
-#include "view/level_chooser.h"
 #include "view/notice.h"
 #include "view/status_bar.h"
 
 namespace {
 
-constexpr int EscapeKey = 27;
-constexpr int CtrlZ = 26;
-constexpr int CtrlY = 25;
-constexpr int CtrlC = 3;
-constexpr int CtrlV = 22;
-constexpr int TabKey = 9;
-constexpr int NamedKeyPrefix = 255;
-constexpr int LeftButton = 1;
-constexpr int RightButton = 2;
 constexpr int PassPause = 10;       // ms
 constexpr double ClockRedraw = 0.5; // s
 
 // Mouse state of the last valid reading.
 int previousButtons = 0;
 int previousWheel = 0;
-// The column a held left button was last seen over, 0 for none.
-std::uint8_t dragColumn = 0;
-// The held left button was pressed on the board, not on the chooser.
-bool dragFromBoard = false;
 // noticeCount() at the last valid reading.
 std::uint32_t noticesAtReading = 0;
 // Keys that waited when the next level came after a solved one: they were
@@ -94,26 +81,28 @@ void playWheelStep(bool rolledUp);
 
 // --- keys -------------------------------------------------------------------
 
-void keyEditor()
+// Each key's action takes the argument its table gives; most need none.
+
+void keyEditor(int)
 {
     toggleEditor();
     requestRedraw();
 }
 
-void keyNewLevel()
+void keyNewLevel(int)
 {
     if (gameState.editMode)
         newLevel();
     requestRedraw();
 }
 
-void keySave()
+void keySave(int)
 {
     showNotice(saveBoard() ? NoticeForm::Saved : NoticeForm::NotSaved);
     requestRedraw();
 }
 
-void keyReload()
+void keyReload(int)
 {
     if (!gameState.editMode) {
         enterLevel(gameState.currentLevel, {.takeStartLayout = false});
@@ -122,7 +111,7 @@ void keyReload()
     requestRedraw();
 }
 
-void keyBoardMode()
+void keyBoardMode(int)
 {
     if (!gameState.editMode)
         return;
@@ -131,25 +120,30 @@ void keyBoardMode()
     requestRedraw();
 }
 
-void keyUndo()
+void keyUndo(int)
 {
     undoMove();
 }
 
-void keyRedo()
+void keyRedo(int)
 {
     if (redoMove() == 1)
         solvedSequence();
 }
 
-template <std::uint8_t column>
-void keyColumn()
+// The digit keys: the column's number.
+void keyColumn(int column)
 {
-    if (columnKey(column) == 1)
+    if (columnKey(static_cast<std::uint8_t>(column)) == 1)
         solvedSequence();
 }
 
-void keyHint()
+void keyDropPick(int)
+{
+    dropPickKey();
+}
+
+void keyHint(int)
 {
     if (gameState.editMode) {
         showVerdict();
@@ -160,58 +154,60 @@ void keyHint()
 }
 
 // Tab: the level chooser, in play only.
-void keyChooser()
+void keyHelp(int)
+{
+    openHelp();
+}
+
+void keyChooser(int)
 {
     if (!gameState.editMode)
         openChooser();
 }
 
 // z and t: a new level and the daily level, in play only.
-void keyMadeLevel()
+void keyMadeLevel(int)
 {
     if (!gameState.editMode)
         makeLevelOfChosenKind();
 }
 
-void keyDailyLevel()
+void keyDailyLevel(int)
 {
     if (!gameState.editMode)
         makeDailyLevel();
 }
 
 // Ctrl+C and Ctrl+V pass levels on, in play only.
-void keyCopy()
+void keyCopy(int)
 {
     if (!gameState.editMode)
         copyLevel();
 }
 
-void keyPaste()
+void keyPaste(int)
 {
     if (!gameState.editMode)
         pasteLevel();
 }
 
-// Page Up and Page Down browse as the wheel does, in play only.
-void keyPreviousLevel()
+// Page Up and Page Down browse as the wheel does, in play only: rolledUp.
+void keyBrowse(int rolledUp)
 {
     if (!gameState.editMode)
-        playWheelStep(true);
+        playWheelStep(rolledUp != 0);
 }
 
-void keyNextLevel()
-{
-    if (!gameState.editMode)
-        playWheelStep(false);
-}
+using KeyAction = void (*)(int arg);
 
 struct KeyCommand {
     int code;
-    void (*act)();
+    KeyAction act;
+    int arg = 0;
 };
 
 // Exact codes only: upper case does nothing, and keys without a character
-// (255 first) go to the named table below. Escape is taken before these
+// (the prefix first) go to the named table below. Escape is taken before these
 // tables, as it ends the loop.
 //
 // The game's own commands act whatever else is on screen.
@@ -221,31 +217,31 @@ constexpr KeyCommand commandKeys[] = {
 
 // Play aids: a key that closes the help panel does nothing more.
 constexpr KeyCommand aidKeys[] = {
-    {'u', keyUndo}, {CtrlZ, keyUndo}, {'r', keyRedo}, {CtrlY, keyRedo}, {'h', keyHint}, {'?', openHelp},
-    {'1', keyColumn<1>}, {'2', keyColumn<2>}, {'3', keyColumn<3>}, {'4', keyColumn<4>},
-    {'5', keyColumn<5>}, {'6', keyColumn<6>}, {'7', keyColumn<7>}, {'8', keyColumn<8>},
-    {'0', dropPickKey}, {' ', dropPickKey}, {TabKey, keyChooser}, {'z', keyMadeLevel}, {'t', keyDailyLevel},
+    {'u', keyUndo}, {CtrlZ, keyUndo}, {'r', keyRedo}, {CtrlY, keyRedo}, {'h', keyHint}, {'?', keyHelp},
+    {'1', keyColumn, 1}, {'2', keyColumn, 2}, {'3', keyColumn, 3}, {'4', keyColumn, 4},
+    {'5', keyColumn, 5}, {'6', keyColumn, 6}, {'7', keyColumn, 7}, {'8', keyColumn, 8},
+    {'0', keyDropPick}, {' ', keyDropPick}, {TabKey, keyChooser}, {'z', keyMadeLevel}, {'t', keyDailyLevel},
     {CtrlC, keyCopy}, {CtrlV, keyPaste},
 };
 
-// Aids on keys without a character, by the second character after the 255.
+// Aids on keys without a character, by the second character after the prefix.
 constexpr KeyCommand namedAidKeys[] = {
-    {'I', keyPreviousLevel}, {'Q', keyNextLevel}, {';', openHelp},
+    {PageUpKey, keyBrowse, 1}, {PageDownKey, keyBrowse, 0}, {F1Key, keyHelp},
 };
 
-// The action of a key's code in a table, none when it has none.
-void (*actionOf(std::span<const KeyCommand> table, int code))()
+// The command of a key's code in a table, none when it has none.
+const KeyCommand* commandOf(std::span<const KeyCommand> table, int code)
 {
     for (const KeyCommand& command : table)
         if (command.code == code)
-            return command.act;
+            return &command;
     return nullptr;
 }
 
 void runCommand(std::span<const KeyCommand> table, int code)
 {
-    if (const auto act = actionOf(table, code))
-        act();
+    if (const KeyCommand* command = commandOf(table, code))
+        command->act(command->arg);
 }
 
 int namedCode(const std::string& key)
@@ -253,19 +249,24 @@ int namedCode(const std::string& key)
     return key.size() > 1 ? static_cast<unsigned char>(key[1]) : 0;
 }
 
-// closedPanel: this key closed the help panel or the level chooser, so only
-// a command acts.
-void applyKey(const std::string& key, bool closedPanel)
+// The aid a key asks for, none when it asks for none.
+const KeyCommand* aidOf(const std::string& key)
 {
-    const int code = static_cast<unsigned char>(key[0]);
+    if (key[0] == NamedKeyPrefix)
+        return commandOf(namedAidKeys, namedCode(key));
+    return commandOf(aidKeys, static_cast<unsigned char>(key[0]));
+}
+
+// closedOverlay: this key closed the help panel or the level chooser, so
+// only a command acts.
+void applyKey(const std::string& key, bool closedOverlay)
+{
     clearHint();
-    runCommand(commandKeys, code);
-    if (closedPanel)
+    runCommand(commandKeys, static_cast<unsigned char>(key[0]));
+    if (closedOverlay)
         return;
-    if (code == NamedKeyPrefix)
-        runCommand(namedAidKeys, namedCode(key));
-    else
-        runCommand(aidKeys, code);
+    if (const KeyCommand* aid = aidOf(key))
+        aid->act(aid->arg);
 }
 
 // --- mouse ------------------------------------------------------------------
@@ -311,7 +312,7 @@ std::uint8_t pickRowAt(int x, int y)
 
 void solvedSequence()
 {
-    renderFrame();
+    renderFrame(aidsOnScreen());
     const std::uint32_t moves = gameState.moveCount;
     const std::uint32_t seconds = elapsedWholeSeconds(gameState.startTime);
     showNotice(NoticeForm::Solved, moves, seconds, [&] { recordSolve(moves, seconds); });
@@ -347,16 +348,16 @@ void playWheelStep(bool rolledUp)
 // after a missed reading is no drop.
 void followDrag(int x, int y, int buttons)
 {
+    Drag& drag = playAids.level.drag;
     if (buttons == LeftButton) {
-        dragColumn = columnAt(x, y);
+        drag.column = columnAt(x, y);
         return;
     }
-    const std::uint8_t over = dragColumn;
-    dragColumn = 0;
-    const bool fromBoard = dragFromBoard;
-    dragFromBoard = false;
-    if (buttons != 0 || previousButtons != LeftButton || !fromBoard || gameState.editMode || helpPanelShown() ||
-        levelChooserShown())
+    const Drag released = drag;
+    drag = {};
+    const std::uint8_t over = released.column;
+    if (buttons != 0 || previousButtons != LeftButton || !released.fromBoard || gameState.editMode ||
+        playAids.frame.overlay != Overlay::None)
         return;
     const std::uint8_t from = gameState.selection.selectedColumn;
     if (from == 0 || over == 0 || over == from || columnAt(x, y) != over)
@@ -373,10 +374,8 @@ bool applyMouse()
     int x = 0, y = 0, wheel = 0, buttons = 0;
     const bool readable = readMouse(x, y, wheel, buttons) == 0;
     // A release made while a notice held the loop is no drop.
-    if (!readable || noticeCount() != noticesAtReading) {
-        dragColumn = 0;
-        dragFromBoard = false;
-    }
+    if (!readable || noticeCount() != noticesAtReading)
+        playAids.level.drag = {};
     noticesAtReading = noticeCount();
     if (!readable)
         return false;
@@ -384,12 +383,12 @@ bool applyMouse()
     const bool changed = buttons != previousButtons || wheel != previousWheel;
     const bool chooserShown = levelChooserShown();
     if (pressed && buttons == LeftButton)
-        dragFromBoard = !chooserShown;
+        playAids.level.drag.fromBoard = !chooserShown;
     if (pressed && chooserShown) {
         if (buttons == LeftButton)
             chooserPress(x, y);
     } else if (pressed) {
-        closeHelp();
+        closeOverlay();
         clearHint();
         pressButton(x, y, buttons);
     }
@@ -415,7 +414,7 @@ void redrawIfDue()
     const bool clockTick = gameState.startTime > 0 && clockSeconds() > gameState.nextClockRedraw;
     if (!gameState.redrawNeeded && !clockTick)
         return;
-    renderFrame();
+    renderFrame(aidsOnScreen());
     gameState.redrawNeeded = false;
     gameState.nextClockRedraw = clockSeconds() + ClockRedraw;
 }
@@ -448,13 +447,13 @@ std::string nextKey()
     if (key.empty() || keysForSolvedLevel == 0)
         return key;
     --keysForSolvedLevel;
-    const int code = static_cast<unsigned char>(key[0]);
-    const auto act = code == NamedKeyPrefix ? actionOf(namedAidKeys, namedCode(key)) : actionOf(aidKeys, code);
-    if (act == keyCopy && !gameState.editMode && !helpPanelShown() && !levelChooserShown()) {
+    const KeyCommand* aid = aidOf(key);
+    const KeyAction act = aid ? aid->act : nullptr;
+    if (act == keyCopy && !gameState.editMode && playAids.frame.overlay == Overlay::None) {
         offerClipboard(solvedLayout);
         return {};
     }
-    return act == keyHint || act == openHelp ? std::string() : key;
+    return act == keyHint || act == keyHelp ? std::string() : key;
 }
 
 } // namespace
@@ -463,16 +462,13 @@ void startMainLoop()
 {
     previousButtons = 0;
     previousWheel = 0;
-    dragColumn = 0;
-    dragFromBoard = false;
     noticesAtReading = noticeCount();
     keysForSolvedLevel = 0;
     gameState.redrawNeeded = true;
     gameState.nextClockRedraw = 0;
-    clearHistory();
-    clearHint();
-    closeHelp();
-    closeChooser();
+    // The hint mark goes with the start layout, not with the loop.
+    playAids.level = {.history = {}, .hintUsed = playAids.level.hintUsed, .drag = {}};
+    playAids.frame = {};
 }
 
 bool runPass()
@@ -481,13 +477,12 @@ bool runPass()
         return false;
     const std::string key = nextKey();
     const int code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
-    // Any key closes the help panel; Escape still ends the game.
-    const bool closedHelp = code != 0 && closeHelp();
     if (code == EscapeKey)
         return false;
-    // The chooser takes its own keys; any other closes it.
+    // Any other key closes the help panel, and any but the chooser's own
+    // closes the chooser.
     if (code != 0 && !(levelChooserShown() && chooserKey(key)))
-        applyKey(key, closeChooser() || closedHelp);
+        applyKey(key, closeOverlay());
     const bool mouseChanged = applyMouse();
     // A step asks for its frame, so the loop does not rest while it reads.
     readChooserStep();
@@ -529,7 +524,7 @@ GameOutcome runGame()
         return {1, windowError()};
     // Played in a folder that goes when the game ends: said before anything.
     if (inTemporaryFolder()) {
-        renderFrame();
+        renderFrame(aidsOnScreen());
         showNotice(NoticeForm::NothingKept);
     }
     runMainLoop();

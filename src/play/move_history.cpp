@@ -7,18 +7,15 @@
 
 #include "core/board.h"
 #include "core/moves.h"
+#include "play/play_aids.h"
 
 namespace {
 
-// Four bits each: from, to, source slot, destination slot.
 using PackedMove = std::uint16_t;
 
 // When the list reaches KeptMoves * 2 the older half goes, so between
 // KeptMoves and twice as many moves can always be undone.
 constexpr std::size_t KeptMoves = 16384;
-
-std::vector<PackedMove> moves;
-std::size_t made = 0;
 
 PackedMove pack(std::uint8_t from, std::uint8_t to, int source, int destination)
 {
@@ -30,13 +27,14 @@ int field(PackedMove move, int index)
     return move >> (4 * index) & 15;
 }
 
-void keep(PackedMove move)
+void keep(MoveHistory& history, PackedMove move)
 {
-    moves.resize(made);
+    std::vector<PackedMove>& moves = history.moves;
+    moves.resize(history.made);
     if (moves.size() >= 2 * KeptMoves)
         moves.erase(moves.begin(), moves.begin() + KeptMoves);
     moves.push_back(move);
-    made = moves.size();
+    history.made = moves.size();
 }
 
 } // namespace
@@ -49,15 +47,16 @@ int playMove(std::uint8_t from, std::uint8_t to)
     const PackedMove move = inRange ? pack(from, to, sourceSlot(board, from), destinationSlot(board, to)) : 0;
     const int result = tryMove(from, to);
     if (gameState.moveCount != countBefore)
-        keep(move);
+        keep(playAids.level.history, move);
     return result;
 }
 
 bool undoMove()
 {
-    if (made == 0)
+    MoveHistory& history = playAids.level.history;
+    if (history.made == 0)
         return false;
-    const PackedMove move = moves[--made];
+    const PackedMove move = history.moves[--history.made];
     const int from = field(move, 0), to = field(move, 1);
     ColourIndex& destination = board.piece[to][field(move, 3)];
     board.piece[from][field(move, 2)] = destination;
@@ -70,13 +69,14 @@ bool undoMove()
 
 int redoMove()
 {
-    if (made == moves.size())
+    MoveHistory& history = playAids.level.history;
+    if (history.made == history.moves.size())
         return 0;
-    const PackedMove move = moves[made];
+    const PackedMove move = history.moves[history.made];
     const std::uint32_t countBefore = gameState.moveCount;
     const int result = tryMove(static_cast<std::uint8_t>(field(move, 0)), static_cast<std::uint8_t>(field(move, 1)));
     if (gameState.moveCount != countBefore)
-        ++made;
+        ++history.made;
     gameState.redrawNeeded = true;
     return result;
 }
@@ -84,17 +84,16 @@ int redoMove()
 // A long game's list is given back with it.
 void clearHistory()
 {
-    moves.clear();
-    moves.shrink_to_fit();
-    made = 0;
+    playAids.level.history = {};
 }
 
 std::size_t undoableMoves()
 {
-    return made;
+    return playAids.level.history.made;
 }
 
 std::size_t redoableMoves()
 {
-    return moves.size() - made;
+    const MoveHistory& history = playAids.level.history;
+    return history.moves.size() - history.made;
 }

@@ -3,29 +3,15 @@
 #include "play/progress.h"
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "core/board.h"
 #include "play/level_entry.h"
+#include "play/play_aids.h"
 
 namespace {
 
 constexpr double OptimumSeconds = 1.5;
-
-ProgressBook book;
-ProgressLevels pending; // solves whose save failed, tried again with the next
-bool kept = false;
-bool written = false;
-bool hintUsed = false;
-// Proven optima of the levels made this run, by layout.
-std::map<std::string, std::uint32_t, std::less<>> provenOptima;
-
-SolveLimits limits = [] {
-    SolveLimits l;
-    l.maxSeconds = OptimumSeconds;
-    return l;
-}();
 
 void warn(const std::string& line)
 {
@@ -36,7 +22,7 @@ void warn(const std::string& line)
 // The optimum of the start layout as the progress file keeps it.
 void searchOptimum(LevelProgress& solve)
 {
-    const SolveResult result = solveBoard(startBoard(), limits);
+    const SolveResult result = solveBoard(startBoard(), optimumLimits());
     if (result.status == SolveStatus::Optimal)
         solve.optimum = Optimum::Proven;
     else if (result.status == SolveStatus::Unproven && !result.moves.empty())
@@ -45,77 +31,80 @@ void searchOptimum(LevelProgress& solve)
 }
 
 // Merges the record into the book and saves it with those still pending.
-void keep(const LevelProgress& record)
+void keep(ProgressKeeping& progress, const LevelProgress& record)
 {
-    mergeProgress(book.levels[gameState.startLayout], record);
-    if (!written)
+    mergeProgress(progress.book.levels[gameState.startLayout], record);
+    if (!progress.written)
         return;
-    mergeProgress(pending[gameState.startLayout], record);
-    warn(recordProgress(pending));
+    mergeProgress(progress.pending[gameState.startLayout], record);
+    warn(recordProgress(progress.pending));
 }
 
 } // namespace
 
+SolveLimits defaultOptimumLimits()
+{
+    SolveLimits l;
+    l.maxSeconds = OptimumSeconds;
+    return l;
+}
+
 void loadProgress()
 {
     ProgressRead read = readProgressFile();
-    kept = read.usable;
-    written = read.writable;
-    book = std::move(read.book);
-    pending.clear();
-    provenOptima.clear();
-    hintUsed = false;
+    playAids.run.progress = {
+        .book = std::move(read.book), .pending = {}, .kept = read.usable, .written = read.writable, .provenOptima = {}};
+    playAids.level.hintUsed = false;
     warn(read.warning);
 }
 
 const ProgressBook& progressBook()
 {
-    return book;
+    return playAids.run.progress.book;
 }
 
 void noteHintUsed()
 {
-    hintUsed = true;
-}
-
-void forgetHintUse()
-{
-    hintUsed = false;
+    playAids.level.hintUsed = true;
 }
 
 void noteProvenOptimum(const std::string& layout, std::uint32_t moves)
 {
-    provenOptima[layout] = moves;
+    playAids.run.progress.provenOptima[layout] = moves;
 }
 
 void recordSolve(std::uint32_t moves, std::uint32_t seconds)
 {
+    ProgressKeeping& progress = playAids.run.progress;
+    const bool hintUsed = playAids.level.hintUsed;
     // A solve in the editor is of a board being edited, not of the level.
-    if (!kept || gameState.editMode)
+    if (!progress.kept || gameState.editMode)
         return;
     LevelProgress solve = progressOfSolve(moves, seconds, hintUsed);
-    const LevelProgress* known = findProgress(book, gameState.startLayout);
+    const LevelProgress* known = findProgress(progress.book, gameState.startLayout);
     const bool proven = known && known->optimum == Optimum::Proven;
-    const auto noted = provenOptima.find(gameState.startLayout);
-    if (!proven && noted != provenOptima.end())
+    const auto noted = progress.provenOptima.find(gameState.startLayout);
+    if (!proven && noted != progress.provenOptima.end())
         solve = progressOfSolve(moves, seconds, hintUsed, Optimum::Proven, noted->second);
     else if (!proven)
         searchOptimum(solve);
-    keep(solve);
+    keep(progress, solve);
 }
 
 void recordUnsolvableStart()
 {
-    if (!kept || gameState.editMode)
+    ProgressKeeping& progress = playAids.run.progress;
+    if (!progress.kept || gameState.editMode)
         return;
-    const LevelProgress* known = findProgress(book, gameState.startLayout);
+    const LevelProgress* known = findProgress(progress.book, gameState.startLayout);
     if (known && (known->solves > 0 || known->optimum != Optimum::Unknown))
         return;
-    keep(unsolvableRecord());
+    keep(progress, unsolvableRecord());
 }
 
 void finishProgress()
 {
+    ProgressLevels& pending = playAids.run.progress.pending;
     if (pending.empty())
         return;
     recordProgress(pending);
@@ -126,10 +115,10 @@ void finishProgress()
 
 const SolveLimits& optimumLimits()
 {
-    return limits;
+    return playAids.run.optimumLimits;
 }
 
-void setOptimumLimits(const SolveLimits& newLimits)
+void setOptimumLimits(const SolveLimits& limits)
 {
-    limits = newLimits;
+    playAids.run.optimumLimits = limits;
 }

@@ -22,7 +22,6 @@ const ProgressBook& progressBook();
 
 // h was used since the start layout was entered; the mark goes with a new one.
 void noteHintUsed();
-void forgetHintUse();
 
 // A level made here came with its optimum proven: its solve records that
 // optimum instead of searching.

@@ -97,20 +97,23 @@ void drawColumnBox(int s, std::uint32_t colour)
     drawLine(box.left, box.top, box.right, box.bottom, colour, LineKindOutline);
 }
 
-void renderFrame()
+void renderFrame(const AidsOnScreen& aids)
 {
     lockScreen();
     drawLine(0, 0, static_cast<int>(ScreenWidth) - 1, screenHeight() - 1, BackgroundColour, LineKindFilled);
     if (board.columnCount > 0) {
         paintColumns();
         paintSelectionBox();
-        drawHintFrame();
+        drawHintFrame(aids.hintColumn);
     }
     drawStatusBar();
     if (gameState.editMode)
         drawEditorOverlay();
-    drawHelpPanel();
-    drawLevelChooser();
-    drawMakingLevel();
+    if (aids.help)
+        drawHelpPanel(*aids.help);
+    if (aids.chooser)
+        drawLevelChooser(*aids.chooser);
+    if (aids.makingLevel)
+        drawMakingLevel();
     unlockScreen();
 }

@@ -9,4 +9,16 @@ constexpr std::uint32_t SelectionColour = 0xFF0000;
 // The selection box's rectangle around column s, as a box outline.
 void drawColumnBox(int s, std::uint32_t colour);
 
-void renderFrame();
+struct ChooserContent;
+struct HelpPanelText;
+
+// What the game's aids put over the board: the game keeps them and passes
+// them in.
+struct AidsOnScreen {
+    int hintColumn = 0;                      // the hint's frame, 0 for none
+    const HelpPanelText* help = nullptr;     // the help panel, when open
+    const ChooserContent* chooser = nullptr; // the level chooser, when open
+    bool makingLevel = false;                // the box of a level being made
+};
+
+void renderFrame(const AidsOnScreen& aids = {});

@@ -63,10 +63,6 @@ constexpr const char* helpLines[] = {
     "  x             Standard/Extended umschalten",
 };
 
-bool shown = false;
-std::string finalLine;
-std::string bestLine;
-
 } // namespace
 
 std::span<const char* const> helpPanelLines()
@@ -85,48 +81,30 @@ std::vector<const char*> helpRuleLines(BoardMode mode)
     return lines;
 }
 
-int helpPanelBottom(BoardMode mode)
+int helpPanelBottom(BoardMode mode, const HelpPanelText& text)
 {
-    const int lines = static_cast<int>(helpRuleLines(mode).size() + std::size(helpLines)) + (bestLine.empty() ? 1 : 2);
+    const int lines =
+        static_cast<int>(helpRuleLines(mode).size() + std::size(helpLines)) + (text.playerBest.empty() ? 1 : 2);
     return Top + 2 * Margin + LineHeight * lines;
 }
 
-void showHelpPanel(const std::string& lastLine, const std::string& playerBest)
+void drawHelpPanel(const HelpPanelText& text)
 {
-    shown = true;
-    finalLine = lastLine;
-    bestLine = playerBest;
-}
-
-void hideHelpPanel()
-{
-    shown = false;
-}
-
-bool helpPanelShown()
-{
-    return shown;
-}
-
-void drawHelpPanel()
-{
-    if (!shown)
-        return;
     const int halfW = static_cast<int>(ScreenWidth / 2);
     const int x1 = halfW - HalfWidth, x2 = halfW + HalfWidth;
-    const int bottom = helpPanelBottom(board.mode);
+    const int bottom = helpPanelBottom(board.mode, text);
     fillBox(x1, Top, x2, bottom, PanelFill);
     int y = Top + Margin;
-    auto line = [&](std::string_view text) {
-        drawText(x1 + Margin, y, text, Black);
+    auto line = [&](std::string_view shown) {
+        drawText(x1 + Margin, y, shown, Black);
         y += LineHeight;
     };
-    for (const char* text : helpRuleLines(board.mode))
-        line(text);
-    for (const char* text : helpLines)
-        line(text);
-    line(finalLine);
-    if (!bestLine.empty())
-        line(bestLine);
+    for (const char* rule : helpRuleLines(board.mode))
+        line(rule);
+    for (const char* help : helpLines)
+        line(help);
+    line(text.lastLine);
+    if (!text.playerBest.empty())
+        line(text.playerBest);
     drawLine(x1 + 1, Top + 1, x2 - 1, bottom - 1, Black, LineKindOutline);
 }

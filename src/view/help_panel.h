@@ -1,7 +1,7 @@
 // The help panel: the rules of play and every mouse action and key in a box
 // over the board, and a last line the game fills in (the level's fewest
-// moves). Painted by every frame while it is shown, with the drawing calls
-// of the notices.
+// moves). Painted by every frame while the game has it open, with the
+// drawing calls of the notices.
 #pragma once
 
 #include <span>
@@ -19,14 +19,15 @@ std::vector<const char*> helpRuleLines(BoardMode mode);
 // The panel's fixed lines below those and above the last one.
 std::span<const char* const> helpPanelLines();
 
-// The box's last row for a board of this mode, with the player's best line
-// when one is shown; the panel spans from 4.
-int helpPanelBottom(BoardMode mode);
+// The lines the game fills in.
+struct HelpPanelText {
+    std::string lastLine;
+    std::string playerBest; // when not empty, below the last line
+};
 
-// playerBest, when not empty, goes below the last line.
-void showHelpPanel(const std::string& lastLine, const std::string& playerBest = "");
-void hideHelpPanel();
-bool helpPanelShown();
+// The box's last row for a board of this mode with these lines; the panel
+// spans from 4.
+int helpPanelBottom(BoardMode mode, const HelpPanelText& text);
 
-// Part of renderFrame: the panel over everything else, when shown.
-void drawHelpPanel();
+// Part of renderFrame: the panel over everything else.
+void drawHelpPanel(const HelpPanelText& text);

@@ -1,5 +1,5 @@
-// The hint frame: one column number, kept here so every frame repaints it
-// until the game hides it. Beside the green frame the destination gets an
+// The hint frame: drawn around the column the game names, in every frame
+// until it names none. Beside the green frame the destination gets an
 // arrow of its own shape, so the hint reads without telling colours apart.
 #include "view/hint_frame.h"
 
@@ -12,8 +12,6 @@
 #include "view/board_view.h"
 
 namespace {
-
-int framedColumn = 0;
 
 // The arrow's fill as half widths per row around the tile's middle, top row
 // first: a shaft, then a head narrowing to its point. With its outline it
@@ -44,25 +42,10 @@ void drawHintArrow(int column)
 
 } // namespace
 
-void showHintFrame(int column)
+void drawHintFrame(int column)
 {
-    framedColumn = column;
-}
-
-void hideHintFrame()
-{
-    framedColumn = 0;
-}
-
-int hintFrameColumn()
-{
-    return framedColumn;
-}
-
-void drawHintFrame()
-{
-    if (framedColumn <= 0 || framedColumn > board.columnCount)
+    if (column <= 0 || column > board.columnCount)
         return;
-    drawColumnBox(framedColumn, HintColour);
-    drawHintArrow(framedColumn);
+    drawColumnBox(column, HintColour);
+    drawHintArrow(column);
 }

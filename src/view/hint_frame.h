@@ -1,6 +1,6 @@
 // The hint's green frame: the selection box's rectangle around the column a
 // hinted move goes to, and a light arrow with a black outline above that
-// column's head, painted by every frame while they are shown.
+// column's head, painted by every frame while the game shows a hint.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,5 @@ constexpr std::uint32_t HintColour = 0x00C000;
 constexpr std::uint32_t HintArrowFill = 0x80FF80;
 constexpr std::uint32_t HintArrowOutline = 0x000000;
 
-void showHintFrame(int column);
-void hideHintFrame();
-// The framed column, 0 when none.
-int hintFrameColumn();
-
-// Part of renderFrame: frame and arrow, when shown on a column the board has.
-void drawHintFrame();
+// Part of renderFrame: frame and arrow around column, when the board has it.
+void drawHintFrame(int column);

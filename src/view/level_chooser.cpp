@@ -39,17 +39,14 @@ constexpr int CursorLineY = 342;
 constexpr int SummaryLineY = 358;
 constexpr int KeysLineY = 378;
 
-ChooserContent content;
-bool shown = false;
-
-std::uint32_t firstOnPage()
+std::uint32_t firstOnPage(const ChooserContent& content)
 {
     return content.cursor == 0 ? 1 : (content.cursor - 1) / LevelsPerPage * LevelsPerPage + 1;
 }
 
-void drawCell(std::uint32_t level, int x, int y)
+void drawCell(const ChooserContent& content, std::uint32_t level, int x, int y)
 {
-    const std::uint8_t mark = content.marks[chooserRunOf(level)].mark;
+    const std::uint8_t mark = content.marks[chooserRunOf(content, level)].mark;
     const bool star = mark & MarkStar;
     const bool solved = mark & MarkSolved;
     const bool unsolvable = mark & MarkUnsolvable;
@@ -76,7 +73,7 @@ int choiceWidth(const std::string& label)
     return GlyphSize * static_cast<int>(textCells(label));
 }
 
-void drawChoices()
+void drawChoices(const ChooserContent& content)
 {
     int x = ChoicesX;
     for (std::size_t i = 0; i < content.choices.size(); ++i) {
@@ -92,34 +89,14 @@ void drawChoices()
 
 } // namespace
 
-ChooserContent& chooserContent()
-{
-    return content;
-}
-
-std::size_t chooserRunOf(std::uint32_t level)
+std::size_t chooserRunOf(const ChooserContent& content, std::uint32_t level)
 {
     const auto after = std::upper_bound(content.marks.begin(), content.marks.end(), level,
                                         [](std::uint32_t l, const MarkRun& run) { return l < run.first; });
     return static_cast<std::size_t>(after - content.marks.begin()) - 1;
 }
 
-void showLevelChooser()
-{
-    shown = true;
-}
-
-void hideLevelChooser()
-{
-    shown = false;
-}
-
-bool levelChooserShown()
-{
-    return shown;
-}
-
-std::uint32_t chooserLevelAt(int x, int y)
+std::uint32_t chooserLevelAt(const ChooserContent& content, int x, int y)
 {
     if (x < GridX || y < GridY || (x - GridX) % PitchX >= CellW || (y - GridY) % PitchY >= CellH)
         return 0;
@@ -127,11 +104,11 @@ std::uint32_t chooserLevelAt(int x, int y)
     const int row = (y - GridY) / PitchY;
     if (column >= ChooserColumns || row >= ChooserRows)
         return 0;
-    const std::uint32_t level = firstOnPage() + static_cast<std::uint32_t>(row * ChooserColumns + column);
+    const std::uint32_t level = firstOnPage(content) + static_cast<std::uint32_t>(row * ChooserColumns + column);
     return level <= content.levels ? level : 0;
 }
 
-int chooserChoiceAt(int x, int y)
+int chooserChoiceAt(const ChooserContent& content, int x, int y)
 {
     if (!content.choicesShown || y < TitleY - ChoiceReach || y >= TitleY + GlyphSize + ChoiceReach)
         return -1;
@@ -145,21 +122,19 @@ int chooserChoiceAt(int x, int y)
     return -1;
 }
 
-void drawLevelChooser()
+void drawLevelChooser(const ChooserContent& content)
 {
-    if (!shown)
-        return;
     fillBox(0, 0, static_cast<int>(ScreenWidth) - 1, static_cast<int>(ScreenHeight) - 1, Ground);
     const std::uint32_t levels = content.levels;
-    const std::uint32_t first = firstOnPage();
+    const std::uint32_t first = firstOnPage(content);
     const std::uint32_t pages = levels == 0 ? 1 : (levels - 1) / LevelsPerPage + 1;
     drawText(GridX, TitleY, "LEVEL WÄHLEN", White);
     if (content.choicesShown)
-        drawChoices();
+        drawChoices(content);
     const std::string page = "Seite " + std::to_string((first - 1) / LevelsPerPage + 1) + " von " + std::to_string(pages);
     drawText(GridX + PitchX * ChooserColumns - 4 - GlyphSize * static_cast<int>(page.size()), TitleY, page, White);
     for (std::uint32_t i = 0; i < LevelsPerPage && first + i <= levels; ++i)
-        drawCell(first + i, GridX + PitchX * static_cast<int>(i % ChooserColumns),
+        drawCell(content, first + i, GridX + PitchX * static_cast<int>(i % ChooserColumns),
                  GridY + PitchY * static_cast<int>(i / ChooserColumns));
     drawText(GridX, CursorLineY, content.cursorLine, White);
     drawText(GridX, SummaryLineY, content.summaryLine, White);

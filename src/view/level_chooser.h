@@ -5,7 +5,7 @@
 // still being read; a line for the level under the cursor and a summary line
 // below. On request the title line also holds a row of choices for new
 // levels, the one chosen bracketed. The game fills in the contents; every
-// frame paints it while it is shown.
+// frame paints them while the game has the chooser open.
 #pragma once
 
 #include <cstddef>
@@ -45,20 +45,14 @@ struct ChooserContent {
     int chosenChoice = -1;             // bracketed; -1 for none
 };
 
-ChooserContent& chooserContent();
-
 // The run of marks holding level 1 .. levels.
-std::size_t chooserRunOf(std::uint32_t level);
-
-void showLevelChooser();
-void hideLevelChooser();
-bool levelChooserShown();
+std::size_t chooserRunOf(const ChooserContent& content, std::uint32_t level);
 
 // The level of the cell under (x, y) on the page shown, 0 for none.
-std::uint32_t chooserLevelAt(int x, int y);
+std::uint32_t chooserLevelAt(const ChooserContent& content, int x, int y);
 
 // The choice under (x, y) while the row is shown, -1 for none.
-int chooserChoiceAt(int x, int y);
+int chooserChoiceAt(const ChooserContent& content, int x, int y);
 
-// Part of renderFrame: the chooser over everything else, when shown.
-void drawLevelChooser();
+// Part of renderFrame: the chooser over everything else.
+void drawLevelChooser(const ChooserContent& content);

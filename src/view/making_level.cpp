@@ -10,28 +10,9 @@ namespace {
 
 constexpr std::uint32_t Fill = 0xFFFFFF;
 
-bool shown = false;
-
 } // namespace
-
-void showMakingLevel()
-{
-    shown = true;
-}
-
-void hideMakingLevel()
-{
-    shown = false;
-}
-
-bool makingLevelShown()
-{
-    return shown;
-}
 
 void drawMakingLevel()
 {
-    if (!shown)
-        return;
     drawNoticeBox(Fill, MakingLevelTitle, centredTitleOffset(MakingLevelTitle));
 }

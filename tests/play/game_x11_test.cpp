@@ -425,11 +425,11 @@ TEST_F(GameX11Test, HelpPanelScreenshot)
                   fs::copy_options::overwrite_existing);
 
     openHeadlessGameWindow();
-    showHelpPanel("Beste Lösung: 3 Schritte");
-    drawHelpPanel();
+    const HelpPanelText text{"Beste Lösung: 3 Schritte", ""};
+    drawHelpPanel(text);
     const Image drawn = captureScreen();
     closeScreen();
-    const int bottom = helpPanelBottom(Standard);
+    const int bottom = helpPanelBottom(Standard, text);
     int differ = 0;
     for (int y = 4; y <= bottom; ++y)
         for (int x = 130; x <= 770; ++x)

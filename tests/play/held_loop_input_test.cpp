@@ -7,8 +7,8 @@
 
 #include "play/loop_fixture.h"
 
-#include "view/help_panel.h"
-#include "view/hint_frame.h"
+#include "play/help.h"
+#include "play/hints.h"
 
 namespace {
 

@@ -31,7 +31,7 @@ protected:
     static void panel(viewtest::Reference& ref, const std::string& lastLine, BoardMode mode = Standard,
                       const std::string& bestLine = "")
     {
-        const int bottom = helpPanelBottom(mode);
+        const int bottom = helpPanelBottom(mode, {lastLine, bestLine});
         ref.fill(130, 4, 770, bottom, 0xFFFFFF);
         int y = 12;
         for (const char* line : helpRuleLines(mode)) {
@@ -111,9 +111,9 @@ TEST(HelpPanelText, RulesOfTheModeOnScreenFitThePanel)
                 EXPECT_TRUE(c == U' ' || glyphFor(c) != Glyph{}) << "a character the font lacks in: " << line;
             }
         }
-        showHelpPanel("Beste Lösung: höchstens 9999 Schritte", "Deine Bestleistung: 9999 Schritte (1:02:05)");
-        EXPECT_LT(helpPanelBottom(m.mode), 380) << "above the status bar, with the player's best too";
-        hideHelpPanel();
+        const HelpPanelText longest{"Beste Lösung: höchstens 9999 Schritte",
+                                    "Deine Bestleistung: 9999 Schritte (1:02:05)"};
+        EXPECT_LT(helpPanelBottom(m.mode, longest), 380) << "above the status bar, with the player's best too";
     }
 }
 

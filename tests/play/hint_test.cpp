@@ -5,10 +5,9 @@
 #include "play/loop_fixture.h"
 
 #include "core/moves.h"
+#include "play/help.h"
 #include "play/hints.h"
 #include "play/move_history.h"
-#include "view/help_panel.h"
-#include "view/hint_frame.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include "play/loop_fixture.h"
 #include "play/level_making.h"
 
+#include "play/help.h"
+#include "play/level_chooser.h"
 #include "play/move_history.h"
 #include "store/sparse_levels.h"
 #include "store/progress_file.h"
-#include "view/help_panel.h"
 #include "view/level_chooser.h"
 
 namespace {
@@ -423,7 +424,7 @@ TEST_F(ChooserTest, ShowsInTheTabsPassForAMillionRecords)
     EXPECT_FALSE(markerSurvived()) << "no frame in the Tab's pass";
     EXPECT_TRUE(reading());
     EXPECT_EQ(cursor(), Cycle / 4 + 1);
-    EXPECT_EQ(chooserContent().marks[chooserRunOf(200)].mark, MarkSolved);
+    EXPECT_EQ(chooserContent().marks[chooserRunOf(chooserContent(), 200)].mark, MarkSolved);
     EXPECT_GT(passesToRead(Records), 1);
     EXPECT_FALSE(reading());
     EXPECT_EQ(chooserContent().summaryLine, "262144 von 1048576 gelöst, 0 davon mit Stern");
@@ -506,7 +507,7 @@ TEST_F(UnsolvableMarkTest, ProvenAtTheStartIsMarkedAfterANewStart)
         ASSERT_TRUE(replay(Script(c.proof)));
         startGame();
         ASSERT_TRUE(replay(Script().key(Tab)));
-        EXPECT_EQ(chooserContent().marks[chooserRunOf(2)].mark, MarkUnsolvable);
+        EXPECT_EQ(chooserContent().marks[chooserRunOf(chooserContent(), 2)].mark, MarkUnsolvable);
         EXPECT_EQ(chooserContent().summaryLine, "0 von 2 gelöst, 0 davon mit Stern, 1 nicht lösbar");
         EXPECT_EQ(chooserContent().cursor, 1u);
         ASSERT_TRUE(replay(Script().key("2")));

@@ -7,6 +7,7 @@
 
 #include "generate/daily_seed.h"
 #include "generate/level_kinds.h"
+#include "play/level_chooser.h"
 #include "play/level_making.h"
 #include "store/kind_choice.h"
 #include "store/progress_file.h"
@@ -69,7 +70,7 @@ protected:
     {
         int first = -1, last = -1;
         for (int x = 0; x < static_cast<int>(ScreenWidth); ++x)
-            if (chooserChoiceAt(x, 14) == i)
+            if (chooserChoiceAt(chooserContent(), x, 14) == i)
                 (first < 0 ? first : last) = x, last = x;
         EXPECT_GE(first, 0) << "choice " << i;
         return {(first + last) / 2, 14};

@@ -10,10 +10,11 @@
 
 #include <algorithm>
 
+#include "play/hints.h"
+#include "play/level_chooser.h"
 #include "play/progress.h"
 #include "store/progress_file.h"
 #include "store/stored_progress.h"
-#include "view/hint_frame.h"
 #include "view/level_chooser.h"
 
 namespace {
@@ -153,7 +154,7 @@ TEST_F(ProgressTest, StarOnlyForTheFewestMovesWithoutAHint)
             if (restarted)
                 startGame();
             ASSERT_TRUE(replay(Script().key("\t")));
-            EXPECT_EQ(chooserContent().marks[chooserRunOf(1)].mark, solve.mark);
+            EXPECT_EQ(chooserContent().marks[chooserRunOf(chooserContent(), 1)].mark, solve.mark);
             EXPECT_EQ(chooserContent().summaryLine, solve.summary);
             ASSERT_TRUE(replay(Script().key("\t")));
         }

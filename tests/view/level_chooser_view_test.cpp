@@ -51,20 +51,16 @@ protected:
     void SetUp() override
     {
         openHeadlessGameWindow();
-        ChooserContent& c = chooserContent();
-        c = ChooserContent{};
+        ChooserContent& c = content_;
         c.levels = static_cast<std::uint32_t>(std::size(marks));
         for (std::uint32_t i = 0; i < c.levels; ++i)
             c.marks.push_back({i + 1, 1, marks[i]});
         c.cursorLine = "Level 2: gelöst in 23 Schritten (1:05), Optimum 21";
         c.summaryLine = "112 von 120 gelöst, 40 davon mit Stern";
         c.cursor = 2;
-        showLevelChooser();
     }
     void TearDown() override
     {
-        hideLevelChooser();
-        chooserContent() = ChooserContent{};
         closeScreen();
     }
 
@@ -76,18 +72,20 @@ protected:
     // as the chooser's own hit test gives it.
     std::map<std::uint32_t, Box> paint(std::uint32_t current)
     {
-        chooserContent().currentLevel = current;
-        drawLevelChooser();
+        content_.currentLevel = current;
+        drawLevelChooser(content_);
         std::map<std::uint32_t, Box> boxes;
         for (int y = 0; y < viewtest::H; ++y)
             for (int x = 0; x < viewtest::W; ++x)
-                if (const std::uint32_t level = chooserLevelAt(x, y)) {
+                if (const std::uint32_t level = chooserLevelAt(content_, x, y)) {
                     Box& b = boxes[level];
                     b.x1 = std::min(b.x1, x), b.y1 = std::min(b.y1, y);
                     b.x2 = std::max(b.x2, x), b.y2 = std::max(b.y2, y);
                 }
         return boxes;
     }
+
+    ChooserContent content_;
 };
 
 // The colour most pixels of a region have.
@@ -162,7 +160,7 @@ TEST_F(ChooserPixelsTest, EveryLineOnTheGroundStandsOutFromIt)
 TEST_F(ChooserPixelsTest, RowOfNewLevelsStandsOutAndIsHitWhereItIsPainted)
 {
     const Image hidden = (paint(1), captureScreen());
-    ChooserContent& c = chooserContent();
+    ChooserContent& c = content_;
     c.choices = {"F5 Leicht", "F6 Mittel", "F7 Schwer", "F8 Erweitert", "F9 Tag 01.05.2024"};
     c.chosenChoice = 1;
     c.choicesShown = true;
@@ -172,9 +170,9 @@ TEST_F(ChooserPixelsTest, RowOfNewLevelsStandsOutAndIsHitWhereItIsPainted)
     std::set<int> hitColumns;
     for (int y = 0; y < viewtest::H; ++y)
         for (int x = 0; x < viewtest::W; ++x) {
-            const int choice = chooserChoiceAt(x, y);
+            const int choice = chooserChoiceAt(content_, x, y);
             if (choice >= 0) {
-                EXPECT_EQ(chooserLevelAt(x, y), 0u) << x << "," << y;
+                EXPECT_EQ(chooserLevelAt(content_, x, y), 0u) << x << "," << y;
                 hitColumns.insert(choice);
             }
             if (viewtest::pixelAt(frame, x, y) == viewtest::pixelAt(hidden, x, y))
@@ -185,7 +183,7 @@ TEST_F(ChooserPixelsTest, RowOfNewLevelsStandsOutAndIsHitWhereItIsPainted)
         }
     EXPECT_EQ(hitColumns.size(), 5u);
     c.choicesShown = false;
-    EXPECT_EQ(chooserChoiceAt(130, 14), -1);
+    EXPECT_EQ(chooserChoiceAt(content_, 130, 14), -1);
 }
 
 // The mark's glyph, as the pixels of the cell's lower left that differ from

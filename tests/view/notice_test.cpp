@@ -103,10 +103,8 @@ TEST_F(NoticeTest, MakingALevelShowsInANoticeBox)
     ref.outline(331, 185, 569, 215, 0x000000);
     const Image board = captureScreen();
 
-    showMakingLevel();
-    renderFrame();
+    renderFrame({.makingLevel = true});
     EXPECT_TRUE(sameFrame(captureScreen(), ref.image()));
-    hideMakingLevel();
     renderFrame();
     EXPECT_TRUE(sameFrame(captureScreen(), board));
 }

@@ -1,0 +1,20 @@
+// The play aids: the one instance, and what of it each frame shows.
+#include "play/play_aids.h"
+
+PlayAids playAids;
+
+AidsOnScreen aidsOnScreen()
+{
+    const FrameAids& frame = playAids.frame;
+    return {
+        .hintColumn = frame.hintColumn,
+        .help = frame.overlay == Overlay::Help ? &frame.help : nullptr,
+        .chooser = frame.overlay == Overlay::Chooser ? &playAids.run.chooser.content : nullptr,
+        .makingLevel = frame.makingLevel,
+    };
+}
+
+bool closeOverlay()
+{
+    return takeOff(playAids.frame.overlay);
+}

@@ -1,0 +1,119 @@
+// The play aids' state: all that the game keeps for its aids beside the one
+// Board and the one GameState, with one owner, sorted by how long it lives.
+// The files of play change the parts of their aid; view draws from what
+// aidsOnScreen passes it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+#include "solve/solver.h"
+#include "store/progress_file.h"
+#include "view/board_view.h"
+#include "view/help_panel.h"
+#include "view/level_chooser.h"
+
+// The book of the progress file with this run's solves, and what saving
+// them takes.
+struct ProgressKeeping {
+    ProgressBook book;
+    ProgressLevels pending; // solves whose save failed, tried again with the next
+    bool kept = false;      // the file could be read: solves are recorded
+    bool written = false;   // and written: they are saved
+    // Proven optima of the levels made this run, by layout.
+    std::map<std::string, std::uint32_t, std::less<>> provenOptima;
+};
+
+// The reading of the level file while the chooser is open.
+struct ChooserReading {
+    bool running = false;
+    std::uint32_t next = 1;   // the next record to read
+    std::uint32_t stored = 0; // the records to read
+    Board board;              // the parse as the last step left it
+    std::uint32_t solved = 0, stars = 0, unsolvable = 0, firstUnsolved = 0;
+    // Once the player moved the cursor, or it went to the first level not
+    // yet solved, the reading leaves it where it is.
+    bool cursorSettled = false;
+};
+
+struct ChooserState {
+    ChooserContent content; // the page as it shows
+    // The entries of the runs of the content's marks, one a run, for the
+    // cursor's line; valid while it is open, as the book changes only with a
+    // solve.
+    std::vector<const LevelProgress*> entries;
+    std::uint32_t typedNumber = 0; // the digits typed so far
+    ChooserReading reading;
+};
+
+// Undo's list of moves, four bits each: from, to, source slot, destination
+// slot; those before made were made, those after it undone.
+struct MoveHistory {
+    std::vector<std::uint16_t> moves;
+    std::size_t made = 0;
+};
+
+// A drag in play: the left button held alone since a press on the board.
+struct Drag {
+    std::uint8_t column = 0; // last seen over, 0 for none
+    bool fromBoard = false;  // pressed on the board, not on the chooser
+};
+
+// The aid over the board that takes the keys.
+enum class Overlay { None, Help, Chooser };
+
+SolveLimits defaultHintLimits();
+SolveLimits defaultOptimumLimits();
+
+// While the game runs.
+struct RunAids {
+    ProgressKeeping progress;
+    ChooserState chooser;
+    SolveLimits hintLimits = defaultHintLimits();
+    SolveLimits optimumLimits = defaultOptimumLimits();
+};
+
+// For the level entered: enterLevel starts it afresh.
+struct LevelAids {
+    MoveHistory history;
+    bool hintUsed = false; // h was used since the start layout was entered
+    Drag drag;
+};
+
+// What the next frames show over the board.
+struct FrameAids {
+    int hintColumn = 0; // the hint's frame, 0 for none
+    Overlay overlay = Overlay::None;
+    HelpPanelText help; // while the help panel is open
+    bool makingLevel = false;
+};
+
+struct PlayAids {
+    RunAids run;
+    LevelAids level;
+    FrameAids frame;
+};
+
+extern PlayAids playAids;
+
+// The aids as renderFrame draws them.
+AidsOnScreen aidsOnScreen();
+
+// Takes an aid off the screen, asking for a redraw: false when it was not
+// on it.
+template <class Aid>
+bool takeOff(Aid& aid)
+{
+    if (aid == Aid{})
+        return false;
+    aid = Aid{};
+    gameState.redrawNeeded = true;
+    return true;
+}
+
+// Closes the help panel or the level chooser; false when neither was open.
+bool closeOverlay();
