@@ -271,6 +271,13 @@ void forgetPresses()
     form->beforeKey();
     Lock lock(state.mutex);
     state.mouse.latched = 0;
+    ++state.forgotten;
+}
+
+std::uint32_t pressesForgotten()
+{
+    Lock lock(state.mutex);
+    return state.forgotten;
 }
 
 bool wheelTurned()

@@ -88,6 +88,9 @@ std::size_t keysWaiting();
 // reading shows the buttons as they are then: for the end of a pause that
 // reads no input. Keys stay queued and the wheel goes on counting.
 void forgetPresses();
+// How often presses were forgotten so far: a reader that sees it change
+// knows a pause came between its readings.
+std::uint32_t pressesForgotten();
 
 // True when the wheel turned since the last valid readMouse (the headless
 // form: after delivering the scheduled input whose time has come).

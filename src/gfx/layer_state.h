@@ -49,6 +49,7 @@ struct LayerState {
     std::deque<std::string> keys;
     MouseState mouse;
     int wheelRead = 0; // the wheel of the last valid reading
+    std::uint32_t forgotten = 0; // forgetPresses calls, over every window
     // A button, the wheel, the focus or the pointer crossing the window's
     // edge changed since the last readMouse; pointer motion alone does not
     // count. With a key queued or the window lost it wakes waitForInput.

@@ -43,8 +43,11 @@ void enterLevel(std::uint32_t level, const LevelEntry& entry)
         parseLevelString(gameState.startLayout);
     if (entry.takeStartLayout)
         gameState.startLayout = formatLevelString();
-    // The hint mark belongs to the start layout, so it stays when that does.
-    playAids.level = {.history = {}, .hintUsed = !entry.takeStartLayout && playAids.level.hintUsed, .drag = {}};
+    // The hint mark belongs to the start layout, so it stays when that does;
+    // a drag goes on while its button is held.
+    playAids.level = {.history = {},
+                      .hintUsed = !entry.takeStartLayout && playAids.level.hintUsed,
+                      .drag = playAids.level.drag};
     if (entry.clearAids) {
         playAids.frame.hintColumn = 0;
         closeOverlay();

@@ -47,8 +47,8 @@ constexpr double ClockRedraw = 0.5; // s
 // Mouse state of the last valid reading.
 int previousButtons = 0;
 int previousWheel = 0;
-// noticeCount() at the last valid reading.
-std::uint32_t noticesAtReading = 0;
+// pressesForgotten() at the last valid reading.
+std::uint32_t forgottenAtReading = 0;
 // Keys that waited when the next level came after a solved one: they were
 // typed for the level solved, whose start layout this is.
 std::size_t keysForSolvedLevel = 0;
@@ -374,9 +374,9 @@ bool applyMouse()
     int x = 0, y = 0, wheel = 0, buttons = 0;
     const bool readable = readMouse(x, y, wheel, buttons) == 0;
     // A release made while a notice held the loop is no drop.
-    if (!readable || noticeCount() != noticesAtReading)
+    if (!readable || pressesForgotten() != forgottenAtReading)
         playAids.level.drag = {};
-    noticesAtReading = noticeCount();
+    forgottenAtReading = pressesForgotten();
     if (!readable)
         return false;
     const bool pressed = buttons != previousButtons && (buttons == LeftButton || buttons == RightButton);
@@ -462,7 +462,7 @@ void startMainLoop()
 {
     previousButtons = 0;
     previousWheel = 0;
-    noticesAtReading = noticeCount();
+    forgottenAtReading = pressesForgotten();
     keysForSolvedLevel = 0;
     gameState.redrawNeeded = true;
     gameState.nextClockRedraw = 0;

@@ -77,7 +77,8 @@ struct RunAids {
     SolveLimits optimumLimits = defaultOptimumLimits();
 };
 
-// For the level entered: enterLevel starts it afresh.
+// For the level entered: enterLevel starts it afresh, but for a drag under
+// way.
 struct LevelAids {
     MoveHistory history;
     bool hintUsed = false; // h was used since the start layout was entered

@@ -18,8 +18,6 @@ namespace {
 constexpr std::uint32_t Black = 0x000000;
 constexpr std::uint32_t WarningFill = 0xFFA000;
 
-std::uint32_t shownCount = 0;
-
 struct NoticeText {
     std::uint32_t fill;
     std::string title;
@@ -107,7 +105,6 @@ void showNotice(NoticeForm form, std::uint32_t moveCount, std::uint32_t elapsedS
         form == NoticeForm::Solved ? std::to_string(moveCount) + " Schritte in " + formatElapsed(elapsedSeconds)
                                    : std::string(text.secondLine ? text.secondLine : "");
     drawNoticeBox(text.fill, text.title, text.titleOffset, secondLine);
-    ++shownCount;
     if (meanwhile) {
         // The rest of the pause in whole milliseconds: on the virtual clock,
         // which work does not advance, that is the whole pause again.
@@ -121,9 +118,4 @@ void showNotice(NoticeForm form, std::uint32_t moveCount, std::uint32_t elapsedS
     // Clicks made while the box showed were never read; after it the game
     // sees the buttons as they are.
     forgetPresses();
-}
-
-std::uint32_t noticeCount()
-{
-    return shownCount;
 }

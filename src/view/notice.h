@@ -37,7 +37,3 @@ void drawNoticeBox(std::uint32_t fill, std::string_view title, int titleOffset, 
 // it would have without it (or at once, should meanwhile take longer).
 void showNotice(NoticeForm form, std::uint32_t moveCount = 0, std::uint32_t elapsedSeconds = 0,
                 const std::function<void()>& meanwhile = {});
-
-// The notices shown so far: a caller that sees the count change knows that
-// a pause read no input since.
-std::uint32_t noticeCount();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/graphics_layer.h"
 #include "play/clipboard.h"
 #include "play/loop_fixture.h"
 
@@ -23,10 +24,11 @@ protected:
         MainLoopTest::SetUp();
         start({StandardExample, ExtendedExample});
         before_ = fileBytes();
-        noticesBefore_ = noticeCount();
+        noticesBefore_ = pressesForgotten();
     }
 
-    std::uint32_t noticesSince() const { return noticeCount() - noticesBefore_; }
+    // Every notice ends by forgetting the presses made while it showed.
+    std::uint32_t noticesSince() const { return pressesForgotten() - noticesBefore_; }
 
     std::string before_;
     std::uint32_t noticesBefore_ = 0;
