@@ -138,11 +138,6 @@ void keyColumn(int column)
         solvedSequence();
 }
 
-void keyDropPick(int)
-{
-    dropPickKey();
-}
-
 void keyHint(int)
 {
     if (gameState.editMode) {
@@ -153,57 +148,28 @@ void keyHint(int)
     }
 }
 
-// Tab: the level chooser, in play only.
-void keyHelp(int)
-{
-    openHelp();
-}
-
-void keyChooser(int)
-{
-    if (!gameState.editMode)
-        openChooser();
-}
-
-// z and t: a new level and the daily level, in play only.
-void keyMadeLevel(int)
-{
-    if (!gameState.editMode)
-        makeLevelOfChosenKind();
-}
-
-void keyDailyLevel(int)
-{
-    if (!gameState.editMode)
-        makeDailyLevel();
-}
-
-// Ctrl+C and Ctrl+V pass levels on, in play only.
-void keyCopy(int)
-{
-    if (!gameState.editMode)
-        copyLevel();
-}
-
-void keyPaste(int)
-{
-    if (!gameState.editMode)
-        pasteLevel();
-}
-
-// Page Up and Page Down browse as the wheel does, in play only: rolledUp.
+// Page Up and Page Down browse as the wheel does: rolledUp.
 void keyBrowse(int rolledUp)
 {
-    if (!gameState.editMode)
-        playWheelStep(rolledUp != 0);
+    playWheelStep(rolledUp != 0);
+}
+
+// An action that needs no argument.
+template <void (*Action)()>
+void plain(int)
+{
+    Action();
 }
 
 using KeyAction = void (*)(int arg);
+
+constexpr bool InPlayOnly = true;
 
 struct KeyCommand {
     int code;
     KeyAction act;
     int arg = 0;
+    bool inPlayOnly = false; // does nothing in the editor
 };
 
 // Exact codes only: upper case does nothing, and keys without a character
@@ -217,16 +183,20 @@ constexpr KeyCommand commandKeys[] = {
 
 // Play aids: a key that closes the help panel does nothing more.
 constexpr KeyCommand aidKeys[] = {
-    {'u', keyUndo}, {CtrlZ, keyUndo}, {'r', keyRedo}, {CtrlY, keyRedo}, {'h', keyHint}, {'?', keyHelp},
+    {'u', keyUndo}, {CtrlZ, keyUndo}, {'r', keyRedo}, {CtrlY, keyRedo}, {'h', keyHint}, {'?', plain<openHelp>},
     {'1', keyColumn, 1}, {'2', keyColumn, 2}, {'3', keyColumn, 3}, {'4', keyColumn, 4},
     {'5', keyColumn, 5}, {'6', keyColumn, 6}, {'7', keyColumn, 7}, {'8', keyColumn, 8},
-    {'0', keyDropPick}, {' ', keyDropPick}, {TabKey, keyChooser}, {'z', keyMadeLevel}, {'t', keyDailyLevel},
-    {CtrlC, keyCopy}, {CtrlV, keyPaste},
+    {'0', plain<dropPickKey>}, {' ', plain<dropPickKey>},
+    // The level chooser, a new level and the daily level, and passing
+    // levels on.
+    {TabKey, plain<openChooser>, 0, InPlayOnly}, {'z', plain<makeLevelOfChosenKind>, 0, InPlayOnly},
+    {'t', plain<makeDailyLevel>, 0, InPlayOnly}, {CtrlC, plain<copyLevel>, 0, InPlayOnly},
+    {CtrlV, plain<pasteLevel>, 0, InPlayOnly},
 };
 
 // Aids on keys without a character, by the second character after the prefix.
 constexpr KeyCommand namedAidKeys[] = {
-    {PageUpKey, keyBrowse, 1}, {PageDownKey, keyBrowse, 0}, {F1Key, keyHelp},
+    {PageUpKey, keyBrowse, 1, InPlayOnly}, {PageDownKey, keyBrowse, 0, InPlayOnly}, {F1Key, plain<openHelp>},
 };
 
 // The command of a key's code in a table, none when it has none.
@@ -238,9 +208,9 @@ const KeyCommand* commandOf(std::span<const KeyCommand> table, int code)
     return nullptr;
 }
 
-void runCommand(std::span<const KeyCommand> table, int code)
+void run(const KeyCommand* command)
 {
-    if (const KeyCommand* command = commandOf(table, code))
+    if (command && !(command->inPlayOnly && gameState.editMode))
         command->act(command->arg);
 }
 
@@ -262,11 +232,9 @@ const KeyCommand* aidOf(const std::string& key)
 void applyKey(const std::string& key, bool closedOverlay)
 {
     clearHint();
-    runCommand(commandKeys, static_cast<unsigned char>(key[0]));
-    if (closedOverlay)
-        return;
-    if (const KeyCommand* aid = aidOf(key))
-        aid->act(aid->arg);
+    run(commandOf(commandKeys, static_cast<unsigned char>(key[0])));
+    if (!closedOverlay)
+        run(aidOf(key));
 }
 
 // --- mouse ------------------------------------------------------------------
@@ -449,11 +417,11 @@ std::string nextKey()
     --keysForSolvedLevel;
     const KeyCommand* aid = aidOf(key);
     const KeyAction act = aid ? aid->act : nullptr;
-    if (act == keyCopy && !gameState.editMode && playAids.frame.overlay == Overlay::None) {
+    if (act == plain<copyLevel> && !gameState.editMode && playAids.frame.overlay == Overlay::None) {
         offerClipboard(solvedLayout);
         return {};
     }
-    return act == keyHint || act == keyHelp ? std::string() : key;
+    return act == keyHint || act == plain<openHelp> ? std::string() : key;
 }
 
 } // namespace

@@ -101,9 +101,14 @@ void Search::stopAll(std::string reason)
 
 void Search::stopEveryThread(std::string reason) const
 {
+    endEveryThread(shared_->stopReason, std::move(reason));
+}
+
+void Search::endEveryThread(std::string& why, std::string reason) const
+{
     const std::lock_guard<std::mutex> hold(shared_->mutex);
-    if (shared_->stopReason.empty())
-        shared_->stopReason = std::move(reason);
+    if (why.empty())
+        why = std::move(reason);
     shared_->over.store(true, std::memory_order_relaxed);
 }
 
@@ -139,10 +144,7 @@ void Search::raiseLowerBound(int proven)
 void Search::proveUnsolvable(std::string reason)
 {
     stopped = true;
-    const std::lock_guard<std::mutex> hold(shared_->mutex);
-    if (shared_->unsolvable.empty())
-        shared_->unsolvable = std::move(reason);
-    shared_->over.store(true, std::memory_order_relaxed);
+    endEveryThread(shared_->unsolvable, std::move(reason));
 }
 
 std::string Search::unsolvable() const

@@ -102,6 +102,9 @@ struct Search {
 
 private:
     bool timeSpent() const;
+    // Keeps the first reason given in `why`, a string of the shared part,
+    // and ends every thread's search.
+    void endEveryThread(std::string& why, std::string reason) const;
 
     struct Shared {
         std::atomic<std::uint64_t> callerStates{0};
