@@ -2,7 +2,8 @@
 # Writes the page of proof times, docs/proof-times.md: how long
 # `farbstapel-levels check` takes to prove the shipped levels in each build
 # given, as /usr/bin/time measures it, with the machine's load beside it.
-# A build without sanitizers is timed on one thread, two and every core; a
+# A build without sanitizers is timed on one thread, two, eight (on a
+# machine with more cores) and every core; a
 # sanitizer build on every core, with all levels and with the every-fifth
 # sample its test checks.
 # Usage: tools/levels/proof_times.sh BUILD_DIR... > docs/proof-times.md
@@ -54,7 +55,9 @@ for dir in "$@"; do
     row "$tool" "$build" "$levels" "$all" "$cores"
     row "$tool" "$build" "$scratch/sample.dat" "$fifth" "$cores"
   else
-    for threads in 1 2 "$cores"; do
+    counts="1 2"
+    [ "$cores" -gt 8 ] && counts="$counts 8"
+    for threads in $counts "$cores"; do
       row "$tool" "$build" "$levels" "$all" "$threads"
     done
   fi
