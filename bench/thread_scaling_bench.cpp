@@ -1,7 +1,8 @@
-// How the solver's positions scale with threads: 20 positions that no
-// search proves within 2 s, each searched for a fixed 2 s on 1 thread and on
-// 8; the positions of all 20 together, their ratio to 1 thread, and how many
-// were proven all the same.
+// How the solver's positions scale with threads: 20 positions that one
+// thread does not prove within 2 s, each searched for a fixed 2 s on 1
+// thread and on 8; the positions of all 20 together, their ratio to 1
+// thread, and how many were proven all the same (on 8 threads, at times
+// one: a proven position counts only what its proof took).
 //
 // The shipped levels do not serve: all of them are proven within 2 s, and a
 // level proven early counts only what its proof took. The positions were
