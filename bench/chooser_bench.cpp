@@ -18,8 +18,8 @@
 
 #include "core/board.h"
 #include "core/level_string.h"
-#include "headless_game.h"
 #include "gfx/graphics_layer.h"
+#include "headless_game.h"
 #include "play/level_chooser.h"
 #include "play/level_entry.h"
 #include "play/main_loop.h"
@@ -142,8 +142,7 @@ void escapeWhileReadingTheSparseFile(benchmark::State& state)
                 typed = Clock::now();
                 injectKey("\x1b");
             });
-            while (runPass()) {
-            }
+            while (runPass()) {}
             const Clock::time_point ended = Clock::now();
             player.join();
             answers.push_back(ms(typed, ended));

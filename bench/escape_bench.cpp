@@ -111,8 +111,7 @@ void escapeDuringTheHint(benchmark::State& state)
                     typed = Clock::now();
                     injectKey(Escape);
                 });
-                while (runPass()) {
-                }
+                while (runPass()) {}
                 const Clock::time_point ended = Clock::now();
                 player.join();
                 shown += hintFrameColumn() != 0;
@@ -137,8 +136,7 @@ void twentyHintsThenEscape(benchmark::State& state)
         for (int i = 0; i < 20; ++i)
             injectKey("h");
         injectKey(Escape);
-        while (runPass()) {
-        }
+        while (runPass()) {}
         closeScreen();
     }
 }

@@ -159,9 +159,9 @@ void boundAt(benchmark::State& state, std::vector<Board> boards)
     state.counters["classic"] = static_cast<double>(state.range(0));
     state.counters["boards"] = static_cast<double>(boards.size());
     state.counters["mean_bound"] = sum / static_cast<double>(boards.size());
-    state.counters["seconds_per_bound"] = benchmark::Counter(static_cast<double>(boards.size()),
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["seconds_per_bound"] =
+        benchmark::Counter(static_cast<double>(boards.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void boundAtLevelStarts(benchmark::State& state)
@@ -190,8 +190,7 @@ void undoSteps(benchmark::State& state)
             playMove(i % 2 ? 3 : 1, i % 2 ? 1 : 3);
         heapBytes = static_cast<double>(mallinfo2().uordblks - before);
         state.ResumeTiming();
-        while (undoMove()) {
-        }
+        while (undoMove()) {}
     }
     state.counters["heap_bytes"] = heapBytes;
     state.counters["bytes_per_step"] = heapBytes / Steps;

@@ -55,11 +55,7 @@ public:
         if (!dir_.empty())
             std::filesystem::remove_all(dir_);
     }
-    bool ready() const
-    {
-        return !dir_.empty()
-            && std::filesystem::file_size(LevelFileName) == length();
-    }
+    bool ready() const { return !dir_.empty() && std::filesystem::file_size(LevelFileName) == length(); }
     void restore() const { std::filesystem::resize_file(LevelFileName, length()); }
 
 private:

@@ -104,8 +104,7 @@ void escapeWhileMaking(benchmark::State& state)
                     typed = Clock::now();
                     injectKey(std::string(1, '\x1b'));
                 });
-                while (runPass()) {
-                }
+                while (runPass()) {}
                 const Clock::time_point ended = Clock::now();
                 player.join();
                 ms.push_back(std::chrono::duration<double, std::milli>(ended - typed).count());

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/store/peak_memory.h"
 #include "core/board.h"
 #include "core/level_string.h"
 #include "gfx/graphics_layer.h"
@@ -28,7 +29,6 @@
 #include "store/progress_file.h"
 #include "view/board_view.h"
 #include "view/game_window.h"
-#include "../tests/store/peak_memory.h"
 
 namespace {
 
@@ -183,7 +183,8 @@ void progressLoad(benchmark::State& state)
         const ProgressRead read = readProgressFile();
         benchmark::DoNotOptimize(read.book.levels.size());
     }
-    const double memory = static_cast<double>(peakGrowthKiB([] { benchmark::DoNotOptimize(readProgressFile()); })) * 1024;
+    const double memory =
+        static_cast<double>(peakGrowthKiB([] { benchmark::DoNotOptimize(readProgressFile()); })) * 1024;
     state.counters["file_bytes"] = static_cast<double>(text.size());
     state.counters["load_rss_bytes"] = memory;
     state.counters["rss_per_file_byte"] = memory / static_cast<double>(text.size());

@@ -23,7 +23,7 @@ std::uint32_t madeUpPixel(int n, int x, int y)
 {
     const std::uint32_t alpha = x < 6 ? 0 : x < 12 ? 128 : 255;
     return alpha << 24 | static_cast<std::uint32_t>(n * 9) << 16 | static_cast<std::uint32_t>(8 + 8 * y) << 8 |
-           static_cast<std::uint32_t>(2 * x);
+        static_cast<std::uint32_t>(2 * x);
 }
 
 void loadTiles()

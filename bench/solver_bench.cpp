@@ -27,8 +27,8 @@ void solveShipped(benchmark::State& state)
     const auto number = static_cast<std::uint32_t>(state.range(0));
     const Board start = shippedLevel(number);
     SolveLimits limits;
-    limits.threads = state.range(1) > 0 ? static_cast<unsigned>(state.range(1))
-                                        : std::max(1u, std::thread::hardware_concurrency());
+    limits.threads =
+        state.range(1) > 0 ? static_cast<unsigned>(state.range(1)) : std::max(1u, std::thread::hardware_concurrency());
     SolveResult result;
     for (auto _ : state) {
         result = solveBoard(start, limits);

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "store/progress_file.h"
 #include "require.h"
+#include "store/progress_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

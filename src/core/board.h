@@ -31,7 +31,7 @@ struct Board {
 
 struct Selection {
     std::uint8_t selectedColumn = 0;
-    std::uint8_t selectedRow = 0;       // slot + 1; 1 is the goal colour
+    std::uint8_t selectedRow = 0; // slot + 1; 1 is the goal colour
     std::uint8_t targetLayerPicked = 0;
 };
 
@@ -39,7 +39,7 @@ struct GameState {
     std::uint32_t currentLevel = 0;
     std::uint32_t levelCount = 0;
     std::uint32_t moveCount = 0;
-    double startTime = 0;               // 0: the clock stands
+    double startTime = 0; // 0: the clock stands
     std::uint8_t editMode = 0;
     LevelString startLayout;
     Selection selection;

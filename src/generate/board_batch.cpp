@@ -14,8 +14,7 @@ unsigned hardwareThreads()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::vector<SolveResult> solveBoards(const std::vector<Board>& boards, const SolveLimits& limits,
-                                     unsigned threads)
+std::vector<SolveResult> solveBoards(const std::vector<Board>& boards, const SolveLimits& limits, unsigned threads)
 {
     std::vector<SolveResult> results;
     solveBoardsUnlessStopped(boards, limits, threads, {}, results);

@@ -13,8 +13,7 @@
 unsigned hardwareThreads();
 
 // Solves boards on up to `threads` threads, results in the same order.
-std::vector<SolveResult> solveBoards(const std::vector<Board>& boards, const SolveLimits& limits,
-                                     unsigned threads);
+std::vector<SolveResult> solveBoards(const std::vector<Board>& boards, const SolveLimits& limits, unsigned threads);
 
 // The same, giving way: `stop` is polled on the calling thread only, between
 // boards and every few hundred positions; once it returns true every search

@@ -60,8 +60,7 @@ std::optional<Board> boardFromColumns(BoardMode mode, const std::string& columns
     std::vector<std::string> parts;
     for (std::string part; in >> part;)
         parts.push_back(part);
-    if (parts.empty() || parts.size() > static_cast<std::size_t>(MaxColumns) ||
-        (mode != Standard && mode != Extended))
+    if (parts.empty() || parts.size() > static_cast<std::size_t>(MaxColumns) || (mode != Standard && mode != Extended))
         return std::nullopt;
     std::string text = mode == Standard ? std::to_string(parts.size()) : "01" + std::to_string(parts.size());
     for (const std::string& part : parts) {

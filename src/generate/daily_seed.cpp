@@ -30,8 +30,8 @@ std::optional<std::uint64_t> dailySeed(std::string_view date)
 {
     int year = 0, month = 0, day = 0;
     if (date.size() != 10 || date[4] != '-' || date[7] != '-' || !digitsAt(date, 0, 4, year) ||
-        !digitsAt(date, 5, 2, month) || !digitsAt(date, 8, 2, day) || year < 1 || month < 1 || month > 12 ||
-        day < 1 || day > daysInMonth(year, month))
+        !digitsAt(date, 5, 2, month) || !digitsAt(date, 8, 2, day) || year < 1 || month < 1 || month > 12 || day < 1 ||
+        day > daysInMonth(year, month))
         return std::nullopt;
     std::uint64_t hash = 0xCBF29CE484222325ull;
     for (const char ch : date) {

@@ -51,17 +51,16 @@ struct SearchOutcome {
 // took the most positions to prove wins (the earliest on a tie). A fixed
 // batch keeps the outcome the same on any number of threads. `stop`, when
 // given, is polled on the calling thread; a true answer ends the search.
-SearchOutcome searchCandidates(const CandidateSearch& search, unsigned threads,
-                               const std::function<bool()>& stop = {});
+SearchOutcome searchCandidates(const CandidateSearch& search, unsigned threads, const std::function<bool()>& stop = {});
 
 // A level as the shipped ones are made: a solved board and its scramble.
 struct LevelRecipe {
-    const char* idea;          // what the level introduces or asks
+    const char* idea; // what the level introduces or asks
     BoardMode mode;
-    const char* solved;        // the solved board, see boardFromColumns
+    const char* solved; // the solved board, see boardFromColumns
     int scrambleMoves;
     int holes;
-    int minMoves;              // wanted band of the proven optimum
+    int minMoves; // wanted band of the proven optimum
     int maxMoves;
     std::uint64_t proofStates = 300'000; // positions each candidate may take to prove
 };

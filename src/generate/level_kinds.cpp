@@ -16,10 +16,10 @@ namespace {
 // The one table of kinds; README.md shows it as "Kinds of level".
 constexpr LevelKind Kinds[] = {
     // name      mode     colours height spares  spareH pat scramble  holes moves   proof
-    {"Leicht",    Standard, 2, 3,  3, 4,  1, 2,  2,     0,  15, 30,   1,    6, 10,  20'000},
-    {"Mittel",    Standard, 3, 4,  3, 4,  1, 2,  2,     0,  40, 80,   2,   11, 16,  20'000},
-    {"Schwer",    Standard, 4, 5,  4, 5,  2, 2,  3,     0, 100, 200,  2,   17, 24,  20'000},
-    {"Erweitert", Extended, 2, 4,  3, 4,  1, 2,  2,     1,  30, 80,   1,   10, 16,  20'000},
+    {"Leicht", Standard, 2, 3, 3, 4, 1, 2, 2, 0, 15, 30, 1, 6, 10, 20'000},
+    {"Mittel", Standard, 3, 4, 3, 4, 1, 2, 2, 0, 40, 80, 2, 11, 16, 20'000},
+    {"Schwer", Standard, 4, 5, 4, 5, 2, 2, 3, 0, 100, 200, 2, 17, 24, 20'000},
+    {"Erweitert", Extended, 2, 4, 3, 4, 1, 2, 2, 1, 30, 80, 1, 10, 16, 20'000},
 };
 
 // Tries a seed has before it gives up, and how many are solved together.

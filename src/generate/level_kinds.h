@@ -43,8 +43,8 @@ struct MadeLevel {
         Stopped,  // stop said so first
         NotFound, // no candidate fitted in the tries a seed has (not seen for the kinds as tabled)
     } status = NotFound;
-    LevelString text;         // normal form
-    SolveResult solution;     // Made: Optimal, a shortest solution
+    LevelString text;          // normal form
+    SolveResult solution;      // Made: Optimal, a shortest solution
     std::uint64_t attempt = 0; // which try of the seed it is
 };
 

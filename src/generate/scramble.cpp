@@ -38,7 +38,8 @@ Board scrambleBoard(const Board& solved, int moves, int holes, LevelRandom& rand
             for (int to = 1; to <= b.columnCount; ++to) {
                 Board probe = b;
                 const bool straightBack = from == last.to && to == last.from;
-                if (!straightBack && moveTopPiece(probe, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)))
+                if (!straightBack &&
+                    moveTopPiece(probe, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)))
                     legal.push_back(LevelMove{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)});
             }
         }

@@ -58,10 +58,7 @@ public:
         return bytes_[static_cast<std::size_t>(offset)];
     }
 
-    std::uint16_t u16(std::uint64_t offset)
-    {
-        return static_cast<std::uint16_t>(u8(offset) | u8(offset + 1) << 8);
-    }
+    std::uint16_t u16(std::uint64_t offset) { return static_cast<std::uint16_t>(u8(offset) | u8(offset + 1) << 8); }
 
     std::uint32_t u32(std::uint64_t offset)
     {
@@ -263,16 +260,16 @@ std::uint32_t decodePixel(ByteReader& in, std::uint64_t rowOffset, std::int64_t 
     }
     const std::uint32_t value = in.littleEndian(byteOffset, format.bpp / 8);
     const std::uint32_t alpha = format.alpha.mask != 0 ? channelValue(format.alpha, value) : format.fixedAlpha;
-    return alpha << 24 | channelValue(format.red, value) << 16 | channelValue(format.green, value) << 8
-        | channelValue(format.blue, value);
+    return alpha << 24 | channelValue(format.red, value) << 16 | channelValue(format.green, value) << 8 |
+        channelValue(format.blue, value);
 }
 
 } // namespace
 
 bool decodeBitmap(std::span<const std::uint8_t> bytes, Image& image)
 {
-    if (image.width <= 0 || image.height <= 0
-        || image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
         return false;
     ByteReader in(bytes);
     Layout layout;

@@ -106,8 +106,12 @@ ClipboardReading readClipboardX11(double deadline)
     }
 }
 
-const LayerForm x11Form = {.wake = wakeX11Window, .beforeKey = noAction, .beforeMouse = readPointerX11,
-                           .wait = waitX11, .close = closeX11Window, .offer = offerX11,
+const LayerForm x11Form = {.wake = wakeX11Window,
+                           .beforeKey = noAction,
+                           .beforeMouse = readPointerX11,
+                           .wait = waitX11,
+                           .close = closeX11Window,
+                           .offer = offerX11,
                            .readClipboard = readClipboardX11};
 
 } // namespace

@@ -92,8 +92,12 @@ ClipboardReading readHeadless(double deadline)
 
 } // namespace
 
-const LayerForm headlessForm = {.wake = noAction, .beforeKey = deliverDue, .beforeMouse = deliverDue,
-                                .wait = waitHeadless, .close = noAction, .offer = offerHeadless,
+const LayerForm headlessForm = {.wake = noAction,
+                                .beforeKey = deliverDue,
+                                .beforeMouse = deliverDue,
+                                .wait = waitHeadless,
+                                .close = noAction,
+                                .offer = offerHeadless,
                                 .readClipboard = readHeadless};
 
 void clearScheduledInput()
@@ -147,4 +151,3 @@ void injectAt(double seconds, std::function<void()> inject)
 {
     scheduled.emplace(seconds, std::move(inject));
 }
-

@@ -30,10 +30,10 @@ struct MouseState {
 
 // The clipboard as the game thread and the X11 refresh thread pass it on.
 struct ClipboardExchange {
-    std::string offered;      // the text the window owns the selection with
-    bool offerWanted = false; // the refresh thread is to take the selection
-    std::uint64_t asked = 0;  // reads asked for; the last is the one awaited
-    bool readWanted = false;  // the refresh thread is to send read number asked
+    std::string offered;        // the text the window owns the selection with
+    bool offerWanted = false;   // the refresh thread is to take the selection
+    std::uint64_t asked = 0;    // reads asked for; the last is the one awaited
+    bool readWanted = false;    // the refresh thread is to send read number asked
     std::uint64_t answered = 0; // the read that answer belongs to
     ClipboardReading answer;
 };
@@ -43,12 +43,12 @@ struct LayerState {
     bool open = false;
     bool lost = false; // the X11 window is gone behind the layer's back
     Image surface;
-    bool locked = false;  // a frame is being drawn; do not show the surface
+    bool locked = false;     // a frame is being drawn; do not show the surface
     bool changed = false;    // drawn into since the window last showed it
     bool frameEnded = false; // unlockScreen since then: show it at once
     std::deque<std::string> keys;
     MouseState mouse;
-    int wheelRead = 0; // the wheel of the last valid reading
+    int wheelRead = 0;           // the wheel of the last valid reading
     std::uint32_t forgotten = 0; // forgetPresses calls, over every window
     // A button, the wheel, the focus or the pointer crossing the window's
     // edge changed since the last readMouse; pointer motion alone does not

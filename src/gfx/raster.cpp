@@ -17,7 +17,8 @@ void putPixel(Image& surface, long long x, long long y, std::uint32_t colour)
 {
     if (x < 0 || y < 0 || x >= surface.width || y >= surface.height)
         return;
-    surface.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.width) + static_cast<std::size_t>(x)] =
+    surface
+        .pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.width) + static_cast<std::size_t>(x)] =
         colour;
 }
 
@@ -137,11 +138,14 @@ __attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* to, const std::
         const __m256i aHigh = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHigh, 0xFF), 0xFF);
         const __m256i low = _mm256_srli_epi16(
             _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(full, aLow)),
-                             _mm256_mullo_epi16(sLow, aLow)), 8);
+                             _mm256_mullo_epi16(sLow, aLow)),
+            8);
         const __m256i high = _mm256_srli_epi16(
             _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(full, aHigh)),
-                             _mm256_mullo_epi16(sHigh, aHigh)), 8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_and_si256(_mm256_packus_epi16(low, high), colour));
+                             _mm256_mullo_epi16(sHigh, aHigh)),
+            8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
+                            _mm256_and_si256(_mm256_packus_epi16(low, high), colour));
     }
     for (; i < count; ++i)
         to[i] = blendPixel(to[i], from[i]);

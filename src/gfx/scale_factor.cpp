@@ -23,8 +23,7 @@ int wholeFactor(const std::string& text)
 int dpiFactor(const std::string& text)
 {
     const bool decimal = text.find_first_of("0123456789") != std::string::npos &&
-                         text.find_first_not_of("0123456789.") == std::string::npos &&
-                         text.find('.') == text.rfind('.');
+        text.find_first_not_of("0123456789.") == std::string::npos && text.find('.') == text.rfind('.');
     if (!decimal)
         return 0;
     errno = 0;
@@ -67,7 +66,7 @@ std::optional<std::string> variable(const char* name)
 std::string warning(std::string_view name, const std::string& value)
 {
     return "farbstapel: ignoring " + std::string(name) + "=\"" + echoed(value) +
-           "\": it gives no whole scale factor from 1 to " + std::to_string(MaxScale);
+        "\": it gives no whole scale factor from 1 to " + std::to_string(MaxScale);
 }
 
 } // namespace
@@ -103,8 +102,9 @@ ScaleChoice chooseScale(const ScaleSources& sources)
 
 int fitScale(int scale, int width, int height, int screenWidth, int screenHeight)
 {
-    while (scale > 1 && (static_cast<long long>(width) * scale > screenWidth ||
-                         static_cast<long long>(height) * scale > screenHeight))
+    while (
+        scale > 1 &&
+        (static_cast<long long>(width) * scale > screenWidth || static_cast<long long>(height) * scale > screenHeight))
         --scale;
     return scale;
 }

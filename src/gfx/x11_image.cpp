@@ -104,7 +104,7 @@ bool createX11Image(X11Image& image, Display* display, Visual* visual, const std
                     int height)
 {
     image.useShm = !plainPutImageForced && XShmQueryExtension(display) && isLocalDisplay(displayName) &&
-                   createSharedImage(image, display, visual, width, height);
+        createSharedImage(image, display, visual, width, height);
     sharedMemoryActive = image.useShm;
     if (!image.useShm && !createPlainImage(image, display, visual, width, height))
         image.ximage = nullptr;
@@ -130,8 +130,8 @@ void destroyX11Image(X11Image& image, Display* display)
     sharedMemoryActive = false;
 }
 
-void pushBands(X11Image& image, Display* display, Window window, GC gc, const std::vector<RowBand>& bands,
-               int scale, unsigned width)
+void pushBands(X11Image& image, Display* display, Window window, GC gc, const std::vector<RowBand>& bands, int scale,
+               unsigned width)
 {
     for (std::size_t i = 0; i < bands.size(); ++i) {
         const int top = bands[i].first * scale;

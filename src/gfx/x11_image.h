@@ -33,8 +33,8 @@ void destroyX11Image(X11Image& image, Display* display);
 
 // Sends the bands of surface rows, each scale rows of the image a surface
 // row, width pixels wide.
-void pushBands(X11Image& image, Display* display, Window window, GC gc, const std::vector<RowBand>& bands,
-               int scale, unsigned width);
+void pushBands(X11Image& image, Display* display, Window window, GC gc, const std::vector<RowBand>& bands, int scale,
+               unsigned width);
 
 // True when event is the completion of the pending push, which it ends.
 bool takeCompletion(X11Image& image, const XEvent& event);

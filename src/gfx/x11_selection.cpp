@@ -47,8 +47,8 @@ ClipboardReading takeProperty(Display* display, Window window, const X11Selectio
     unsigned char* data = nullptr;
     // One byte more than the limit, so that a longer text shows.
     const long words = static_cast<long>(ClipboardLimit / 4 + 1);
-    const int status = XGetWindowProperty(display, window, selection.property, 0, words, True, AnyPropertyType,
-                                          &type, &format, &items, &after, &data);
+    const int status = XGetWindowProperty(display, window, selection.property, 0, words, True, AnyPropertyType, &type,
+                                          &format, &items, &after, &data);
     ClipboardReading reading{ClipboardAnswer::NotText, {}};
     if (status == Success && type == selection.incr)
         reading.answer = ClipboardAnswer::TooLong;

@@ -145,8 +145,7 @@ int errorHandler(Display* display, XErrorEvent* event)
         if (takeAttachError())
             return 0;
         // Another client destroyed the window.
-        if ((event->error_code == BadWindow || event->error_code == BadDrawable) &&
-            event->resourceid == win.window) {
+        if ((event->error_code == BadWindow || event->error_code == BadDrawable) && event->resourceid == win.window) {
             win.lost = true;
             return 0;
         }
@@ -266,8 +265,7 @@ bool createWindow()
     attributes.border_pixel = 0;
     attributes.colormap = win.colormap;
     attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                            PointerMotionHintMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |
-                            StructureNotifyMask;
+        PointerMotionHintMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask | StructureNotifyMask;
     win.window = XCreateWindow(win.display, root, 0, 0, static_cast<unsigned>(windowWidth()),
                                static_cast<unsigned>(windowHeight()), 0, 24, InputOutput, win.visual,
                                CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes);
@@ -307,7 +305,8 @@ void setPointer(MouseState& mouse, int x, int y)
 {
     win.pointer.x = x;
     win.pointer.y = y;
-    mouse.present = win.pointer.inside && win.pointer.focused && x >= 0 && y >= 0 && x < windowWidth() && y < windowHeight();
+    mouse.present =
+        win.pointer.inside && win.pointer.focused && x >= 0 && y >= 0 && x < windowWidth() && y < windowHeight();
     mouse.x = mouse.present ? x / win.scale : x;
     mouse.y = mouse.present ? y / win.scale : y;
 }
@@ -451,7 +450,7 @@ void handleEvent(XEvent& event)
         // To an ancestor, keys still come here while the pointer is inside;
         // not so while another client grabs the keyboard.
         win.pointer.focused = event.xfocus.mode != NotifyGrab &&
-                      (event.xfocus.detail == NotifyAncestor || event.xfocus.detail == NotifyInferior);
+            (event.xfocus.detail == NotifyAncestor || event.xfocus.detail == NotifyInferior);
         setPointer(mouse, win.pointer.x, win.pointer.y);
         signalInput(layer);
         break;
@@ -498,8 +497,7 @@ int refreshSurface()
 void drainWakeups()
 {
     std::uint64_t count = 0;
-    while (read(win.wakeFd, &count, sizeof count) > 0) {
-    }
+    while (read(win.wakeFd, &count, sizeof count) > 0) {}
 }
 
 void refreshLoop()

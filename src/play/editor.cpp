@@ -74,7 +74,8 @@ void editorWheelStep(int d)
     } else {
         const int slot = pick.selectedRow - 1;
         const bool onTarget = board.mode != Standard && pick.targetLayerPicked;
-        stepValue(onTarget ? board.target[pick.selectedColumn][slot] : board.piece[pick.selectedColumn][slot], increase);
+        stepValue(onTarget ? board.target[pick.selectedColumn][slot] : board.piece[pick.selectedColumn][slot],
+                  increase);
     }
     // An edit in place: only the history goes, and the panel may stay.
     enterLevel(gameState.currentLevel,

@@ -26,7 +26,7 @@ std::string playerBestLine(const LevelProgress* progress)
     if (!progress || progress->solves == 0)
         return "";
     return "Deine Bestleistung: " + stepCount(progress->fewestMoves) + " (" +
-           formatSolveTime(progress->fewestMovesSeconds) + ")";
+        formatSolveTime(progress->fewestMovesSeconds) + ")";
 }
 
 void openHelp()
@@ -46,4 +46,3 @@ bool helpPanelShown()
 {
     return playAids.frame.overlay == Overlay::Help;
 }
-

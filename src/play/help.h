@@ -18,4 +18,3 @@ std::string playerBestLine(const LevelProgress* progress);
 void openHelp();
 
 bool helpPanelShown();
-

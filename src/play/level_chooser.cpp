@@ -58,7 +58,7 @@ std::string cursorLine(std::uint32_t level)
     if (!p || p->solves == 0)
         return name + "noch nicht gelöst";
     std::string line = name + "gelöst in " + stepCount(p->fewestMoves, StepsCase::Dative) + " (" +
-                       formatSolveTime(p->fewestMovesSeconds) + ")";
+        formatSolveTime(p->fewestMovesSeconds) + ")";
     if (p->optimum == Optimum::Proven)
         line += ", Optimum " + std::to_string(p->optimumMoves);
     else if (p->optimum == Optimum::AtMost)
@@ -206,7 +206,7 @@ std::string summaryLine()
 {
     const ChooserReading& reading = chooser().reading;
     std::string done = std::to_string(reading.solved) + " von " + std::to_string(levels() - reading.unsolvable) +
-                       " gelöst, " + std::to_string(reading.stars) + " davon mit Stern";
+        " gelöst, " + std::to_string(reading.stars) + " davon mit Stern";
     if (reading.unsolvable > 0)
         done += ", " + std::to_string(reading.unsolvable) + " nicht lösbar";
     if (!reading.running)
@@ -265,7 +265,8 @@ void openChooser()
     content.marks.assign(1, {1, count, MarkUnread});
     chooser().entries.assign(1, nullptr);
     const OpenLevelFile file = openLevelFile(LevelAccess::Read);
-    chooser().reading = ChooserReading{.running = true, .next = 1, .stored = std::min(count, countRecords(file)), .board = board};
+    chooser().reading =
+        ChooserReading{.running = true, .next = 1, .stored = std::min(count, countRecords(file)), .board = board};
     closeLevelFile(file);
     content.currentLevel = gameState.currentLevel;
     content.cursor = 0;

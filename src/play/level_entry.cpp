@@ -38,16 +38,14 @@ void enterLevel(std::uint32_t level, const LevelEntry& entry)
         // the board now shows that record, so s saves it in place.
         if (gameState.unsavedNewLevel == level && recordStands(level))
             gameState.unsavedNewLevel = 0;
-    }
-    else if (entry.source == LevelSource::StartLayout)
+    } else if (entry.source == LevelSource::StartLayout)
         parseLevelString(gameState.startLayout);
     if (entry.takeStartLayout)
         gameState.startLayout = formatLevelString();
     // The hint mark belongs to the start layout, so it stays when that does;
     // a drag goes on while its button is held.
-    playAids.level = {.history = {},
-                      .hintUsed = !entry.takeStartLayout && playAids.level.hintUsed,
-                      .drag = playAids.level.drag};
+    playAids.level = {
+        .history = {}, .hintUsed = !entry.takeStartLayout && playAids.level.hintUsed, .drag = playAids.level.drag};
     if (entry.clearAids) {
         playAids.frame.hintColumn = 0;
         closeOverlay();

@@ -183,20 +183,36 @@ constexpr KeyCommand commandKeys[] = {
 
 // Play aids: a key that closes the help panel does nothing more.
 constexpr KeyCommand aidKeys[] = {
-    {'u', keyUndo}, {CtrlZ, keyUndo}, {'r', keyRedo}, {CtrlY, keyRedo}, {'h', keyHint}, {'?', plain<openHelp>},
-    {'1', keyColumn, 1}, {'2', keyColumn, 2}, {'3', keyColumn, 3}, {'4', keyColumn, 4},
-    {'5', keyColumn, 5}, {'6', keyColumn, 6}, {'7', keyColumn, 7}, {'8', keyColumn, 8},
-    {'0', plain<dropPickKey>}, {' ', plain<dropPickKey>},
+    {'u', keyUndo},
+    {CtrlZ, keyUndo},
+    {'r', keyRedo},
+    {CtrlY, keyRedo},
+    {'h', keyHint},
+    {'?', plain<openHelp>},
+    {'1', keyColumn, 1},
+    {'2', keyColumn, 2},
+    {'3', keyColumn, 3},
+    {'4', keyColumn, 4},
+    {'5', keyColumn, 5},
+    {'6', keyColumn, 6},
+    {'7', keyColumn, 7},
+    {'8', keyColumn, 8},
+    {'0', plain<dropPickKey>},
+    {' ', plain<dropPickKey>},
     // The level chooser, a new level and the daily level, and passing
     // levels on.
-    {TabKey, plain<openChooser>, 0, InPlayOnly}, {'z', plain<makeLevelOfChosenKind>, 0, InPlayOnly},
-    {'t', plain<makeDailyLevel>, 0, InPlayOnly}, {CtrlC, plain<copyLevel>, 0, InPlayOnly},
+    {TabKey, plain<openChooser>, 0, InPlayOnly},
+    {'z', plain<makeLevelOfChosenKind>, 0, InPlayOnly},
+    {'t', plain<makeDailyLevel>, 0, InPlayOnly},
+    {CtrlC, plain<copyLevel>, 0, InPlayOnly},
     {CtrlV, plain<pasteLevel>, 0, InPlayOnly},
 };
 
 // Aids on keys without a character, by the second character after the prefix.
 constexpr KeyCommand namedAidKeys[] = {
-    {PageUpKey, keyBrowse, 1, InPlayOnly}, {PageDownKey, keyBrowse, 0, InPlayOnly}, {F1Key, plain<openHelp>},
+    {PageUpKey, keyBrowse, 1, InPlayOnly},
+    {PageDownKey, keyBrowse, 0, InPlayOnly},
+    {F1Key, plain<openHelp>},
 };
 
 // The command of a key's code in a table, none when it has none.
@@ -470,8 +486,7 @@ void setLoopRests(bool rests)
 void runMainLoop()
 {
     startMainLoop();
-    while (runPass()) {
-    }
+    while (runPass()) {}
 }
 
 namespace {

@@ -85,7 +85,7 @@ int orderCost(DirtyColumn* dirty, int k, unsigned open, int limit, OrderMemo* me
     for (bool changed = true; changed && k > 0;) {
         changed = false;
         unsigned all = 0;
-        unsigned wants[MaxColumns] = {};   // destinations a column's pieces still need
+        unsigned wants[MaxColumns] = {}; // destinations a column's pieces still need
         for (int i = 0; i < k; ++i) {
             all |= 1u << dirty[i].column;
             for (int g = 0; g < dirty[i].groupCount; ++g)
@@ -214,7 +214,8 @@ int orderCost(DirtyColumn* dirty, int k, unsigned open, int limit, OrderMemo* me
             none += single[j];
         row[0] = static_cast<std::uint8_t>(none);
         for (int sub = 1; sub <= full; ++sub)
-            row[sub] = static_cast<std::uint8_t>(row[sub & (sub - 1)] - single[std::countr_zero(static_cast<unsigned>(sub))]);
+            row[sub] =
+                static_cast<std::uint8_t>(row[sub & (sub - 1)] - single[std::countr_zero(static_cast<unsigned>(sub))]);
         // Only the subsets that miss every destination of the group.
         for (int m = 0; m < multi; ++m) {
             const unsigned missing = static_cast<unsigned>(full) & ~multiWithin[m];
@@ -286,7 +287,7 @@ int standardBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
     unsigned clean = 0;
     int first[MaxColumns + 1] = {};
     int room[MaxColumns + 1] = {};
-    unsigned full = 0;   // columns whose kept pieces fill them
+    unsigned full = 0; // columns whose kept pieces fill them
     for (int c = 1; c <= sh.n; ++c) {
         const unsigned self = 1u << c;
         int kept = 0;
@@ -396,10 +397,10 @@ int extendedBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
     int departing[ColourSlots] = {};
     int arriving[ColourSlots] = {};
     int wildArrivals = 0;
-    unsigned needs[MaxColumns + 1] = {};   // colours (bit p) a column's arrivals take; bit 0: any
+    unsigned needs[MaxColumns + 1] = {}; // colours (bit p) a column's arrivals take; bit 0: any
     int lowestMust[MaxColumns + 1] = {};
     int top[MaxColumns + 1] = {};
-    int stay[MaxColumns + 1] = {};         // slots 1..stay hold the pieces that need not move
+    int stay[MaxColumns + 1] = {}; // slots 1..stay hold the pieces that need not move
     unsigned clean = 0;
     for (int c = 1; c <= sh.n; ++c) {
         int t = 0;
@@ -468,8 +469,8 @@ int extendedBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
             d.add(static_cast<std::uint16_t>((takes[p] | takes[0]) & ~(1u << c)));
         }
     }
-    const int ordered = arr + uncovered +
-                        orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - arr - uncovered, memo);
+    const int ordered =
+        arr + uncovered + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - arr - uncovered, memo);
     return std::max(unshared, ordered);
 }
 

@@ -29,7 +29,7 @@ public:
 
 private:
     struct Entry {
-        std::uint8_t size = 0;          // 0: empty
+        std::uint8_t size = 0; // 0: empty
         std::uint8_t cost = 0;
         std::uint8_t input[MaxInput] = {};
     };

@@ -78,8 +78,8 @@ struct Dive {
 
 void findFirstSolution(Search& s)
 {
-    const auto half = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(s.limits.firstSolutionSeconds / 2));
+    const auto half =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s.limits.firstSolutionSeconds / 2));
     KeySet seen(s.shape.words);
     seen.insert(canonicalKey(s.shape, codesOf(s.shape, s.start)));
     std::vector<LevelMove> path;

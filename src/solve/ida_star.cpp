@@ -36,7 +36,7 @@ struct Iteration {
     std::atomic<bool> over{false};
     std::mutex mutex;
     bool answered = false;
-    int next = Infinite;                // the next threshold, or Found
+    int next = Infinite; // the next threshold, or Found
     std::vector<LevelMove> solution;
 
     void answer(int r, const std::vector<LevelMove>& moves)
@@ -150,20 +150,20 @@ int Worker::depthFirst(int depth, int g, int threshold)
     // read only after, so that the memory reads overlap with work.
     forEachMove(s_.shape, path_[depth], depth == 0 && s_.rootSolved,
                 [&](LevelMove m, const Board& child, const Codes& codes) {
-        if (judgeBoard(child) == 1) {
-            pathMoves_[depth] = m;
-            best_.assign(pathMoves_.begin(), pathMoves_.begin() + depth + 1);
-            solved = true;
-            return false;
-        }
-        Child& k = kids[made];
-        k.move = m;
-        k.key = canonicalKey(s_.shape, codes);
-        k.hash = hashKey(k.key, s_.shape.words);
-        table_.prefetch(k.hash);
-        boards[made++] = child;
-        return true;
-    });
+                    if (judgeBoard(child) == 1) {
+                        pathMoves_[depth] = m;
+                        best_.assign(pathMoves_.begin(), pathMoves_.begin() + depth + 1);
+                        solved = true;
+                        return false;
+                    }
+                    Child& k = kids[made];
+                    k.move = m;
+                    k.key = canonicalKey(s_.shape, codes);
+                    k.hash = hashKey(k.key, s_.shape.words);
+                    table_.prefetch(k.hash);
+                    boards[made++] = child;
+                    return true;
+                });
     if (solved)
         return Found;
     int next = Infinite;

@@ -46,7 +46,8 @@ class MappedArray {
 public:
     explicit MappedArray(std::size_t count)
         : memory_(allocateTable((sizeof(T) * count + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t), Pages::Small))
-    {}
+    {
+    }
 
     T* data() { return reinterpret_cast<T*>(memory_.get()); }
     T& operator[](std::size_t i) { return data()[i]; }

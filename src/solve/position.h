@@ -9,8 +9,8 @@
 
 #include "core/board.h"
 
-constexpr int MaxKeyWords = 5;      // 8 columns of 10 slots, 4 bits a slot
-constexpr int ColourSlots = 16;     // colour values 0..15 fit a key's 4 bits
+constexpr int MaxKeyWords = 5;  // 8 columns of 10 slots, 4 bits a slot
+constexpr int ColourSlots = 16; // colour values 0..15 fit a key's 4 bits
 
 using Key = std::array<std::uint64_t, MaxKeyWords>;
 using Codes = std::array<std::uint64_t, MaxColumns + 1>; // index 1..n
@@ -20,7 +20,7 @@ struct Shape {
     BoardMode mode = Standard;
     int n = 0;
     int cap[MaxColumns + 1] = {};
-    int cls[MaxColumns + 1] = {};   // first column of its class of interchangeable columns
+    int cls[MaxColumns + 1] = {};            // first column of its class of interchangeable columns
     std::uint16_t allowed[ColourSlots] = {}; // Standard: columns (bit c) where a colour may end
     int highestTarget[MaxColumns + 1] = {};  // Extended: 0 for a column without targets
     // The pairs (c, e), c < e, of interchangeable columns, in the order the

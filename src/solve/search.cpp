@@ -83,8 +83,7 @@ void Search::count()
 
 std::uint64_t Search::allStates() const
 {
-    return shared_->callerStates.load(std::memory_order_relaxed) +
-           shared_->otherStates.load(std::memory_order_relaxed);
+    return shared_->callerStates.load(std::memory_order_relaxed) + shared_->otherStates.load(std::memory_order_relaxed);
 }
 
 void Search::gatherStates()
@@ -137,8 +136,7 @@ std::vector<LevelMove> Search::best() const
 void Search::raiseLowerBound(int proven)
 {
     int known = shared_->lowerBound.load(std::memory_order_relaxed);
-    while (known < proven && !shared_->lowerBound.compare_exchange_weak(known, proven, std::memory_order_relaxed)) {
-    }
+    while (known < proven && !shared_->lowerBound.compare_exchange_weak(known, proven, std::memory_order_relaxed)) {}
 }
 
 void Search::proveUnsolvable(std::string reason)

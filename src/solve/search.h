@@ -22,7 +22,7 @@
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int MaxDepth = 250;       // bounds are stored in a byte
+constexpr int MaxDepth = 250; // bounds are stored in a byte
 
 struct Search {
     // The calling thread's search.
@@ -97,8 +97,8 @@ struct Search {
     SolveLimits limits;
     Clock::time_point begun;
     bool rootSolved;
-    std::uint64_t states = 0;  // this thread's, and after gatherStates every other's too
-    bool stopped = false;      // this thread's search is over
+    std::uint64_t states = 0; // this thread's, and after gatherStates every other's too
+    bool stopped = false;     // this thread's search is over
 
 private:
     bool timeSpent() const;

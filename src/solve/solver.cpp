@@ -157,8 +157,7 @@ bool solvedAtStart(const Board& start)
 
 bool samePosition(const Board& a, const Board& b)
 {
-    if (a.mode != b.mode || a.columnCount != b.columnCount || !colourValuesSearchable(a) ||
-        !colourValuesSearchable(b))
+    if (a.mode != b.mode || a.columnCount != b.columnCount || !colourValuesSearchable(a) || !colourValuesSearchable(b))
         return false;
     for (int c = 1; c <= a.columnCount; ++c) {
         if (a.capacity[c] != b.capacity[c] || (a.mode == Standard && a.piece[c][0] != b.piece[c][0]))

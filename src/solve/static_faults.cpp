@@ -34,17 +34,18 @@ std::string standardFault(const Board& b, const Shape& sh)
         if (pieces == 0)
             continue;
         if (sh.allowed[p] == 0)
-            return "colour " + std::to_string(p) + " has no column to end in (no column has it as goal and every column has a goal)";
+            return "colour " + std::to_string(p) +
+                " has no column to end in (no column has it as goal and every column has a goal)";
         if (!isGoal[p]) {
             strays += pieces;
         } else if (pieces > goalSlots[p]) {
             return std::to_string(pieces) + " pieces of colour " + std::to_string(p) + " but only " +
-                   std::to_string(goalSlots[p]) + " slots in columns with that goal";
+                std::to_string(goalSlots[p]) + " slots in columns with that goal";
         }
     }
     if (strays > goalSlots[0])
         return std::to_string(strays) + " pieces of colours without a goal column but only " +
-               std::to_string(goalSlots[0]) + " slots in columns without a goal";
+            std::to_string(goalSlots[0]) + " slots in columns without a goal";
     return "";
 }
 
@@ -76,11 +77,11 @@ std::string extendedFault(const Board& b)
         const int have = countPieces(b, p);
         if (targets[p] > have)
             return std::to_string(targets[p]) + " targets of colour " + std::to_string(p) + " but only " +
-                   counted(have, "piece") + " of it";
+                counted(have, "piece") + " of it";
     }
     if (needed > pieces)
         return "the targets need " + std::to_string(needed) + " occupied slots but there " +
-               (pieces == 1 ? "is " : "are ") + counted(pieces, "piece");
+            (pieces == 1 ? "is " : "are ") + counted(pieces, "piece");
     return "";
 }
 

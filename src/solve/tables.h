@@ -115,7 +115,7 @@ private:
             std::atomic_ref<std::uint64_t>(e[w]).store(key[w], std::memory_order_release);
         const std::uint64_t version = ((meta & VersionMask) + 2 * Writing) & VersionMask;
         std::atomic_ref<std::uint64_t>(e[words_]).store(Used | version | static_cast<std::uint64_t>(bound),
-                                                         std::memory_order_release);
+                                                        std::memory_order_release);
     }
 
     void allocate(std::uint64_t buckets);
@@ -156,7 +156,7 @@ private:
     void moveSome();
 
     int words_;
-    std::size_t size_ = 0;  // in both tables together
+    std::size_t size_ = 0; // in both tables together
     Slots current_;
     Slots old_;             // being moved into current_ while it has memory
     std::size_t moved_ = 0; // old_'s slots moved so far

@@ -15,8 +15,7 @@
 
 namespace {
 
-const char* const UsageLine =
-    "Command not found! Avaible commands are: 'import <leveldata>' and 'export <level id>'";
+const char* const UsageLine = "Command not found! Avaible commands are: 'import <leveldata>' and 'export <level id>'";
 
 // Only the space character counts; tabs stay part of the text.
 std::string_view trimSpaces(std::string_view text)
@@ -51,10 +50,17 @@ int basePrefix(std::string_view text)
     if (text.size() < 2 || text[0] != '&')
         return 0;
     switch (text[1]) {
-    case 'H': case 'h': return 16;
-    case 'O': case 'o': return 8;
-    case 'B': case 'b': return 2;
-    default: return 0;
+    case 'H':
+    case 'h':
+        return 16;
+    case 'O':
+    case 'o':
+        return 8;
+    case 'B':
+    case 'b':
+        return 2;
+    default:
+        return 0;
     }
 }
 

@@ -155,7 +155,8 @@ std::uint32_t scanLevels(const OpenLevelFile& file, std::uint32_t first, std::ui
             ++spent;
             continue;
         }
-        const std::uint32_t most = static_cast<std::uint32_t>(std::min<std::uint64_t>({left, RecordsPerBlock, budget - spent}));
+        const std::uint32_t most =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>({left, RecordsPerBlock, budget - spent}));
         const std::uint32_t records = recordsOfData(file.fd, next, most);
         block.resize(std::size_t{records} * LevelRecordSize);
         readBytes(file.fd, recordOffset(next), block.data(), block.size());

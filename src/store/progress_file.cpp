@@ -193,7 +193,8 @@ std::optional<std::string_view> markOf(std::string_view line)
         line[JournalLine.size()] != ' ')
         return std::nullopt;
     const std::string_view digits = line.substr(JournalLine.size() + 1);
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+    if (!std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
         return std::nullopt;
     return digits;
 }
@@ -256,7 +257,7 @@ std::string newMark()
     std::uint64_t bits = 0;
     if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != sizeof bits)
         bits = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) * 31 +
-               static_cast<std::uint64_t>(::getpid());
+            static_cast<std::uint64_t>(::getpid());
     std::string mark(MarkDigits, '0');
     for (std::size_t i = 0; i < MarkDigits; ++i)
         mark[i] = "0123456789abcdef"[(bits >> (4 * (MarkDigits - 1 - i))) & 15];
@@ -350,7 +351,7 @@ std::uint64_t writingSeen(const Paths& paths)
         struct stat st {};
         if (::stat(path->c_str(), &st) == 0)
             seen = seen * 1'000'003 + static_cast<std::uint64_t>(st.st_size) * 31 + st.st_ino +
-                   static_cast<std::uint64_t>(st.st_mtim.tv_nsec);
+                static_cast<std::uint64_t>(st.st_mtim.tv_nsec);
     }
     return seen;
 }
@@ -452,7 +453,9 @@ std::optional<std::string> compact(const Paths& paths, const ProgressLevels& rec
 std::optional<std::string> readHead(int fd, std::string& mark)
 {
     char head[128];
-    const auto atPosition = [](int from, char* data, std::size_t size, off_t at) { return ::pread(from, data, size, at); };
+    const auto atPosition = [](int from, char* data, std::size_t size, off_t at) {
+        return ::pread(from, data, size, at);
+    };
     std::string_view text(head, transferBytes(atPosition, fd, 0, head, sizeof head));
     bool hadNewline = false;
     const std::string_view first = nextLine(text, hadNewline);
@@ -556,8 +559,13 @@ std::optional<std::string> appendRecords(const Paths& paths, const ProgressLevel
 LevelProgress progressOfSolve(std::uint32_t moves, std::uint32_t seconds, bool withHint, Optimum optimum,
                               std::uint32_t optimumMoves)
 {
-    LevelProgress solve{.fewestMoves = moves, .fewestMovesSeconds = seconds, .fastestSeconds = seconds, .solves = 1,
-                        .fewestMovesWithHint = withHint, .optimum = optimum, .optimumMoves = optimumMoves};
+    LevelProgress solve{.fewestMoves = moves,
+                        .fewestMovesSeconds = seconds,
+                        .fastestSeconds = seconds,
+                        .solves = 1,
+                        .fewestMovesWithHint = withHint,
+                        .optimum = optimum,
+                        .optimumMoves = optimumMoves};
     if (!withHint) {
         solve.solvedWithoutHint = true;
         solve.unhintedMoves = moves;
@@ -590,12 +598,12 @@ void mergeProgress(LevelProgress& into, const LevelProgress& from)
             into.unhintedMoves = from.unhintedMoves;
             into.unhintedSeconds = from.unhintedSeconds;
         }
-        into.fastestSeconds = into.solves == 0 ? from.fastestSeconds : std::min(into.fastestSeconds, from.fastestSeconds);
+        into.fastestSeconds =
+            into.solves == 0 ? from.fastestSeconds : std::min(into.fastestSeconds, from.fastestSeconds);
         into.solves = from.solves > UINT32_MAX - into.solves ? UINT32_MAX : into.solves + from.solves;
     }
     const bool better = from.optimum > into.optimum ||
-                        (from.optimum == into.optimum && hasOptimumMoves(from.optimum) &&
-                         from.optimumMoves < into.optimumMoves);
+        (from.optimum == into.optimum && hasOptimumMoves(from.optimum) && from.optimumMoves < into.optimumMoves);
     if (better) {
         into.optimum = from.optimum;
         into.optimumMoves = from.optimumMoves;
@@ -609,7 +617,7 @@ void mergeProgress(LevelProgress& into, const LevelProgress& from)
 bool hasStar(const LevelProgress& progress)
 {
     return progress.solves > 0 && progress.optimum == Optimum::Proven && progress.solvedWithoutHint &&
-           progress.unhintedMoves <= progress.optimumMoves;
+        progress.unhintedMoves <= progress.optimumMoves;
 }
 
 bool provenUnsolvable(const LevelProgress& progress)

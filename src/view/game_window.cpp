@@ -25,7 +25,8 @@ std::vector<Image> windowIconImages()
 {
     std::vector<Image> icons;
     for (const IconPicture& picture : windowIconPictures)
-        icons.push_back({picture.width, picture.height,
+        icons.push_back({picture.width,
+                         picture.height,
                          {picture.argb, picture.argb + static_cast<std::ptrdiff_t>(picture.width) * picture.height}});
     return icons;
 }

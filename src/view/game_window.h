@@ -19,9 +19,18 @@ extern std::array<Image, TileCount + 1> tileSet;
 
 // The one table of tile numbers: colour c of a colour role at c after the
 // role's start, the single tiles after the colours.
-constexpr int pieceTile(int c) { return c; }
-constexpr int overlayPieceTile(int c) { return 8 + c; }
-constexpr int targetTile(int c) { return 16 + c; }
+constexpr int pieceTile(int c)
+{
+    return c;
+}
+constexpr int overlayPieceTile(int c)
+{
+    return 8 + c;
+}
+constexpr int targetTile(int c)
+{
+    return 16 + c;
+}
 constexpr int baseTile = 25;
 constexpr int emptySlotTile = 26;
 constexpr int topTile = 27;

@@ -17,7 +17,7 @@ constexpr std::uint32_t PanelFill = 0xFFFFFF;
 constexpr std::uint32_t Black = 0x000000;
 constexpr int HalfWidth = 320; // the box's half width around the window's middle
 constexpr int Top = 4;
-constexpr int Margin = 8;      // from the box's edge to the text
+constexpr int Margin = 8; // from the box's edge to the text
 constexpr int LineHeight = 11;
 
 constexpr const char* standardRules[] = {
@@ -33,8 +33,7 @@ constexpr const char* extendedRules[] = {
     "Standard: Säulen mit Zielfarbe (im Fuß) halten alle Steine der Farbe, nur sie.",
 };
 
-constexpr const char* moveRule =
-    "Zug: Säule wählen, dann Rechtsklick aufs Ziel, hinziehen oder Ziffer.";
+constexpr const char* moveRule = "Zug: Säule wählen, dann Rechtsklick aufs Ziel, hinziehen oder Ziffer.";
 
 constexpr const char* helpLines[] = {
     "",

@@ -131,7 +131,8 @@ void drawLevelChooser(const ChooserContent& content)
     drawText(GridX, TitleY, "LEVEL WÄHLEN", White);
     if (content.choicesShown)
         drawChoices(content);
-    const std::string page = "Seite " + std::to_string((first - 1) / LevelsPerPage + 1) + " von " + std::to_string(pages);
+    const std::string page =
+        "Seite " + std::to_string((first - 1) / LevelsPerPage + 1) + " von " + std::to_string(pages);
     drawText(GridX + PitchX * ChooserColumns - 4 - GlyphSize * static_cast<int>(page.size()), TitleY, page, White);
     for (std::uint32_t i = 0; i < LevelsPerPage && first + i <= levels; ++i)
         drawCell(content, first + i, GridX + PitchX * static_cast<int>(i % ChooserColumns),

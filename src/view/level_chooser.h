@@ -36,13 +36,13 @@ struct ChooserContent {
     // In order from level 1, alike neighbours in one run, so that a file of
     // two thousand million records, mostly holes, costs a few runs.
     std::vector<MarkRun> marks;
-    std::uint32_t currentLevel = 0;  // outlined
-    std::uint32_t cursor = 0;        // its page is shown; 0 with no levels
+    std::uint32_t currentLevel = 0; // outlined
+    std::uint32_t cursor = 0;       // its page is shown; 0 with no levels
     std::string cursorLine;
     std::string summaryLine;
     bool choicesShown = false;
     std::vector<std::string> choices; // labels in the font's characters
-    int chosenChoice = -1;             // bracketed; -1 for none
+    int chosenChoice = -1;            // bracketed; -1 for none
 };
 
 // The run of marks holding level 1 .. levels.

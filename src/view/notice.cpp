@@ -101,9 +101,9 @@ void showNotice(NoticeForm form, std::uint32_t moveCount, std::uint32_t elapsedS
                 const std::function<void()>& meanwhile)
 {
     const NoticeText text = noticeText(form, moveCount);
-    const std::string secondLine =
-        form == NoticeForm::Solved ? std::to_string(moveCount) + " Schritte in " + formatElapsed(elapsedSeconds)
-                                   : std::string(text.secondLine ? text.secondLine : "");
+    const std::string secondLine = form == NoticeForm::Solved
+        ? std::to_string(moveCount) + " Schritte in " + formatElapsed(elapsedSeconds)
+        : std::string(text.secondLine ? text.secondLine : "");
     drawNoticeBox(text.fill, text.title, text.titleOffset, secondLine);
     if (meanwhile) {
         // The rest of the pause in whole milliseconds: on the virtual clock,

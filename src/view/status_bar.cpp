@@ -89,5 +89,6 @@ void drawEditorOverlay()
     const Box box = pick.targetLayerPicked ? targetBox(s, k) : slotBox(s, k);
     drawLine(box.left, box.top, box.right, box.bottom, SlotBoxColour, LineKindOutline);
     const int value = pick.targetLayerPicked ? board.target[s][k] : board.piece[s][k];
-    drawText(columnX(s) - 2, slotY(k) - 8, std::to_string(s) + "x" + std::to_string(k) + ": " + std::to_string(value), White);
+    drawText(columnX(s) - 2, slotY(k) - 8, std::to_string(s) + "x" + std::to_string(k) + ": " + std::to_string(value),
+             White);
 }

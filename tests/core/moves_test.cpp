@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "clock/clock.h"
 #include "core/board.h"
 #include "core/level_string.h"
 #include "core/moves.h"
-#include "clock/clock.h"
 
 namespace {
 
@@ -43,15 +43,17 @@ TEST_F(MovesTest, PlayedLevels)
     const MoveCase cases[] = {
         {"standard example solved in three", example, {{1, 3, -1}, {2, 1, -1}, {3, 2, 1}}, "31211022220000", 3},
         {"extended example solved in one", "0121300010300", {{2, 1, 1}}, "0121330010000", 1},
-        {"refused moves change nothing", example,
-         {{2, 2, -1}, {0, 1, -1}, {1, 0, -1}, {0, 0, -1}, {4, 1, -1}, {1, 4, -1}, {255, 1, -1}}, example, 0},
+        {"refused moves change nothing",
+         example,
+         {{2, 2, -1}, {0, 1, -1}, {1, 0, -1}, {0, 0, -1}, {4, 1, -1}, {1, 4, -1}, {255, 1, -1}},
+         example,
+         0},
         {"full top slot refuses even above a hole", "202102003", {{2, 1, -1}, {1, 2, -1}}, "202102003", 0},
         {"piece lands above the topmost, the hole stays", "202010003", {{2, 1, 1}}, "202013000", 1},
         {"source gives its topmost piece above a hole", "2020400100", {{1, 2, 1}}, "2020000140", 1},
         {"move from an empty column is counted", example, {{3, 1, -1}}, example, 1},
         {"empty board is solved by any move", "2000000", {{1, 2, 1}}, "2000000", 1},
-        {"stray colour in a goal column keeps it unsolved", "311150000100", {{2, 3, -1}, {1, 3, 1}},
-         "311100000150", 2},
+        {"stray colour in a goal column keeps it unsolved", "311150000100", {{2, 3, -1}, {1, 3, 1}}, "311100000150", 2},
         {"shared goal colour", "321202120002", {{1, 2, -1}, {3, 1, 1}}, "321202122000", 2},
         {"extended wrong colour on a target", "012030004", {{2, 1, -1}}, "012034000", 1},
         {"extended without targets is solved by any move", "012000005", {{2, 1, 1}}, "012005000", 1},
@@ -92,8 +94,8 @@ TEST_F(MovesTest, ClockStartsAtTheFirstCountedMove)
 TEST_F(MovesTest, EntriesBeyondTheBoardTakeNoPart)
 {
     parseLevelString("1101");
-    board.piece[1][2] = 2;  // above the capacity
-    board.piece[2][0] = 3;  // a column beyond the count
+    board.piece[1][2] = 2; // above the capacity
+    board.piece[2][0] = 3; // a column beyond the count
     board.piece[2][1] = 1;
     EXPECT_EQ(judgeBoard(board), 1);
 

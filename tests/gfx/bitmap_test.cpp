@@ -48,8 +48,8 @@ void put32(Bytes& bytes, std::size_t offset, std::uint32_t value)
 
 std::uint32_t get32(const Bytes& bytes, std::size_t offset)
 {
-    return static_cast<std::uint32_t>(bytes.at(offset) | bytes.at(offset + 1) << 8 | bytes.at(offset + 2) << 16)
-        | static_cast<std::uint32_t>(bytes.at(offset + 3)) << 24;
+    return static_cast<std::uint32_t>(bytes.at(offset) | bytes.at(offset + 1) << 8 | bytes.at(offset + 2) << 16) |
+        static_cast<std::uint32_t>(bytes.at(offset + 3)) << 24;
 }
 
 // ---- A small BMP writer ---------------------------------------------------
@@ -131,7 +131,8 @@ std::vector<std::uint32_t> expectedTile(const Image& picture, const std::functio
         if (!keepRow(y))
             continue;
         for (int x = 0; x < std::min(picture.width, TileWidth); ++x)
-            tile[static_cast<std::size_t>(y * TileWidth + x)] = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+            tile[static_cast<std::size_t>(y * TileWidth + x)] =
+                picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
     }
     return tile;
 }
@@ -193,35 +194,52 @@ std::vector<std::uint32_t> sixteenColours()
 const std::vector<FormCase>& formCases()
 {
     static const std::vector<FormCase> cases = {
-        {"core header, 24 bits", {.headerSize = 12},
+        {"core header, 24 bits",
+         {.headerSize = 12},
          {{0x123456, 0xFF123456}, {0xFEDCBA, 0xFFFEDCBA}, {0x000000, 0xFF000000}, {0xFFFFFF, 0xFFFFFFFF}}},
-        {"core header, 8-bit palette", {.headerSize = 12, .bpp = 8, .palette = std::vector<std::uint32_t>(256, 0x0000FF)},
+        {"core header, 8-bit palette",
+         {.headerSize = 12, .bpp = 8, .palette = std::vector<std::uint32_t>(256, 0x0000FF)},
          {{0, 0xFF0000FF}, {255, 0xFF0000FF}}},
-        {"core header, 4-bit palette", {.headerSize = 12, .bpp = 4, .palette = sixteenColours()},
+        {"core header, 4-bit palette",
+         {.headerSize = 12, .bpp = 4, .palette = sixteenColours()},
          {{0, 0xFF000000}, {1, 0xFF100F0B}, {15, 0xFFF0E1A5}, {7, 0xFF70694D}}},
-        {"1 bit", {.bpp = 1, .palette = {0x123456, 0xABCDEF}},
+        {"1 bit",
+         {.bpp = 1, .palette = {0x123456, 0xABCDEF}},
          {{1, 0xFFABCDEF}, {0, 0xFF123456}, {1, 0xFFABCDEF}, {1, 0xFFABCDEF}}},
-        {"4 bits", {.bpp = 4, .palette = sixteenColours()},
+        {"4 bits",
+         {.bpp = 4, .palette = sixteenColours()},
          {{3, 0xFF302D21}, {15, 0xFFF0E1A5}, {0, 0xFF000000}, {8, 0xFF807858}}},
-        {"4 bits, 3 colours given", {.bpp = 4, .palette = {0x112233, 0x445566, 0x778899}, .colourCount = 3},
+        {"4 bits, 3 colours given",
+         {.bpp = 4, .palette = {0x112233, 0x445566, 0x778899}, .colourCount = 3},
          {{2, 0xFF778899}, {3, 0xFF000000}, {15, 0xFF000000}, {0, 0xFF112233}}},
-        {"8 bits, 20 colours given", {.bpp = 8, .palette = std::vector<std::uint32_t>(20, 0xC0FFEE), .colourCount = 20},
+        {"8 bits, 20 colours given",
+         {.bpp = 8, .palette = std::vector<std::uint32_t>(20, 0xC0FFEE), .colourCount = 20},
          {{19, 0xFFC0FFEE}, {20, 0xFF000000}, {255, 0xFF000000}, {0, 0xFFC0FFEE}}},
-        {"16 bits, default 5-5-5", {.bpp = 16},
-         {{0x7C00, 0xFFFF0000}, {0x03E0, 0xFF00FF00}, {0x001F, 0xFF0000FF}, {0x4210, 0xFF848484},
-          {0xFFFF, 0xFFFFFFFF}, {0x8000, 0xFF000000}}},
-        {"16 bits, bit fields 5-6-5", {.bpp = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F}},
-         {{0xF800, 0xFFFF0000}, {0x07E0, 0xFF00FF00}, {0x001F, 0xFF0000FF}, {0x8410, 0xFF848284}, {0x0020, 0xFF000400}}},
+        {"16 bits, default 5-5-5",
+         {.bpp = 16},
+         {{0x7C00, 0xFFFF0000},
+          {0x03E0, 0xFF00FF00},
+          {0x001F, 0xFF0000FF},
+          {0x4210, 0xFF848484},
+          {0xFFFF, 0xFFFFFFFF},
+          {0x8000, 0xFF000000}}},
+        {"16 bits, bit fields 5-6-5",
+         {.bpp = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F}},
+         {{0xF800, 0xFFFF0000},
+          {0x07E0, 0xFF00FF00},
+          {0x001F, 0xFF0000FF},
+          {0x8410, 0xFF848284},
+          {0x0020, 0xFF000400}}},
         {"16 bits, bit fields with alpha in a 124-byte header", // 16-bit files are opaque
          {.headerSize = 124, .bpp = 16, .compression = 3, .masks = {0x0F00, 0x00F0, 0x000F, 0xF000}},
          {{0x0F00, 0xFFFF0000}, {0x1234, 0xFF223344}, {0xF000, 0xFF000000}}},
-        {"24 bits", {},
-         {{0x123456, 0xFF123456}, {0xFEDCBA, 0xFFFEDCBA}, {0x00FF00, 0xFF00FF00}}},
-        {"24 bits, 124-byte header", {.headerSize = 124},
-         {{0x123456, 0xFF123456}, {0x0000FF, 0xFF0000FF}}},
-        {"32 bits: the fourth byte is alpha", {.bpp = 32},
+        {"24 bits", {}, {{0x123456, 0xFF123456}, {0xFEDCBA, 0xFFFEDCBA}, {0x00FF00, 0xFF00FF00}}},
+        {"24 bits, 124-byte header", {.headerSize = 124}, {{0x123456, 0xFF123456}, {0x0000FF, 0xFF0000FF}}},
+        {"32 bits: the fourth byte is alpha",
+         {.bpp = 32},
          {{0x80123456, 0x80123456}, {0x00FFFFFF, 0x00FFFFFF}, {0xFF000000, 0xFF000000}, {0x01ABCDEF, 0x01ABCDEF}}},
-        {"32 bits in a 124-byte header, no compression", {.headerSize = 124, .bpp = 32},
+        {"32 bits in a 124-byte header, no compression",
+         {.headerSize = 124, .bpp = 32},
          {{0x80123456, 0x80123456}, {0x00FFFFFF, 0x00FFFFFF}}},
         {"32-bit bit fields after a 40-byte header: alpha 0",
          {.bpp = 32, .compression = 3, .masks = {0x00FF0000, 0x0000FF00, 0x000000FF}},
@@ -438,7 +456,8 @@ TEST(BitmapBroken, EveryBrokenHeaderLeavesTheTileAtItsFill)
     const BmpForm palette8{.bpp = 8, .palette = sixteenColours(), .colourCount = 16};
     const BmpForm fields40{.bpp = 32, .compression = 3, .masks = bitFieldMasks()};
     const BmpForm core8{.headerSize = 12, .bpp = 8, .palette = std::vector<std::uint32_t>(256, 0xFFFFFF)};
-    const BmpForm fields124{.headerSize = 124, .bpp = 32, .compression = 3, .masks = {0xFF, 0xFF00, 0xFF0000, 0xFF000000}};
+    const BmpForm fields124{
+        .headerSize = 124, .bpp = 32, .compression = 3, .masks = {0xFF, 0xFF00, 0xFF0000, 0xFF000000}};
     // Both headers keep the red, green and blue masks at bytes 54 to 65.
     const auto zeroMasks = [](Bytes& b) {
         put32(b, 54, 0);
@@ -450,7 +469,11 @@ TEST(BitmapBroken, EveryBrokenHeaderLeavesTheTileAtItsFill)
         {"header size 41", info, [](Bytes& b) { put32(b, 14, 41); }},
         {"header size 64", info, [](Bytes& b) { put32(b, 14, 64); }},
         {"header size 0", info, [](Bytes& b) { put32(b, 14, 0); }},
-        {"header longer than the file", info, [](Bytes& b) { put32(b, 14, 124); b.resize(100); }},
+        {"header longer than the file", info,
+         [](Bytes& b) {
+             put32(b, 14, 124);
+             b.resize(100);
+         }},
         {"planes 2", info, [](Bytes& b) { put16(b, 26, 2); }},
         {"planes 0, core header", core, [](Bytes& b) { put16(b, 22, 0); }},
         {"bpp 7", info, [](Bytes& b) { put16(b, 28, 7); }},
@@ -458,7 +481,11 @@ TEST(BitmapBroken, EveryBrokenHeaderLeavesTheTileAtItsFill)
         {"bpp 64", info, [](Bytes& b) { put16(b, 28, 64); }},
         {"bpp 2, core header", core, [](Bytes& b) { put16(b, 24, 2); }},
         {"compression 1 (RLE8)", palette8, [](Bytes& b) { put32(b, 30, 1); }},
-        {"compression 2 (RLE4)", palette8, [](Bytes& b) { put16(b, 28, 4); put32(b, 30, 2); }},
+        {"compression 2 (RLE4)", palette8,
+         [](Bytes& b) {
+             put16(b, 28, 4);
+             put32(b, 30, 2);
+         }},
         {"compression 4 (JPEG)", info, [](Bytes& b) { put32(b, 30, 4); }},
         {"compression 5 (PNG)", info, [](Bytes& b) { put32(b, 30, 5); }},
         {"compression 6 (alpha bit fields)", fields40, [](Bytes& b) { put32(b, 30, 6); }},
@@ -472,7 +499,11 @@ TEST(BitmapBroken, EveryBrokenHeaderLeavesTheTileAtItsFill)
         {"huge height", info, [](Bytes& b) { put32(b, 22, 16385); }},
         {"huge top-down height", info, [](Bytes& b) { put32(b, 22, static_cast<std::uint32_t>(-16385)); }},
         {"height INT_MIN", info, [](Bytes& b) { put32(b, 22, static_cast<std::uint32_t>(INT_MIN)); }},
-        {"stride overflow", info, [](Bytes& b) { put32(b, 18, 0x7FFFFFFF); put16(b, 28, 32); }},
+        {"stride overflow", info,
+         [](Bytes& b) {
+             put32(b, 18, 0x7FFFFFFF);
+             put16(b, 28, 32);
+         }},
         {"offset beyond the file", info, [](Bytes& b) { put32(b, 10, static_cast<std::uint32_t>(b.size() + 100)); }},
         {"offset at the end of the file", info, [](Bytes& b) { put32(b, 10, static_cast<std::uint32_t>(b.size())); }},
         {"offset 0xFFFFFFFF", info, [](Bytes& b) { put32(b, 10, 0xFFFFFFFF); }},
@@ -481,7 +512,11 @@ TEST(BitmapBroken, EveryBrokenHeaderLeavesTheTileAtItsFill)
         {"palette beyond the file", palette8, [](Bytes& b) { put32(b, 46, 0); }},
         {"palette of the core header beyond the file", core8, [](Bytes& b) { b.resize(26 + 3 * 200); }},
         {"colour count huge", palette8, [](Bytes& b) { put32(b, 46, 0xFFFFFFFF); }},
-        {"colour count 257 in a long file", palette8, [](Bytes& b) { put32(b, 46, 257); b.resize(b.size() + 2000); }},
+        {"colour count 257 in a long file", palette8,
+         [](Bytes& b) {
+             put32(b, 46, 257);
+             b.resize(b.size() + 2000);
+         }},
         {"zero masks after a 40-byte header", fields40, zeroMasks},
         {"zero colour masks in a 124-byte header", fields124, zeroMasks},
         {"masks beyond the file", fields40, [](Bytes& b) { b.resize(60); }},
@@ -669,8 +704,8 @@ TEST_F(BitmapFiles, FilesWrittenByImageMagick)
                 rgba.push_back(static_cast<std::uint8_t>(pixel >> shift));
         writeFile("source.rgba", rgba);
         std::remove("out.bmp");
-        const std::string command = std::string(Convert) + " -size 7x5 -depth 8 RGBA:source.rgba "
-            + c.options + "out.bmp";
+        const std::string command =
+            std::string(Convert) + " -size 7x5 -depth 8 RGBA:source.rgba " + c.options + "out.bmp";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         const Bytes file = readFile("out.bmp");
         ASSERT_GE(file.size(), 54u);

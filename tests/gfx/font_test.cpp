@@ -105,9 +105,15 @@ TEST(Utf8Text, DecodesTheGameTextsAndStepsOverFaults)
     const DecodeCase cases[] = {
         {"ascii", "Ab 1", {U'A', U'b', U' ', U'1'}},
         {"umlauts", "Säule ß", {U'S', U'ä', U'u', U'l', U'e', U' ', U'ß'}},
-        {"lone continuation", "a\x80" "b", {U'a', NotACodePoint, U'b'}},
+        {"lone continuation",
+         "a\x80"
+         "b",
+         {U'a', NotACodePoint, U'b'}},
         {"cut sequence", "a\xC3", {U'a', NotACodePoint}},
-        {"lead then ascii", "\xC3" "a", {NotACodePoint, U'a'}},
+        {"lead then ascii",
+         "\xC3"
+         "a",
+         {NotACodePoint, U'a'}},
         {"overlong", "\xC0\xAF", {NotACodePoint, NotACodePoint}},
         {"surrogate", "\xED\xA0\x80", {NotACodePoint, NotACodePoint, NotACodePoint}},
         {"three bytes", "\xE2\x82\xAC", {U'€'}},

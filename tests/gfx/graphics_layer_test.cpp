@@ -161,13 +161,13 @@ TEST_F(GraphicsLayerTest, ShapesAreClippedAtEveryEdge)
 {
     constexpr int Margin = 40;
     const int shapes[][4] = {
-        {-5, 4, 6, 8},   {10, 2, 22, 9},  {3, -6, 9, 5},  {4, 7, 12, 20}, {-8, -8, 30, 25},
+        {-5, 4, 6, 8},    {10, 2, 22, 9},  {3, -6, 9, 5},   {4, 7, 12, 20},   {-8, -8, 30, 25},
         {-3, 11, 20, -2}, {15, 0, 15, 11}, {0, 11, 15, 11}, {-1, -1, 16, 12}, {-20, 5, 40, 6},
     };
     for (const int kind : {LineKindLine, LineKindOutline, LineKindFilled}) {
         for (const auto& s : shapes) {
-            SCOPED_TRACE(testing::Message() << "kind " << kind << " " << s[0] << "," << s[1] << " - " << s[2]
-                                            << "," << s[3]);
+            SCOPED_TRACE(testing::Message()
+                         << "kind " << kind << " " << s[0] << "," << s[1] << " - " << s[2] << "," << s[3]);
             openHeadlessScreen(Width + 2 * Margin, Height + 2 * Margin);
             drawLine(s[0] + Margin, s[1] + Margin, s[2] + Margin, s[3] + Margin, Red, kind);
             const Image expected = cropped(captureScreen(), Margin, Width, Height);
@@ -443,10 +443,14 @@ TEST_F(GraphicsLayerTest, KeyQueueKeepsTheNewestFifteen)
 {
     EXPECT_EQ(pollKey(), "");
     for (int i = 0; i < 20; ++i)
-        injectKey(i == 19 ? std::string("\xff" "k") : std::string(1, static_cast<char>('a' + i)));
+        injectKey(i == 19 ? std::string("\xff"
+                                        "k")
+                          : std::string(1, static_cast<char>('a' + i)));
     for (int i = 5; i < 19; ++i)
         EXPECT_EQ(pollKey(), std::string(1, static_cast<char>('a' + i)));
-    EXPECT_EQ(pollKey(), "\xff" "k");
+    EXPECT_EQ(pollKey(),
+              "\xff"
+              "k");
     EXPECT_EQ(pollKey(), "");
     injectKey("\x1b");
     EXPECT_EQ(pollKey(), "\x1b");
@@ -500,7 +504,10 @@ TEST_F(HeadlessWaitTest, InputAlreadyThereEndsItAtOnce)
 TEST_F(HeadlessWaitTest, GoesToTheFirstScheduledInputOrPastTheDeadline)
 {
     std::vector<int> ran;
-    injectAt(100.75, [&] { ran.push_back(2); injectKey("b"); });
+    injectAt(100.75, [&] {
+        ran.push_back(2);
+        injectKey("b");
+    });
     injectAt(100.25, [&] { ran.push_back(1); });
     waitForInput(101.0);
     EXPECT_EQ(micros(), 100250000);

@@ -112,8 +112,8 @@ protected:
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         std::optional<long> value;
-        if (XGetWindowProperty(display, w, XInternAtom(display, name, False), 0, 1, False, XA_CARDINAL, &type,
-                               &format, &count, &after, &data) == Success &&
+        if (XGetWindowProperty(display, w, XInternAtom(display, name, False), 0, 1, False, XA_CARDINAL, &type, &format,
+                               &count, &after, &data) == Success &&
             type == XA_CARDINAL && count == 1)
             value = *reinterpret_cast<long*>(data);
         if (data)
@@ -190,8 +190,7 @@ protected:
         focus(window);
         // No --sync: xdotool waits long for a move onto the spot the pointer
         // is already on. The layer's reading is what counts anyway.
-        run("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-            std::to_string(y));
+        run("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y));
         ASSERT_TRUE(eventually([&] {
             const Reading r = mouse();
             return r.status == 0 && r.x == x && r.y == y;
@@ -219,7 +218,9 @@ protected:
         std::vector<std::string> keys;
         eventually([&] {
             for (std::string key = pollKey(); !key.empty(); key = pollKey()) {
-                if (key == "\xff" "k")
+                if (key ==
+                    "\xff"
+                    "k")
                     return true;
                 keys.push_back(key);
             }
@@ -293,8 +294,8 @@ TEST_F(X11Test, WindowCarriesTheIconsGiven)
         unsigned char* data = nullptr;
         std::vector<std::uint32_t> words;
         // Xlib hands format-32 data back as longs, sign-extended.
-        if (XGetWindowProperty(display, window, iconAtom, 0, 1024, False, XA_CARDINAL, &type, &format, &count,
-                               &after, &data) == Success &&
+        if (XGetWindowProperty(display, window, iconAtom, 0, 1024, False, XA_CARDINAL, &type, &format, &count, &after,
+                               &data) == Success &&
             data && type == XA_CARDINAL && format == 32)
             for (unsigned long i = 0; i < count; ++i)
                 words.push_back(static_cast<std::uint32_t>(reinterpret_cast<long*>(data)[i]));
@@ -402,8 +403,15 @@ TEST_F(X11Test, KeysComeOutAsCharactersOrPrefixedCodes)
     open();
     focus(window);
     run("xdotool type ab && xdotool key Escape shift+a Up F1 Delete Return Shift_L Caps_Lock q Caps_Lock q");
-    EXPECT_EQ(keysUntilCloseRequest(), (std::vector<std::string>{"a", "b", "\x1b", "A", "\xff" "H", "\xff" ";",
-                                                                 "\xff" "S", "\r", "Q", "q"}));
+    EXPECT_EQ(keysUntilCloseRequest(),
+              (std::vector<std::string>{"a", "b", "\x1b", "A",
+                                        "\xff"
+                                        "H",
+                                        "\xff"
+                                        ";",
+                                        "\xff"
+                                        "S",
+                                        "\r", "Q", "q"}));
 }
 
 TEST_F(X11Test, AHeldKeyRepeats)
@@ -526,8 +534,9 @@ TEST_F(X11Test, ReadingsAreValidWhereverTypedKeysReachTheWindow)
         Window focus;
         bool reaches;
     } targets[] = {
-        {"our window", window, true},  {"pointer root", PointerRoot, true}, {"root window", root, true},
-        {"other window", other, false}, {"no window", 0, false},
+        {"our window", window, true}, {"pointer root", PointerRoot, true},
+        {"root window", root, true},  {"other window", other, false},
+        {"no window", 0, false},
     };
     for (const auto& target : targets) {
         for (const bool pointerFirst : {true, false}) {
@@ -686,8 +695,8 @@ TEST_F(X11Test, MouseReadingsAtScaleTwoAreSurfacePixels)
         int windowX, windowY;
         Reading expected;
     } points[] = {
-        {0, 0, {0, 0, 0, 0, 0}},         {1, 1, {0, 0, 0, 0, 0}},         {193, 633, {0, 96, 316, 0, 0}},
-        {192, 632, {0, 96, 316, 0, 0}},  {1799, 799, {0, 899, 399, 0, 0}}, {91, 19, {0, 45, 9, 0, 0}},
+        {0, 0, {0, 0, 0, 0, 0}},        {1, 1, {0, 0, 0, 0, 0}},          {193, 633, {0, 96, 316, 0, 0}},
+        {192, 632, {0, 96, 316, 0, 0}}, {1799, 799, {0, 899, 399, 0, 0}}, {91, 19, {0, 45, 9, 0, 0}},
         {92, 20, {0, 46, 10, 0, 0}},
     };
     for (const auto& point : points) {
@@ -742,8 +751,9 @@ TEST_F(X11Test, AnInvalidScaleIsNamedAndTheNextSourceUsed)
         open();
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(windowScale(), 2);
-        EXPECT_EQ(err, std::string("farbstapel: ignoring FARBSTAPEL_SCALE=\"") + value +
-                           "\": it gives no whole scale factor from 1 to 4\n");
+        EXPECT_EQ(err,
+                  std::string("farbstapel: ignoring FARBSTAPEL_SCALE=\"") + value +
+                      "\": it gives no whole scale factor from 1 to 4\n");
         closeScreen();
     }
     moveTo("");

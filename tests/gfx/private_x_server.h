@@ -45,8 +45,8 @@ public:
         while (pid_ > 0) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1 ||
-                read(fds[0], &c, 1) != 1 || c == '\n')
+            if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1 || read(fds[0], &c, 1) != 1 ||
+                c == '\n')
                 break;
             number += c;
         }

@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{.name = "OwnVariableFirst", .sources = {"3", "2", "192"}, .scale = 3, .warned = {}},
         ChoiceCase{.name = "GdkScaleSecond", .sources = {unset, "2", "384"}, .scale = 2, .warned = {}},
         ChoiceCase{.name = "XftDpiThird", .sources = {unset, unset, "192"}, .scale = 2, .warned = {}},
-        ChoiceCase{.name = "DpiIsRoundedToTheNearestFactor", .sources = {unset, unset, "143.9"}, .scale = 1,
-                   .warned = {}},
+        ChoiceCase{
+            .name = "DpiIsRoundedToTheNearestFactor", .sources = {unset, unset, "143.9"}, .scale = 1, .warned = {}},
         ChoiceCase{.name = "DpiHalfWayRoundsUp", .sources = {unset, unset, "144"}, .scale = 2, .warned = {}},
         ChoiceCase{.name = "DpiOf96IsOne", .sources = {unset, unset, "96"}, .scale = 1, .warned = {}},
         ChoiceCase{.name = "FourIsTheLargest", .sources = {"4", unset, unset}, .scale = 4, .warned = {}},
@@ -57,11 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{.name = "Five", .sources = {"5", unset, "192"}, .scale = 2, .warned = {"FARBSTAPEL_SCALE"}},
         ChoiceCase{.name = "Negative", .sources = {"-1", "3", unset}, .scale = 3, .warned = {"FARBSTAPEL_SCALE"}},
         ChoiceCase{.name = "TrailingText", .sources = {"2x", unset, unset}, .scale = 1, .warned = {"FARBSTAPEL_SCALE"}},
-        ChoiceCase{.name = "Empty", .sources = {"", "", unset}, .scale = 1,
-                   .warned = {"FARBSTAPEL_SCALE", "GDK_SCALE"}},
+        ChoiceCase{
+            .name = "Empty", .sources = {"", "", unset}, .scale = 1, .warned = {"FARBSTAPEL_SCALE", "GDK_SCALE"}},
         ChoiceCase{.name = "Fraction", .sources = {"1.5", unset, unset}, .scale = 1, .warned = {"FARBSTAPEL_SCALE"}},
         ChoiceCase{.name = "Blank", .sources = {" 2", unset, unset}, .scale = 1, .warned = {"FARBSTAPEL_SCALE"}},
-        ChoiceCase{.name = "BothVariablesBad", .sources = {"9", "0", "288"}, .scale = 3,
+        ChoiceCase{.name = "BothVariablesBad",
+                   .sources = {"9", "0", "288"},
+                   .scale = 3,
                    .warned = {"FARBSTAPEL_SCALE", "GDK_SCALE"}},
         ChoiceCase{.name = "DpiTooHigh", .sources = {unset, unset, "480"}, .scale = 1, .warned = {"Xft.dpi"}},
         ChoiceCase{.name = "DpiTooLow", .sources = {unset, unset, "40"}, .scale = 1, .warned = {"Xft.dpi"}},
@@ -93,8 +95,8 @@ TEST(ScaleWarning, EchoesTheValueEscapedAndCut)
         SCOPED_TRACE(c.name);
         const ScaleChoice choice = chooseScale({c.value, std::nullopt, std::nullopt});
         ASSERT_EQ(choice.warnings.size(), 1u);
-        EXPECT_EQ(choice.warnings[0], "farbstapel: ignoring FARBSTAPEL_SCALE=" + c.shown +
-                                          ": it gives no whole scale factor from 1 to 4");
+        EXPECT_EQ(choice.warnings[0],
+                  "farbstapel: ignoring FARBSTAPEL_SCALE=" + c.shown + ": it gives no whole scale factor from 1 to 4");
     }
 }
 
@@ -151,8 +153,7 @@ TEST_P(PixelScalingTest, OnlyChangedRowsAreWrittenAndNamed)
 
     for (const int row : {3, 10, 30, 39})
         surface.pixels[static_cast<std::size_t>(row * width + row % width)] ^= 0x10101;
-    EXPECT_EQ(scaleSurface(surface, scale, to, stride * 4),
-              (std::vector<RowBand>{{3, 11}, {30, 31}, {39, 40}}));
+    EXPECT_EQ(scaleSurface(surface, scale, to, stride * 4), (std::vector<RowBand>{{3, 11}, {30, 31}, {39, 40}}));
     for (int y = 0; y < height * scale; ++y)
         for (int x = 0; x < width * scale; ++x)
             ASSERT_EQ(out[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)],

@@ -35,8 +35,8 @@ protected:
         const double clockBefore = clockSeconds();
         EXPECT_TRUE(replay(script));
         const long long ms = std::llround((clockSeconds() - clockBefore) * 1000) - (passes_ - passesBefore) * PassMs;
-        return {formatLevelString(), gameState.moveCount, gameState.currentLevel,
-                gameState.selection.selectedColumn, undoableMoves(), ms / NoticePause};
+        return {formatLevelString(), gameState.moveCount, gameState.currentLevel, gameState.selection.selectedColumn,
+                undoableMoves(),     ms / NoticePause};
     }
 };
 
@@ -63,50 +63,63 @@ Script pressOn(int column)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DragTest,
-    testing::Combine(bothLoops, testing::Values(
-        DragCase{"DragMakesTheMove", twoLevels, Script().drag(1, 3), Script().move(1, 3)},
-        DragCase{"DragsAloneSolveAndRunTheSolvedSequence", twoLevels, Script().drag(1, 3).drag(2, 1).drag(3, 2),
-                 Script().move(1, 3).move(2, 1).move(3, 2)},
-        DragCase{"AnyRowOfTheColumnTakesTheDrop", twoLevels,
-                 pressOn(1).mouse(columnMiddle(3), 30, 1).buttons(0), Script().move(1, 3)},
-        DragCase{"ReleaseOnTheSameColumnOnlyPicks", twoLevels, Script().drag(1, 1), Script().pick(1)},
-        DragCase{"PressBesideTheColumnsClearsThePick", twoLevels,
-                 Script().pick(1).mouse(beside, slot1, 1).mouse(columnMiddle(2), slot1, 1).buttons(0),
-                 Script().pick(1).mouse(beside, slot1, 1).buttons(0)},
-        DragCase{"ReleaseBesideTheColumns", twoLevels, pressOn(1).mouse(beside, slot1, 1).buttons(0),
-                 Script().pick(1)},
-        DragCase{"ReleaseOutsideTheWindow", twoLevels,
-                 pressOn(1).mouse(columnMiddle(3), slot1, 1).absent().mouse(columnMiddle(3), slot1, 0),
-                 Script().pick(1)},
-        // The pointer jumped between readings: a click, not a drag.
-        DragCase{"ReleaseFirstSeenOverAnotherColumn", twoLevels,
-                 pressOn(1).mouse(columnMiddle(3), slot1, 0), Script().pick(1)},
-        DragCase{"CarriedOnBeforeTheRelease", twoLevels,
-                 pressOn(1).mouse(columnMiddle(3), slot1, 1).mouse(columnMiddle(2), slot1, 1).buttons(0),
-                 Script().move(1, 2)},
-        DragCase{"RightButtonJoiningEndsTheDrag", twoLevels,
-                 pressOn(1).mouse(columnMiddle(3), slot1, 1).buttons(3).buttons(0), Script().pick(1)},
-        DragCase{"RightClickAfterADragActsAsEver", twoLevels, Script().drag(1, 3).moveTo(2),
-                 Script().move(1, 3).moveTo(2)},
-        DragCase{"RefusedDropChangesNothing", {"21022110"}, Script().drag(1, 2).drag(1, 2),
-                 Script().move(1, 2).move(1, 2)},
-        DragCase{"ReleaseInTheEditorDoesNothing", twoLevels, Script().key("e").drag(1, 3),
-                 Script().key("e").pick(1)})),
+    testing::Combine(
+        bothLoops,
+        testing::Values(DragCase{"DragMakesTheMove", twoLevels, Script().drag(1, 3), Script().move(1, 3)},
+                        DragCase{"DragsAloneSolveAndRunTheSolvedSequence", twoLevels,
+                                 Script().drag(1, 3).drag(2, 1).drag(3, 2), Script().move(1, 3).move(2, 1).move(3, 2)},
+                        DragCase{"AnyRowOfTheColumnTakesTheDrop", twoLevels,
+                                 pressOn(1).mouse(columnMiddle(3), 30, 1).buttons(0), Script().move(1, 3)},
+                        DragCase{"ReleaseOnTheSameColumnOnlyPicks", twoLevels, Script().drag(1, 1), Script().pick(1)},
+                        DragCase{"PressBesideTheColumnsClearsThePick", twoLevels,
+                                 Script().pick(1).mouse(beside, slot1, 1).mouse(columnMiddle(2), slot1, 1).buttons(0),
+                                 Script().pick(1).mouse(beside, slot1, 1).buttons(0)},
+                        DragCase{"ReleaseBesideTheColumns", twoLevels, pressOn(1).mouse(beside, slot1, 1).buttons(0),
+                                 Script().pick(1)},
+                        DragCase{"ReleaseOutsideTheWindow", twoLevels,
+                                 pressOn(1).mouse(columnMiddle(3), slot1, 1).absent().mouse(columnMiddle(3), slot1, 0),
+                                 Script().pick(1)},
+                        // The pointer jumped between readings: a click, not a drag.
+                        DragCase{"ReleaseFirstSeenOverAnotherColumn", twoLevels,
+                                 pressOn(1).mouse(columnMiddle(3), slot1, 0), Script().pick(1)},
+                        DragCase{
+                            "CarriedOnBeforeTheRelease", twoLevels,
+                            pressOn(1).mouse(columnMiddle(3), slot1, 1).mouse(columnMiddle(2), slot1, 1).buttons(0),
+                            Script().move(1, 2)},
+                        DragCase{"RightButtonJoiningEndsTheDrag", twoLevels,
+                                 pressOn(1).mouse(columnMiddle(3), slot1, 1).buttons(3).buttons(0), Script().pick(1)},
+                        DragCase{"RightClickAfterADragActsAsEver", twoLevels, Script().drag(1, 3).moveTo(2),
+                                 Script().move(1, 3).moveTo(2)},
+                        DragCase{"RefusedDropChangesNothing",
+                                 {"21022110"},
+                                 Script().drag(1, 2).drag(1, 2),
+                                 Script().move(1, 2).move(1, 2)},
+                        DragCase{"ReleaseInTheEditorDoesNothing", twoLevels, Script().key("e").drag(1, 3),
+                                 Script().key("e").pick(1)})),
     tableName<DragCase>);
 
 // The chooser covers the board: a release while it is open, or after a
 // press it took, moves nothing behind it.
 INSTANTIATE_TEST_SUITE_P(
     Chooser, DragTest,
-    testing::Combine(bothLoops, testing::Values(
-        DragCase{"ReleaseWhileTheChooserIsOpen", twoLevels,
-                 Script().pick(1).key("\t").mouse(columnMiddle(2), slot1, 1).mouse(columnMiddle(3), slot1, 1).buttons(0),
-                 Script().pick(1).key("\t").mouse(columnMiddle(2), slot1, 1).buttons(0)},
-        DragCase{"TabInTheMiddleOfADrag", twoLevels,
-                 pressOn(1).key("\t").mouse(columnMiddle(3), slot1, 1).buttons(0), Script().pick(1).key("\t")},
-        DragCase{"PressTakenByTheChooserThenClosed", twoLevels,
-                 Script().pick(1).key("\t").mouse(columnMiddle(2), slot1, 1).key("\t").mouse(columnMiddle(3), slot1, 1).buttons(0),
-                 Script().pick(1).key("\t").mouse(columnMiddle(2), slot1, 1).buttons(0).key("\t")})),
+    testing::Combine(
+        bothLoops,
+        testing::Values(
+            DragCase{
+                "ReleaseWhileTheChooserIsOpen", twoLevels,
+                Script().pick(1).key("\t").mouse(columnMiddle(2), slot1, 1).mouse(columnMiddle(3), slot1, 1).buttons(0),
+                Script().pick(1).key("\t").mouse(columnMiddle(2), slot1, 1).buttons(0)},
+            DragCase{"TabInTheMiddleOfADrag", twoLevels,
+                     pressOn(1).key("\t").mouse(columnMiddle(3), slot1, 1).buttons(0), Script().pick(1).key("\t")},
+            DragCase{"PressTakenByTheChooserThenClosed", twoLevels,
+                     Script()
+                         .pick(1)
+                         .key("\t")
+                         .mouse(columnMiddle(2), slot1, 1)
+                         .key("\t")
+                         .mouse(columnMiddle(3), slot1, 1)
+                         .buttons(0),
+                     Script().pick(1).key("\t").mouse(columnMiddle(2), slot1, 1).buttons(0).key("\t")})),
     tableName<DragCase>);
 
 TEST_P(LoopTest, DragMovesTheTopPieceAndCountsIt)
@@ -151,7 +164,6 @@ TEST_F(RestingDragTest, HeldLeftButtonPollsInsteadOfResting)
     injectMouse(columnMiddle(3), rowMiddle(2), 0, 0);
     ASSERT_TRUE(runPass());
     EXPECT_EQ(formatLevelString(), "31210022210002") << "dropped on column 3";
-
 
     ASSERT_TRUE(replay(Script().key("e").mouse(columnMiddle(1), rowMiddle(2), 1).idle()));
     before = micros();

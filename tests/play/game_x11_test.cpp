@@ -82,8 +82,8 @@ struct Frame {
     {
         const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
         return static_cast<std::uint32_t>(static_cast<unsigned char>(rgb[i])) << 16 |
-               static_cast<std::uint32_t>(static_cast<unsigned char>(rgb[i + 1])) << 8 |
-               static_cast<unsigned char>(rgb[i + 2]);
+            static_cast<std::uint32_t>(static_cast<unsigned char>(rgb[i + 1])) << 8 |
+            static_cast<unsigned char>(rgb[i + 2]);
     }
     int count(int x1, int y1, int x2, int y2, std::uint32_t colour) const
     {
@@ -283,8 +283,8 @@ protected:
     void drag(int from, int to)
     {
         const Frame before = last_;
-        ASSERT_TRUE(xdotool("mousemove --window " + window_ + " " + std::to_string(100 * from - 4) +
-                            " 316 mousedown 1"));
+        ASSERT_TRUE(
+            xdotool("mousemove --window " + window_ + " " + std::to_string(100 * from - 4) + " 316 mousedown 1"));
         ASSERT_TRUE(waitFor([&](const Frame& f) { return f.rgb != before.rgb; })) << "column " << from << " not picked";
         const Frame picked = last_;
         ASSERT_TRUE(xdotool("mousemove --window " + window_ + " " + std::to_string(100 * to - 4) + " 300"));
@@ -297,8 +297,8 @@ protected:
     // The notice box: ground of its colour around a black frame, text inside.
     static bool noticeShown(const Frame& f, std::uint32_t fill, int bottom)
     {
-        return f.at(330, 200) == fill && f.at(331, 200) == Black && f.at(569, 200) == Black &&
-               f.at(340, 190) == fill && f.at(450, bottom) == fill && f.count(342, 196, 560, 203, Black) > 20;
+        return f.at(330, 200) == fill && f.at(331, 200) == Black && f.at(569, 200) == Black && f.at(340, 190) == fill &&
+            f.at(450, bottom) == fill && f.count(342, 196, 560, 203, Black) > 20;
     }
 
     fs::path folder_;
@@ -569,9 +569,9 @@ TEST_F(GameX11Test, LockHeldByAnotherProcessNeitherFreezesTheGameNorExport)
     EXPECT_EQ(waitForExit(8).status, 0);
     EXPECT_EQ(readFile(folder_ / "levels.dat"), record(StandardExample));
 
-    const StartedProcess exported = startProcess({"sh", "-c", "cd \"$0\" && exec \"$1\" export 1",
-                                                  folder_.string(), FARBSTAPEL_EXE},
-                                                 (folder_ / "export").string());
+    const StartedProcess exported =
+        startProcess({"sh", "-c", "cd \"$0\" && exec \"$1\" export 1", folder_.string(), FARBSTAPEL_EXE},
+                     (folder_ / "export").string());
     const ProcessResult answer = finishProcess(exported, secondsFromNow(8));
     EXPECT_EQ(answer.out, std::string("Level-1: ") + StandardExample + "\n");
     close(holder);
@@ -623,8 +623,7 @@ TEST_F(GameX11Test, SaveIntoAFileThatCannotBeWrittenLeavesIt)
 {
     std::string why;
     fs::permissions(folder_, fs::perms(0755));
-    const std::optional<std::vector<std::string>> asUser =
-        unprivilegedPrefix((folder_ / "probe").string(), why);
+    const std::optional<std::vector<std::string>> asUser = unprivilegedPrefix((folder_ / "probe").string(), why);
     if (!asUser)
         GTEST_SKIP() << why;
     const std::string levels = record(StandardExample) + record(SecondLevel);
@@ -697,13 +696,12 @@ TEST_F(GameX11Test, SaveOfANewLevelOnAFullDiskLeavesTheFile)
     for (int i = 0; i < 16; ++i)
         levels += record(i == 0 ? StandardExample : "1" + std::to_string(i % 9) + "00");
     writeLevels(levels);
-    const std::string script =
-        "mount -t tmpfs -o size=1m farbstapel-test disk && cp *.bmp levels.dat disk && cd disk"
-        " && { cat /dev/zero > fill 2>/dev/null; exec \"$0\"; }";
+    const std::string script = "mount -t tmpfs -o size=1m farbstapel-test disk && cp *.bmp levels.dat disk && cd disk"
+                               " && { cat /dev/zero > fill 2>/dev/null; exec \"$0\"; }";
     startGame({"unshare", "-m", "sh", "-c", script});
     // The game's folder as its own mount namespace sees it.
-    const fs::path file = fs::path("/proc") / std::to_string(pid_) / "root" / folder_.relative_path() / "disk" /
-                          "levels.dat";
+    const fs::path file =
+        fs::path("/proc") / std::to_string(pid_) / "root" / folder_.relative_path() / "disk" / "levels.dat";
     ASSERT_TRUE(xdotool("key e"));
     ASSERT_TRUE(xdotool("key n"));
     ASSERT_TRUE(xdotool("key s"));
@@ -762,7 +760,8 @@ TEST_F(GameX11Test, WithoutAHomeTheLauncherPlaysTheShippedLevelsAndKeepsNothing)
             game = output("pgrep -x -P " + std::to_string(pid_) + " farbstapel");
         }
         ASSERT_FALSE(game.empty()) << "the launcher started no game";
-        const std::string id = output(std::string(FARBSTAPEL_PROBE) + " window " + game.substr(0, game.find('\n')) + " 30000");
+        const std::string id =
+            output(std::string(FARBSTAPEL_PROBE) + " window " + game.substr(0, game.find('\n')) + " 30000");
         ASSERT_FALSE(id.empty()) << "no window for the game";
         window_ = id.substr(0, id.find('\n'));
         ASSERT_TRUE(waitFor([](const Frame& f) { return noticeShown(f, 0xFFA000, 224); })) << "no notice at the start";
@@ -772,8 +771,9 @@ TEST_F(GameX11Test, WithoutAHomeTheLauncherPlaysTheShippedLevelsAndKeepsNothing)
         ASSERT_TRUE(xdotool("windowfocus --sync " + window_ + " key Escape"));
         const Exit exit = waitForExit(Patience);
         EXPECT_EQ(exit.status, 0);
-        EXPECT_EQ(exit.err, "farbstapel: no folder of its own for the levels (HOME not set, or not writable); "
-                            "playing in a temporary folder, nothing is kept\n");
+        EXPECT_EQ(exit.err,
+                  "farbstapel: no folder of its own for the levels (HOME not set, or not writable); "
+                  "playing in a temporary folder, nothing is kept\n");
         EXPECT_TRUE(fs::is_empty(work)) << "the working folder got files";
         EXPECT_TRUE(fs::is_empty(temporary)) << "the temporary folder stayed";
     }

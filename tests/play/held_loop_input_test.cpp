@@ -31,9 +31,9 @@ void schedule(const std::vector<Later>& readings)
 
 struct ClickCase {
     const char* name;
-    Script before;              // up to the pass that shows a notice
+    Script before;                // up to the pass that shows a notice
     std::vector<Later> meanwhile; // from the start of the notice
-    Script noticePass;          // the input of that pass
+    Script noticePass;            // the input of that pass
     std::string board;
     std::uint32_t moves, level;
     std::uint8_t selectedColumn;
@@ -58,26 +58,51 @@ TEST_P(NoticeClickTest, AfterTheNoticeTheButtonsAreAsTheyAreThen)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NoticeClickTest,
-    testing::Combine(bothLoops, testing::Values(
-        ClickCase{.name = "RightClickWhileSavedDoesNothing", .before = Script().pick(1),
-                  .meanwhile = {{500, 3, 2}, {600, 3, 0}}, .noticePass = Script().key("s"), .board = StandardExample,
-                  .moves = 0, .level = 1, .selectedColumn = 1},
-        ClickCase{.name = "LeftClickAtTheEndOfReloadedPicksNothing", .before = Script().pick(1),
-                  .meanwhile = {{1999, 3, 1}, {1999.5, 3, 0}}, .noticePass = Script().key("l"),
-                  .board = StandardExample, .moves = 0, .level = 1, .selectedColumn = 0},
-        // As when readings resume: a button held then counts as its press.
-        ClickCase{.name = "RightHeldPastTheNoticeMoves", .before = Script().pick(1), .meanwhile = {{500, 3, 2}},
-                  .noticePass = Script().key("s"), .board = "31210022210002", .moves = 1, .level = 1,
-                  .selectedColumn = 1},
-        ClickCase{.name = "LeftClickWhileSolvedLeavesNoPick", .before = Script().move(1, 3).move(2, 1).pick(3),
-                  .meanwhile = {{300, 2, 0}, {700, 1, 1}, {800, 1, 0}},
-                  .noticePass = Script().mouse(columnMiddle(2), rowMiddle(2), 2), .board = ExtendedExample,
-                  .moves = 0, .level = 2, .selectedColumn = 0},
-        // The drag was last seen over column 3; released there while saved.
-        ClickCase{.name = "DragReleasedWhileSavedDropsNothing",
-                  .before = Script().mouse(columnMiddle(1), rowMiddle(2), 1).mouse(columnMiddle(3), rowMiddle(2), 1),
-                  .meanwhile = {{500, 3, 0}}, .noticePass = Script().key("s"), .board = StandardExample, .moves = 0,
-                  .level = 1, .selectedColumn = 1})),
+    testing::Combine(bothLoops,
+                     testing::Values(ClickCase{.name = "RightClickWhileSavedDoesNothing",
+                                               .before = Script().pick(1),
+                                               .meanwhile = {{500, 3, 2}, {600, 3, 0}},
+                                               .noticePass = Script().key("s"),
+                                               .board = StandardExample,
+                                               .moves = 0,
+                                               .level = 1,
+                                               .selectedColumn = 1},
+                                     ClickCase{.name = "LeftClickAtTheEndOfReloadedPicksNothing",
+                                               .before = Script().pick(1),
+                                               .meanwhile = {{1999, 3, 1}, {1999.5, 3, 0}},
+                                               .noticePass = Script().key("l"),
+                                               .board = StandardExample,
+                                               .moves = 0,
+                                               .level = 1,
+                                               .selectedColumn = 0},
+                                     // As when readings resume: a button held then counts as its press.
+                                     ClickCase{.name = "RightHeldPastTheNoticeMoves",
+                                               .before = Script().pick(1),
+                                               .meanwhile = {{500, 3, 2}},
+                                               .noticePass = Script().key("s"),
+                                               .board = "31210022210002",
+                                               .moves = 1,
+                                               .level = 1,
+                                               .selectedColumn = 1},
+                                     ClickCase{.name = "LeftClickWhileSolvedLeavesNoPick",
+                                               .before = Script().move(1, 3).move(2, 1).pick(3),
+                                               .meanwhile = {{300, 2, 0}, {700, 1, 1}, {800, 1, 0}},
+                                               .noticePass = Script().mouse(columnMiddle(2), rowMiddle(2), 2),
+                                               .board = ExtendedExample,
+                                               .moves = 0,
+                                               .level = 2,
+                                               .selectedColumn = 0},
+                                     // The drag was last seen over column 3; released there while saved.
+                                     ClickCase{.name = "DragReleasedWhileSavedDropsNothing",
+                                               .before = Script()
+                                                             .mouse(columnMiddle(1), rowMiddle(2), 1)
+                                                             .mouse(columnMiddle(3), rowMiddle(2), 1),
+                                               .meanwhile = {{500, 3, 0}},
+                                               .noticePass = Script().key("s"),
+                                               .board = StandardExample,
+                                               .moves = 0,
+                                               .level = 1,
+                                               .selectedColumn = 1})),
     tableName<ClickCase>);
 
 // --- a burst of wheel notches ----------------------------------------------------------
@@ -114,15 +139,17 @@ TEST_P(WheelBurstTest, NotchesWithinAPassOfTheFirstMakeOneStep)
 // The notches start half a millisecond after a polling pass.
 INSTANTIATE_TEST_SUITE_P(
     Table, WheelBurstTest,
-    testing::Combine(bothLoops, testing::Values(
-        BurstCase{.name = "ThreeNotchesIn4msBrowseOneLevel", .editor = false, .notchesMs = {0.5, 2.5, 4.5},
-                  .steps = 1},
-        BurstCase{.name = "ThreeNotchesIn4msAddOneColumn", .editor = true, .notchesMs = {0.5, 2.5, 4.5},
-                  .steps = 1},
-        BurstCase{.name = "NotchesTwoPassesApartBrowseTwoLevels", .editor = false, .notchesMs = {0.5, 25.5},
-                  .steps = 2},
-        BurstCase{.name = "NotchesTwoPassesApartAddTwoColumns", .editor = true, .notchesMs = {0.5, 25.5},
-                  .steps = 2})),
+    testing::Combine(
+        bothLoops,
+        testing::Values(
+            BurstCase{
+                .name = "ThreeNotchesIn4msBrowseOneLevel", .editor = false, .notchesMs = {0.5, 2.5, 4.5}, .steps = 1},
+            BurstCase{
+                .name = "ThreeNotchesIn4msAddOneColumn", .editor = true, .notchesMs = {0.5, 2.5, 4.5}, .steps = 1},
+            BurstCase{
+                .name = "NotchesTwoPassesApartBrowseTwoLevels", .editor = false, .notchesMs = {0.5, 25.5}, .steps = 2},
+            BurstCase{
+                .name = "NotchesTwoPassesApartAddTwoColumns", .editor = true, .notchesMs = {0.5, 25.5}, .steps = 2})),
     tableName<BurstCase>);
 
 // --- keys typed while a level was solved ---------------------------------------------
@@ -172,12 +199,13 @@ TEST_P(SolvedKeysTest, HintAndHelpAreDroppedTheOtherKeysAct)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SolvedKeysTest,
-    testing::Combine(bothLoops, testing::Values(
-        SolvedKeysCase{.name = "H", .keys = {"h"}, .editMode = false, .notices = 1},
-        SolvedKeysCase{.name = "QuestionMark", .keys = {"?"}, .editMode = false, .notices = 1},
-        SolvedKeysCase{.name = "F1", .keys = {"\xff;"}, .editMode = false, .notices = 1},
-        SolvedKeysCase{.name = "HThenE", .keys = {"h", "e"}, .editMode = true, .notices = 1},
-        SolvedKeysCase{.name = "SThenH", .keys = {"s", "h", "?"}, .editMode = false, .notices = 2})),
+    testing::Combine(
+        bothLoops,
+        testing::Values(SolvedKeysCase{.name = "H", .keys = {"h"}, .editMode = false, .notices = 1},
+                        SolvedKeysCase{.name = "QuestionMark", .keys = {"?"}, .editMode = false, .notices = 1},
+                        SolvedKeysCase{.name = "F1", .keys = {"\xff;"}, .editMode = false, .notices = 1},
+                        SolvedKeysCase{.name = "HThenE", .keys = {"h", "e"}, .editMode = true, .notices = 1},
+                        SolvedKeysCase{.name = "SThenH", .keys = {"s", "h", "?"}, .editMode = false, .notices = 2})),
     tableName<SolvedKeysCase>);
 
 class SolvedHintTest : public SolverLoopTest, public testing::WithParamInterface<Loop> {

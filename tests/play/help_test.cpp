@@ -3,10 +3,10 @@
 // only closes it; the clock goes on beneath it.
 #include "play/loop_fixture.h"
 
+#include "gfx/font8x8.h"
 #include "play/help.h"
 #include "play/hints.h"
 #include "play/progress.h"
-#include "gfx/font8x8.h"
 #include "view/help_panel.h"
 
 namespace {
@@ -54,10 +54,11 @@ TEST(HelpPanelText, NamesEveryInputInGerman)
     std::string all;
     for (const char* line : helpPanelLines())
         all += std::string(line) + "\n";
-    for (const char* input : {"Linksklick", "Ziehen", "Rechtsklick", "Mausrad", "1 bis 8", "0, Leertaste",
-                              "u, Strg+Z", "r, Strg+Y", "  h ", "Bild auf/ab", "  l ", "  s ", "  e ", "?, F1",
-                              "Escape", "  n ", "  x ", "Säule", "zurück", "nächstes", "schließt", "  z, t ",
-                              "Strg+C/V", "Tab, Enter: weiter, wo du warst"})
+    for (const char* input :
+         {"Linksklick", "Ziehen",    "Rechtsklick", "Mausrad",     "1 bis 8",  "0, Leertaste",
+          "u, Strg+Z",  "r, Strg+Y", "  h ",        "Bild auf/ab", "  l ",     "  s ",
+          "  e ",       "?, F1",     "Escape",      "  n ",        "  x ",     "Säule",
+          "zurück",     "nächstes",  "schließt",    "  z, t ",     "Strg+C/V", "Tab, Enter: weiter, wo du warst"})
         EXPECT_NE(all.find(input), std::string::npos) << input;
     for (const char* ascii : {"Saeule", "zurueck", "naechstes", "schliesst", "waehlen"})
         EXPECT_EQ(all.find(ascii), std::string::npos) << ascii;
@@ -224,7 +225,9 @@ TEST_P(HelpCloseTest, ClosesAndDoesNothingElse)
 INSTANTIATE_TEST_SUITE_P(Table, HelpCloseTest,
                          testing::Values(CloseCase{"Digit", Script().key("1")}, CloseCase{"Hint", Script().key("h")},
                                          CloseCase{"Undo", Script().key("u")},
-                                         CloseCase{"PageDown", Script().key("\xff" "Q")},
+                                         CloseCase{"PageDown",
+                                                   Script().key("\xff"
+                                                                "Q")},
                                          CloseCase{"QuestionMark", Script().key("?")},
                                          CloseCase{"IgnoredKey", Script().key("q")}),
                          [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });

@@ -148,7 +148,8 @@ TEST_F(HintTest, FrameIsTheSelectionBoxInGreenWithAnArrowIntoTheHead)
 // Ten slots put the head at y 22, so the arrow stays in the window above it.
 TEST_F(HintTest, ArrowAboveTheHeadOfAFullHeightColumn)
 {
-    start({"2190000000000" "291111111111"});
+    start({"2190000000000"
+           "291111111111"});
     ASSERT_EQ(hint(), (LevelMove{2, 1}));
     viewtest::Reference ref = standingFrame();
     ref.outline(146, 25, 245, 365, 0xFF0000);
@@ -360,13 +361,13 @@ TEST_P(VerdictTest, NoticeOverTheEditorAndNothingChanged)
 
 const std::uint64_t AllStates = SolveLimits{}.maxStates;
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, VerdictTest,
-    testing::Values(VerdictCase{"Solvable", StandardExample, AllStates, false, "LOESBAR: 3 SCHRITTE"},
-                    VerdictCase{"SolvableAtMost", HardLevel, 10'001, false, ""},
-                    VerdictCase{"Unsolvable", DeadEnd, AllStates, false, "NICHT LOESBAR!"},
-                    VerdictCase{"Unknown", StandardExample, AllStates, true, "UNBEKANNT"}),
-    [](const testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, VerdictTest,
+                         testing::Values(VerdictCase{"Solvable", StandardExample, AllStates, false,
+                                                     "LOESBAR: 3 SCHRITTE"},
+                                         VerdictCase{"SolvableAtMost", HardLevel, 10'001, false, ""},
+                                         VerdictCase{"Unsolvable", DeadEnd, AllStates, false, "NICHT LOESBAR!"},
+                                         VerdictCase{"Unknown", StandardExample, AllStates, true, "UNBEKANNT"}),
+                         [](const testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
 
 // Searches long enough that one not cut short would show: each would run
 // for seconds on the hard level and then show its move.

@@ -5,8 +5,10 @@
 
 namespace {
 
-constexpr const char* PageUp = "\xff" "I";
-constexpr const char* PageDown = "\xff" "Q";
+constexpr const char* PageUp = "\xff"
+                               "I";
+constexpr const char* PageDown = "\xff"
+                                 "Q";
 
 Script keys(std::initializer_list<const char*> list)
 {
@@ -43,38 +45,90 @@ TEST_P(KeyPlayTest, EndsInTheExpectedState)
 
 const std::vector<std::string> twoLevels{StandardExample, ExtendedExample};
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, KeyPlayTest,
-    testing::Values(
-        KeyPlayCase{.name = "StandardExampleSolvedByDigits", .levels = twoLevels,
-                    .script = keys({"1", "3", "1", "2", "1", " ", "3", "2"}), .board = ExtendedExample, .moves = 0,
-                    .picked = 0, .level = 2, .notices = 1},
-        KeyPlayCase{.name = "ExtendedExampleSolvedByDigits", .levels = {ExtendedExample, StandardExample},
-                    .script = keys({"2", "1"}), .board = StandardExample, .moves = 0, .picked = 0, .level = 2,
-                    .notices = 1},
-        KeyPlayCase{.name = "DigitPicks", .levels = twoLevels, .script = keys({"2"}), .board = StandardExample,
-                    .moves = 0, .picked = 2},
-        KeyPlayCase{.name = "PickedDigitDropsThePick", .levels = twoLevels, .script = keys({"2", "2"}),
-                    .board = StandardExample, .moves = 0, .picked = 0},
-        KeyPlayCase{.name = "OtherDigitMovesAndThePickStays", .levels = twoLevels, .script = keys({"1", "3", "2"}),
-                    .board = "31200022211002", .moves = 2, .picked = 1},
-        KeyPlayCase{.name = "RefusedMoveCountsNothing", .levels = twoLevels, .script = keys({"1", "3", "3"}),
-                    .board = "31210022210002", .moves = 1, .picked = 1},
-        KeyPlayCase{.name = "DigitBeyondTheColumnsDoesNothing", .levels = twoLevels, .script = keys({"1", "4", "8"}),
-                    .board = StandardExample, .moves = 0, .picked = 1},
-        KeyPlayCase{.name = "NineIsNoColumn", .levels = {"8" + std::string(24, '0')}, .script = keys({"1", "9"}),
-                    .board = "8" + std::string(24, '0'), .moves = 0, .picked = 1},
-        KeyPlayCase{.name = "EightOnAFullBoard", .levels = {"8" + std::string(24, '0')}, .script = keys({"8"}),
-                    .board = "8" + std::string(24, '0'), .moves = 0, .picked = 8},
-        KeyPlayCase{.name = "ZeroDropsThePick", .levels = twoLevels, .script = keys({"3", "0"}),
-                    .board = StandardExample, .moves = 0, .picked = 0},
-        KeyPlayCase{.name = "SpaceDropsThePick", .levels = twoLevels, .script = keys({"3", " "}),
-                    .board = StandardExample, .moves = 0, .picked = 0},
-        KeyPlayCase{.name = "DigitsAfterAClick", .levels = twoLevels, .script = Script().pick(1).key("3"),
-                    .board = "31210022210002", .moves = 1, .picked = 1},
-        KeyPlayCase{.name = "UndoneByKey", .levels = twoLevels, .script = keys({"1", "3", "u"}),
-                    .board = StandardExample, .moves = 0, .picked = 1}),
-    [](const testing::TestParamInfo<KeyPlayCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, KeyPlayTest,
+                         testing::Values(KeyPlayCase{.name = "StandardExampleSolvedByDigits",
+                                                     .levels = twoLevels,
+                                                     .script = keys({"1", "3", "1", "2", "1", " ", "3", "2"}),
+                                                     .board = ExtendedExample,
+                                                     .moves = 0,
+                                                     .picked = 0,
+                                                     .level = 2,
+                                                     .notices = 1},
+                                         KeyPlayCase{.name = "ExtendedExampleSolvedByDigits",
+                                                     .levels = {ExtendedExample, StandardExample},
+                                                     .script = keys({"2", "1"}),
+                                                     .board = StandardExample,
+                                                     .moves = 0,
+                                                     .picked = 0,
+                                                     .level = 2,
+                                                     .notices = 1},
+                                         KeyPlayCase{.name = "DigitPicks",
+                                                     .levels = twoLevels,
+                                                     .script = keys({"2"}),
+                                                     .board = StandardExample,
+                                                     .moves = 0,
+                                                     .picked = 2},
+                                         KeyPlayCase{.name = "PickedDigitDropsThePick",
+                                                     .levels = twoLevels,
+                                                     .script = keys({"2", "2"}),
+                                                     .board = StandardExample,
+                                                     .moves = 0,
+                                                     .picked = 0},
+                                         KeyPlayCase{.name = "OtherDigitMovesAndThePickStays",
+                                                     .levels = twoLevels,
+                                                     .script = keys({"1", "3", "2"}),
+                                                     .board = "31200022211002",
+                                                     .moves = 2,
+                                                     .picked = 1},
+                                         KeyPlayCase{.name = "RefusedMoveCountsNothing",
+                                                     .levels = twoLevels,
+                                                     .script = keys({"1", "3", "3"}),
+                                                     .board = "31210022210002",
+                                                     .moves = 1,
+                                                     .picked = 1},
+                                         KeyPlayCase{.name = "DigitBeyondTheColumnsDoesNothing",
+                                                     .levels = twoLevels,
+                                                     .script = keys({"1", "4", "8"}),
+                                                     .board = StandardExample,
+                                                     .moves = 0,
+                                                     .picked = 1},
+                                         KeyPlayCase{.name = "NineIsNoColumn",
+                                                     .levels = {"8" + std::string(24, '0')},
+                                                     .script = keys({"1", "9"}),
+                                                     .board = "8" + std::string(24, '0'),
+                                                     .moves = 0,
+                                                     .picked = 1},
+                                         KeyPlayCase{.name = "EightOnAFullBoard",
+                                                     .levels = {"8" + std::string(24, '0')},
+                                                     .script = keys({"8"}),
+                                                     .board = "8" + std::string(24, '0'),
+                                                     .moves = 0,
+                                                     .picked = 8},
+                                         KeyPlayCase{.name = "ZeroDropsThePick",
+                                                     .levels = twoLevels,
+                                                     .script = keys({"3", "0"}),
+                                                     .board = StandardExample,
+                                                     .moves = 0,
+                                                     .picked = 0},
+                                         KeyPlayCase{.name = "SpaceDropsThePick",
+                                                     .levels = twoLevels,
+                                                     .script = keys({"3", " "}),
+                                                     .board = StandardExample,
+                                                     .moves = 0,
+                                                     .picked = 0},
+                                         KeyPlayCase{.name = "DigitsAfterAClick",
+                                                     .levels = twoLevels,
+                                                     .script = Script().pick(1).key("3"),
+                                                     .board = "31210022210002",
+                                                     .moves = 1,
+                                                     .picked = 1},
+                                         KeyPlayCase{.name = "UndoneByKey",
+                                                     .levels = twoLevels,
+                                                     .script = keys({"1", "3", "u"}),
+                                                     .board = StandardExample,
+                                                     .moves = 0,
+                                                     .picked = 1}),
+                         [](const testing::TestParamInfo<KeyPlayCase>& info) { return std::string(info.param.name); });
 
 // Page Up and Page Down against the wheel's own cases.
 struct PageCase {
@@ -124,7 +178,9 @@ TEST_F(MainLoopTest, DigitBeyondTheColumnsDrawsNothing)
     start({StandardExample});
     replay(Script().idle());
     paintMarker();
-    replay(keys({"4", "9", "\xff" "R"}));
+    replay(keys({"4", "9",
+                 "\xff"
+                 "R"}));
     EXPECT_TRUE(markerSurvived());
 }
 

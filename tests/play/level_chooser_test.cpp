@@ -3,14 +3,14 @@
 // move the cursor and open levels, the game's own keys close it and act,
 // its frame for a fixture progress file, pixel for pixel, and its reading
 // in steps that give way to keys on huge and hostile sparse files.
-#include "play/loop_fixture.h"
 #include "play/level_making.h"
+#include "play/loop_fixture.h"
 
 #include "play/help.h"
 #include "play/level_chooser.h"
 #include "play/move_history.h"
-#include "store/sparse_levels.h"
 #include "store/progress_file.h"
+#include "store/sparse_levels.h"
 #include "view/level_chooser.h"
 
 namespace {
@@ -35,8 +35,8 @@ std::vector<std::string> numberedLevels(int count)
 std::string solvedLine(const std::string& layout, int moves, int seconds, bool hint, const std::string& optimum)
 {
     return layout + " moves=" + std::to_string(moves) + " time=" + std::to_string(seconds) +
-           " fastest=" + std::to_string(seconds) + " solves=1 hint=" + (hint ? "yes" : "no") + " optimum=" + optimum +
-           "\n";
+        " fastest=" + std::to_string(seconds) + " solves=1 hint=" + (hint ? "yes" : "no") + " optimum=" + optimum +
+        "\n";
 }
 
 void writeProgress(const std::string& lines)
@@ -45,8 +45,14 @@ void writeProgress(const std::string& lines)
 }
 
 // Cell (x, y) of level n on its page, as the chooser lays them out.
-int cellX(std::uint32_t level) { return 10 + 44 * static_cast<int>((level - 1) % LevelsPerPage % ChooserColumns); }
-int cellY(std::uint32_t level) { return 30 + 30 * static_cast<int>((level - 1) % LevelsPerPage / ChooserColumns); }
+int cellX(std::uint32_t level)
+{
+    return 10 + 44 * static_cast<int>((level - 1) % LevelsPerPage % ChooserColumns);
+}
+int cellY(std::uint32_t level)
+{
+    return 30 + 30 * static_cast<int>((level - 1) % LevelsPerPage / ChooserColumns);
+}
 
 // One cell of the chooser's page as a state of its own draws it.
 struct CellLook {
@@ -160,14 +166,28 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"UpARowStopsAtTheFirst", 450, Script().key("\xffM").key("\xffH"), 1},
                     KeyCase{"PageDown", 450, Script().key("\xffQ").key("\xffQ"), 401},
                     KeyCase{"PageDownStopsAtTheLast", 450, Script().key("\xffQ").key("\xffQ").key("\xffQ"), 450},
-                    KeyCase{"PageUp", 450, Script().key("\xff" "O").key("\xffI"), 250},
-                    KeyCase{"End", 450, Script().key("\xff" "O"), 450},
-                    KeyCase{"Home", 450, Script().key("\xff" "O").key("\xffG"), 1},
+                    KeyCase{"PageUp", 450,
+                            Script()
+                                .key("\xff"
+                                     "O")
+                                .key("\xffI"),
+                            250},
+                    KeyCase{"End", 450,
+                            Script().key("\xff"
+                                         "O"),
+                            450},
+                    KeyCase{"Home", 450,
+                            Script()
+                                .key("\xff"
+                                     "O")
+                                .key("\xffG"),
+                            1},
                     KeyCase{"DigitsJumpAsTyped", 450, Script().key("5").key("7"), 57},
                     KeyCase{"ADigitPastTheLastStartsAnew", 450, Script().key("4").key("5").key("6"), 6},
                     KeyCase{"ZeroAloneIsNoLevel", 450, Script().key("0"), 1},
                     KeyCase{"AnotherKeyEndsTheNumber", 450, Script().key("1").key("\xffM").key("2"), 2},
-                    KeyCase{"TenThousandLevels", 10000, Script().key("9").key("9").key("9").key("9").key("\xffQ"), 10000},
+                    KeyCase{"TenThousandLevels", 10000, Script().key("9").key("9").key("9").key("9").key("\xffQ"),
+                            10000},
                     KeyCase{"WheelTurnsThePages", 450, Script().roll(-1).roll(-1).roll(1), 201},
                     KeyCase{"OneLevel", 1, Script().key("\xffQ").key("\xffM").key("9"), 1}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
@@ -264,9 +284,14 @@ TEST_F(ChooserTest, GameKeysCloseItAndActOtherKeysOnlyClose)
         long long notices;
         std::uint32_t moves;
     } cases[] = {
-        {"e", "e", 1, 0, 0}, {"s", "s", 0, 1, 1}, {"l", "l", 0, 1, 0}, {"x in play", "x", 0, 0, 1},
-        {"u only closes", "u", 0, 0, 1}, {"h only closes", "h", 0, 0, 1},
-        {"? only closes", "?", 0, 0, 1}, {"F1 only closes", "\xff;", 0, 0, 1},
+        {"e", "e", 1, 0, 0},
+        {"s", "s", 0, 1, 1},
+        {"l", "l", 0, 1, 0},
+        {"x in play", "x", 0, 0, 1},
+        {"u only closes", "u", 0, 0, 1},
+        {"h only closes", "h", 0, 0, 1},
+        {"? only closes", "?", 0, 0, 1},
+        {"F1 only closes", "\xff;", 0, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,7 +331,8 @@ TEST_F(ChooserTest, CursorAndSummaryLines)
 {
     writeProgress(solvedLine(numberedLevel(0), 23, 65, false, "proven:21") +
                   solvedLine(numberedLevel(1), 21, 3725, true, "proven:21") +
-                  solvedLine(numberedLevel(2), 9, 5, false, "atmost:8") + solvedLine(numberedLevel(3), 4, 0, false, "unknown"));
+                  solvedLine(numberedLevel(2), 9, 5, false, "atmost:8") +
+                  solvedLine(numberedLevel(3), 4, 0, false, "unknown"));
     start(numberedLevels(100));
     ASSERT_TRUE(replay(Script().key(Tab)));
     // Level 2's fewest moves used a hint: no star.
@@ -462,7 +488,8 @@ TEST_F(ChooserTest, CursorGoesToTheFirstUnsolvedWhenTheReadingFindsIt)
     EXPECT_EQ(cursor(), 20001u);
 
     replay(Script().key(Tab));
-    ASSERT_TRUE(replay(Script().key(Tab).key("\xff" "O")));
+    ASSERT_TRUE(replay(Script().key(Tab).key("\xff"
+                                             "O")));
     EXPECT_TRUE(reading());
     EXPECT_EQ(cursor(), 20010u);
     EXPECT_EQ(chooserContent().cursorLine, "Level 20010: wird noch gelesen");

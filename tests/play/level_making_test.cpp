@@ -182,7 +182,8 @@ TEST_F(LevelMakingTest, DailyLevelTwiceInADayIsOneRecordAndTheChooserNamesTheDat
     ASSERT_TRUE(replay(Script().roll(1).key(Tab)));
     ASSERT_EQ(gameState.currentLevel, 1u);
     EXPECT_EQ(chooserContent().choices.back(), "F9 Tag 01.05.2024");
-    ASSERT_TRUE(replay(Script().key("\xff" "C")));
+    ASSERT_TRUE(replay(Script().key("\xff"
+                                    "C")));
     EXPECT_EQ(records().size(), 2u) << "the stored copy is entered";
     EXPECT_EQ(gameState.currentLevel, 2u);
     EXPECT_EQ(gameState.startLayout, daily.text);

@@ -47,8 +47,14 @@ constexpr long long PassMs = 10;
 
 // x and y of the middle of a column's hit area and of a hit-test row:
 // 1 the goal strip, s + 1 slot s; row 0 here is the band below the goal strip.
-inline int columnMiddle(int column) { return 100 * column - 4; }
-inline int rowMiddle(int row) { return row == 0 ? 362 : 372 - 28 * row; }
+inline int columnMiddle(int column)
+{
+    return 100 * column - 4;
+}
+inline int rowMiddle(int row)
+{
+    return row == 0 ? 362 : 372 - 28 * row;
+}
 
 // One input applied before a pass: a key, a new mouse reading, no reading
 // at all, or nothing new (the last reading stays).
@@ -118,7 +124,10 @@ private:
 
 // Table cases print as their names.
 template <typename Case>
-    requires requires(const Case& c) { c.name; }
+requires requires(const Case& c)
+{
+    c.name;
+}
 void PrintTo(const Case& c, std::ostream* out)
 {
     *out << c.name;
@@ -180,10 +189,7 @@ protected:
         startMainLoop();
     }
 
-    static void writeFile(const std::string& bytes)
-    {
-        std::ofstream(LevelFileName, std::ios::binary) << bytes;
-    }
+    static void writeFile(const std::string& bytes) { std::ofstream(LevelFileName, std::ios::binary) << bytes; }
 
     static std::string fileBytes()
     {

@@ -85,19 +85,19 @@ TEST_P(RecordTest, SolveIsRecordedForTheStartLayout)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RecordTest,
-    testing::Values(
-        RecordCase{"Plain", Script(), "moves=3 time=65 fastest=65 solves=1 hint=no optimum=proven:3"},
-        RecordCase{"UndoneMovesAreNotCounted", Script().move(1, 3).key("u"),
-                   "moves=3 time=65 fastest=65 solves=1 hint=no optimum=proven:3"},
-        RecordCase{"HintMarked", Script().key("h"), "moves=3 time=65 fastest=65 solves=1 hint=yes optimum=proven:3"},
-        RecordCase{"HintFromTheHelpPanelClosingKeyIsNoHint", Script().key("?").key("h"),
-                   "moves=3 time=65 fastest=65 solves=1 hint=no optimum=proven:3"},
-        RecordCase{"HintMarkStaysWithReloading", Script().key("h").key("l"),
-                   "moves=3 time=65 fastest=65 solves=1 hint=yes optimum=proven:3", 1},
-        RecordCase{"HintMarkGoesWithAnotherLevel", Script().key("h").roll(-1).roll(1),
-                   "moves=3 time=65 fastest=65 solves=1 hint=no optimum=proven:3"},
-        RecordCase{"ExtraMovesCount", Script().move(1, 3).move(3, 1),
-                   "moves=5 time=65 fastest=65 solves=1 hint=no optimum=proven:3"}),
+    testing::Values(RecordCase{"Plain", Script(), "moves=3 time=65 fastest=65 solves=1 hint=no optimum=proven:3"},
+                    RecordCase{"UndoneMovesAreNotCounted", Script().move(1, 3).key("u"),
+                               "moves=3 time=65 fastest=65 solves=1 hint=no optimum=proven:3"},
+                    RecordCase{"HintMarked", Script().key("h"),
+                               "moves=3 time=65 fastest=65 solves=1 hint=yes optimum=proven:3"},
+                    RecordCase{"HintFromTheHelpPanelClosingKeyIsNoHint", Script().key("?").key("h"),
+                               "moves=3 time=65 fastest=65 solves=1 hint=no optimum=proven:3"},
+                    RecordCase{"HintMarkStaysWithReloading", Script().key("h").key("l"),
+                               "moves=3 time=65 fastest=65 solves=1 hint=yes optimum=proven:3", 1},
+                    RecordCase{"HintMarkGoesWithAnotherLevel", Script().key("h").roll(-1).roll(1),
+                               "moves=3 time=65 fastest=65 solves=1 hint=no optimum=proven:3"},
+                    RecordCase{"ExtraMovesCount", Script().move(1, 3).move(3, 1),
+                               "moves=5 time=65 fastest=65 solves=1 hint=no optimum=proven:3"}),
     [](const testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
 
 // A hint whose search the next key cut short showed nothing: the solve used
@@ -111,8 +111,9 @@ TEST_F(ProgressTest, HintCutShortByTheNextKeyIsNoHint)
     ASSERT_TRUE(replay(Script().idle().idle()));
     ASSERT_EQ(hintFrameColumn(), 0) << "the hint showed nothing";
     ASSERT_TRUE(solveStandardIn65());
-    EXPECT_EQ(readProgress(),
-              progressFile(progressLine(StandardExample, "moves=3 time=65 fastest=65 solves=1 hint=no optimum=proven:3")));
+    EXPECT_EQ(
+        readProgress(),
+        progressFile(progressLine(StandardExample, "moves=3 time=65 fastest=65 solves=1 hint=no optimum=proven:3")));
 }
 
 TEST_F(ProgressTest, SolvesAddUpAndTheBestIsKept)
@@ -122,8 +123,9 @@ TEST_F(ProgressTest, SolvesAddUpAndTheBestIsKept)
     ASSERT_TRUE(solveStandardIn65());
     ASSERT_TRUE(solveStandardIn65(Script().key("h")));
     EXPECT_EQ(noticesShown(), 3);
-    EXPECT_EQ(readProgress(),
-              progressFile(progressLine(StandardExample, "moves=3 time=65 fastest=0 solves=3 hint=no optimum=proven:3")));
+    EXPECT_EQ(
+        readProgress(),
+        progressFile(progressLine(StandardExample, "moves=3 time=65 fastest=0 solves=3 hint=no optimum=proven:3")));
     const LevelProgress* p = findProgress(progressBook(), StandardExample);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->solves, 3u);
@@ -250,8 +252,9 @@ TEST_F(ProgressTest, FailedSaveIsKeptForTheNext)
     finishProgress();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_TRUE(solvedAgain);
-    EXPECT_EQ(readProgress(),
-              progressFile(progressLine(StandardExample, "moves=3 time=65 fastest=65 solves=2 hint=no optimum=proven:3")));
+    EXPECT_EQ(
+        readProgress(),
+        progressFile(progressLine(StandardExample, "moves=3 time=65 fastest=65 solves=2 hint=no optimum=proven:3")));
     EXPECT_EQ(findProgress(progressBook(), StandardExample)->solves, 2u);
 }
 

@@ -109,7 +109,7 @@ TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
 {
     LevelRandom random(25);
     long long positions = 0, sumBound = 0, sumClassic = 0, sumTruth = 0;
-    long long tighter[2] = {};   // by mode
+    long long tighter[2] = {}; // by mode
     for (const FamilyShape& f : familyShapes())
         for (int round = 0; round < 4; ++round) {
             const std::string text = familyBoard(f, random, f.columns * f.capacity / 2 + 1);
@@ -157,9 +157,10 @@ TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
                 expectSolves(text, r.moves);
             }
         }
-    std::printf("%lld positions, %lld tighter in Standard, %lld in Extended; mean bound %.3f, before %.3f, fewest %.3f\n",
-                positions, tighter[0], tighter[1], double(sumBound) / positions, double(sumClassic) / positions,
-                double(sumTruth) / positions);
+    std::printf(
+        "%lld positions, %lld tighter in Standard, %lld in Extended; mean bound %.3f, before %.3f, fewest %.3f\n",
+        positions, tighter[0], tighter[1], double(sumBound) / positions, double(sumClassic) / positions,
+        double(sumTruth) / positions);
     EXPECT_GE(positions, 10000);
     EXPECT_GT(tighter[0], 0);
     EXPECT_GT(tighter[1], 0);

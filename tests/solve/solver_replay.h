@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "clock/clock.h"
 #include "core/level_string.h"
 #include "core/moves.h"
-#include "clock/clock.h"
 #include "solve/solver.h"
 
 inline Board boardOf(const std::string& text)

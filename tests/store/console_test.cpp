@@ -13,8 +13,7 @@ namespace {
 
 const std::string StandardExample = "31212022210000";
 const std::string ExtendedExample = "0121300010300";
-const std::string UsageLine =
-    "Command not found! Avaible commands are: 'import <leveldata>' and 'export <level id>'";
+const std::string UsageLine = "Command not found! Avaible commands are: 'import <leveldata>' and 'export <level id>'";
 const std::string NoFile = "-";
 const char* const LevelFile = "levels.dat";
 
@@ -42,7 +41,7 @@ protected:
 
 struct ConsoleCase {
     const char* name;
-    std::string file;                 // level file before the run; NoFile for none
+    std::string file; // level file before the run; NoFile for none
     std::vector<std::string> args;
     std::string line;
     int status;
@@ -56,23 +55,31 @@ TEST_F(ConsoleTest, ImportAndUnknownWords)
     const ConsoleCase cases[] = {
         {"import into a missing file", NoFile, {"import", StandardExample}, "Import success!", 0, one},
         {"same level again", one, {"import", StandardExample}, "Level alright exist!", 255, {}},
-        {"same level with trailing characters", one, {"import", StandardExample + "xyz"},
-         "Level alright exist!", 255, {}},
+        {"same level with trailing characters",
+         one,
+         {"import", StandardExample + "xyz"},
+         "Level alright exist!",
+         255,
+         {}},
         {"letters store the level 0", one, {"import", "abc"}, "Import success!", 0, one + record("0")},
-        {"upper-case IMPORT", NoFile, {"IMPORT", ExtendedExample}, "Import success!", 0,
-         record(ExtendedExample)},
-        {"three arguments joined", NoFile, {"import", "3121", "2"}, "Import success!", 0,
-         record("312102000000")},
-        {"one argument holding the spaces", NoFile, {"import 3121 2"}, "Import success!", 0,
-         record("312102000000")},
-        {"spaces around the level data", NoFile, {"import", "  ", StandardExample, "  "}, "Import success!", 0,
-         one},
+        {"upper-case IMPORT", NoFile, {"IMPORT", ExtendedExample}, "Import success!", 0, record(ExtendedExample)},
+        {"three arguments joined", NoFile, {"import", "3121", "2"}, "Import success!", 0, record("312102000000")},
+        {"one argument holding the spaces", NoFile, {"import 3121 2"}, "Import success!", 0, record("312102000000")},
+        {"spaces around the level data", NoFile, {"import", "  ", StandardExample, "  "}, "Import success!", 0, one},
         {"nothing to import", NoFile, {"import"}, "Nothing to import!", 255, ""},
         {"only spaces to import", one, {"import", "   "}, "Nothing to import!", 255, {}},
-        {"the partial record is replaced and not compared", partial, {"import", StandardExample},
-         "Import success!", 0, record(ExtendedExample) + one},
-        {"a record of spaces reads as eight empty columns", record(""), {"import", "8" + std::string(24, '0')},
-         "Level alright exist!", 255, {}},
+        {"the partial record is replaced and not compared",
+         partial,
+         {"import", StandardExample},
+         "Import success!",
+         0,
+         record(ExtendedExample) + one},
+        {"a record of spaces reads as eight empty columns",
+         record(""),
+         {"import", "8" + std::string(24, '0')},
+         "Level alright exist!",
+         255,
+         {}},
         {"help", NoFile, {"help"}, UsageLine, 255, ""},
         {"unknown word with an argument", one, {"list", "1"}, UsageLine, 255, {}},
         {"word run into its argument", one, {"export2"}, UsageLine, 255, {}},

@@ -69,8 +69,9 @@ protected:
     // The folder is opened to the unprivileged user of the permission cases.
     std::optional<std::vector<std::string>> unprivileged(std::string& why)
     {
-        fs::permissions(dir(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                   fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(dir(),
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
         return unprivilegedPrefix((dir() / "probe").string(), why);
     }
 };
@@ -90,12 +91,18 @@ TEST_F(HostileFileTest, FileThatCannotBeWrittenStaysAsItWas)
         int status;
     } cases[] = {
         {"write-only: new level", fs::perms(0222), {"import", "3121"}, "Import failed!", 255},
-        {"write-only: a stored level cannot be seen", fs::perms(0222), {"import", StandardExample},
-         "Import failed!", 255},
+        {"write-only: a stored level cannot be seen",
+         fs::perms(0222),
+         {"import", StandardExample},
+         "Import failed!",
+         255},
         {"write-only: nothing to export", fs::perms(0222), {"export", "1"}, "Level not found!", 0},
         {"read-only: export", fs::perms(0444), {"export", "2"}, "Level-2: " + StandardExample, 0},
-        {"read-only: a stored level is found", fs::perms(0444), {"import", StandardExample},
-         "Level alright exist!", 255},
+        {"read-only: a stored level is found",
+         fs::perms(0444),
+         {"import", StandardExample},
+         "Level alright exist!",
+         255},
         {"read-only: new level", fs::perms(0444), {"import", "3121"}, "Import failed!", 255},
     };
     for (const auto& c : cases) {
@@ -264,8 +271,7 @@ TEST_F(HostileFileTest, FullDiskLeavesTheFileAsItWas)
         "mount -t tmpfs -o size=64k farbstapel-test disk && cp before.dat disk/levels.dat && cd disk"
         " && { cat /dev/zero > fill 2>/dev/null; \"$0\" import \"$1\"; status=$?;"
         " cp levels.dat ../after.dat && exit $status; }";
-    expectLine(run({"unshare", "-m", "sh", "-c", script, FARBSTAPEL_EXE, StandardExample}), "Import failed!",
-               255);
+    expectLine(run({"unshare", "-m", "sh", "-c", script, FARBSTAPEL_EXE, StandardExample}), "Import failed!", 255);
     EXPECT_EQ(readFile("after.dat"), levels);
 }
 

@@ -85,9 +85,12 @@ TEST_F(LevelFileTest, LoadTrimsSpacesAndZeroBytes)
         {"leading spaces", record("     " + StandardExample), 1, StandardExample},
         {"trailing zero bytes", StandardExample + std::string(241, '\0'), 1, StandardExample},
         {"inner space reads as 0", record("3 212022210000"), 1, "30212022210000"},
-        {"inner zero byte reads as 0", record(std::string("3\0" "212022210000", 14)), 1, "30212022210000"},
-        {"partial record of a 600-byte file", twoLevels + record(StandardExample).substr(0, 90), 3,
-         StandardExample},
+        {"inner zero byte reads as 0",
+         record(std::string("3\0"
+                            "212022210000",
+                            14)),
+         1, "30212022210000"},
+        {"partial record of a 600-byte file", twoLevels + record(StandardExample).substr(0, 90), 3, StandardExample},
         {"record of spaces keeps the column count", twoLevels + record(""), 3, FiveEmptyColumns},
         {"record of zero bytes keeps the column count", std::string(255, '\0'), 1, FiveEmptyColumns},
         {"record past the end", twoLevels, 3, FiveEmptyColumns},
@@ -109,7 +112,7 @@ TEST_F(LevelFileTest, LoadTrimsSpacesAndZeroBytes)
 
 struct SaveCase {
     const char* name;
-    std::string file;   // before; "-" for no file
+    std::string file; // before; "-" for no file
     std::uint32_t level;
     std::string text;
     bool written;
@@ -125,8 +128,7 @@ TEST_F(LevelFileTest, WritesWholeRecordsAtTheirOffsets)
     const SaveCase cases[] = {
         {"first record of a missing file", "-", 1, StandardExample, true, record(StandardExample)},
         {"second record after the first", one, 2, StandardExample, true, one + record(StandardExample)},
-        {"first of three, the rest kept", three, 1, StandardExample, true,
-         record(StandardExample) + three.substr(255)},
+        {"first of three, the rest kept", three, 1, StandardExample, true, record(StandardExample) + three.substr(255)},
         {"over the partial record", partial, 3, StandardExample, true, two + record(StandardExample)},
         {"beyond the end leaves zero bytes", two, 5, StandardExample, true,
          two + std::string(510, '\0') + record(StandardExample)},
@@ -221,7 +223,6 @@ TEST_F(LevelFileTest, NewLevelNeverGoesOverARecordStoredMeanwhile)
     }
 }
 
-
 // Records 1..count scanned in steps of the budget: each record's form, as
 // the visits gave it.
 std::vector<LevelString> scannedForms(std::uint32_t count, std::uint32_t budget, int& steps)
@@ -230,8 +231,8 @@ std::vector<LevelString> scannedForms(std::uint32_t count, std::uint32_t budget,
     steps = 0;
     for (std::uint32_t next = 1; next <= count; ++steps) {
         const OpenLevelFile file = openLevelFile(LevelAccess::Read);
-        const std::uint32_t after =
-            scanLevels(file, next, count, budget, [&](std::uint32_t first, std::uint32_t records, const LevelString& form) {
+        const std::uint32_t after = scanLevels(
+            file, next, count, budget, [&](std::uint32_t first, std::uint32_t records, const LevelString& form) {
                 EXPECT_EQ(first, forms.size() + 1);
                 forms.insert(forms.end(), records, form);
                 return false;
@@ -252,7 +253,7 @@ TEST_F(LevelFileTest, ScanInStepsAnswersAsEachRecordLoaded)
 {
     const std::string fiveColumns = "5001001001001001";
     std::string bytes = record(StandardExample) + record("") + std::string(3 * 255, '\0') + record(fiveColumns) +
-                        record("  " + ExtendedExample) + record(fiveColumns);
+        record("  " + ExtendedExample) + record(fiveColumns);
     writeFile(LevelFileName, bytes);
     // Holes of more records than a read takes, then the bytes again.
     std::filesystem::resize_file(LevelFileName, bytes.size() + 9000 * 255);
@@ -298,14 +299,15 @@ TEST_F(LevelFileTest, ScanCostsTheRecordsThatHoldData)
     int steps = 0;
     for (; next <= MostRecords && steps < 2000; ++steps) {
         const OpenLevelFile file = openLevelFile(LevelAccess::Read);
-        next = scanLevels(file, next, MostRecords, 4096, [&](std::uint32_t first, std::uint32_t, const LevelString& form) {
-            if (form == StandardExample || form == ExtendedExample) {
-                EXPECT_EQ(first, dataRecord(data));
-                EXPECT_EQ(form, data % 2 ? StandardExample : ExtendedExample);
-                ++data;
-            }
-            return false;
-        });
+        next =
+            scanLevels(file, next, MostRecords, 4096, [&](std::uint32_t first, std::uint32_t, const LevelString& form) {
+                if (form == StandardExample || form == ExtendedExample) {
+                    EXPECT_EQ(first, dataRecord(data));
+                    EXPECT_EQ(form, data % 2 ? StandardExample : ExtendedExample);
+                    ++data;
+                }
+                return false;
+            });
         closeLevelFile(file);
     }
     EXPECT_EQ(next, MostRecords + 1u) << "the scan did not end within " << steps << " steps";

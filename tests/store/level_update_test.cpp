@@ -133,6 +133,6 @@ TEST_P(TileUpdateTest, ALinkOrAFolderInPlaceOfATileIsThePlayersOwn)
 }
 
 INSTANTIATE_TEST_SUITE_P(UnnamedFiles, TileUpdateTest, ::testing::Bool(),
-    [](const auto& info) { return info.param ? "Unnamed" : "TemporaryName"; });
+                         [](const auto& info) { return info.param ? "Unnamed" : "TemporaryName"; });
 
 } // namespace

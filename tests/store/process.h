@@ -23,7 +23,7 @@ extern char** environ;
 struct ProcessResult {
     std::string out;
     std::string err;
-    int status = -1;       // exit status; -1 after a signal or a timeout
+    int status = -1; // exit status; -1 after a signal or a timeout
     bool timedOut = false;
 };
 

@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <atomic>
 #include <fstream>
 #include <future>
 #include <string>
@@ -185,8 +185,9 @@ TEST_F(ProgressFileTest, BestWithAHintAndTheBestWithoutAreTwoLinesOfTheOldForm)
     record(Layout, progressOfSolve(20, 65, true, Optimum::Proven, 20));
     record(Layout, progressOfSolve(25, 80, false, Optimum::Proven, 20));
     record(Layout, progressOfSolve(27, 50, false, Optimum::Proven, 20));
-    const std::string lines = std::string(Layout) + " moves=20 time=65 fastest=50 solves=2 hint=yes optimum=proven:20\n" +
-                              Layout + " moves=25 time=80 fastest=80 solves=1 hint=no optimum=proven:20\n";
+    const std::string lines = std::string(Layout) +
+        " moves=20 time=65 fastest=50 solves=2 hint=yes optimum=proven:20\n" + Layout +
+        " moves=25 time=80 fastest=80 solves=1 hint=no optimum=proven:20\n";
     EXPECT_EQ(storedProgress(), "farbstapel progress 1\n" + lines);
     ProgressRead read = readProgressFile();
     const LevelProgress* p = findProgress(read.book, Layout);
@@ -217,8 +218,8 @@ TEST_F(ProgressFileTest, BestWithAHintAndTheBestWithoutAreTwoLinesOfTheOldForm)
 TEST_F(ProgressFileTest, OldFileReadsAsBeforeItsHintedBestsAsHinted)
 {
     const std::string file = "farbstapel progress 1\n" + std::string(OtherLayout) +
-                             " moves=4 time=3 fastest=3 solves=2 hint=no optimum=proven:4\n" + Layout +
-                             " moves=21 time=80 fastest=70 solves=3 hint=yes optimum=proven:21\n";
+        " moves=4 time=3 fastest=3 solves=2 hint=no optimum=proven:4\n" + Layout +
+        " moves=21 time=80 fastest=70 solves=3 hint=yes optimum=proven:21\n";
     writeFile(ProgressFileName, file);
     const ProgressRead read = readProgressFile();
     const LevelProgress* hinted = findProgress(read.book, Layout);
@@ -291,18 +292,20 @@ TEST_F(ProgressFileTest, LinesNotUnderstoodAreKeptByteForByte)
 
     record(OtherLayout, progressOfSolve(4, 3, false));
     EXPECT_EQ(readFile(ProgressFileName), file) << "a solve goes to the journal";
-    const std::string knownAfter = std::string(Layout) + " moves=23 time=65 fastest=60 solves=6 hint=no optimum=unknown\n";
+    const std::string knownAfter =
+        std::string(Layout) + " moves=23 time=65 fastest=60 solves=6 hint=no optimum=unknown\n";
     const auto otherAfter = [](int solves) {
         return std::string(OtherLayout) + " moves=4 time=3 fastest=3 solves=" + std::to_string(solves) +
-               " hint=no optimum=unknown\n";
+            " hint=no optimum=unknown\n";
     };
     EXPECT_EQ(storedProgress(), "farbstapel progress 1\n" + otherAfter(1) + knownAfter + keptTail);
 
     const int solves = 1 + recordUntilCompacted(ProgressFileName);
     const ProgressRead read = readProgressFile();
     ASSERT_EQ(read.book.mark.size(), 16u);
-    EXPECT_EQ(readFile(ProgressFileName), "farbstapel progress 1\nfarbstapel journal " + read.book.mark + "\n" +
-                                              otherAfter(solves) + knownAfter + keptTail);
+    EXPECT_EQ(readFile(ProgressFileName),
+              "farbstapel progress 1\nfarbstapel journal " + read.book.mark + "\n" + otherAfter(solves) + knownAfter +
+                  keptTail);
     EXPECT_FALSE(fs::exists(std::string(ProgressFileName) + ".journal"));
     EXPECT_EQ(read.book.levels.size(), 2u);
     EXPECT_EQ(findProgress(read.book, Layout)->solves, 6u);
@@ -312,8 +315,9 @@ TEST_F(ProgressFileTest, FileWithoutVersionLineIsReadAndGetsOne)
 {
     writeFile(ProgressFileName, std::string(Layout) + " moves=5 time=6 fastest=6 solves=1 hint=no optimum=unknown\n");
     record(Layout, progressOfSolve(7, 2, false));
-    EXPECT_EQ(storedProgress(), "farbstapel progress 1\n" + std::string(Layout) +
-                                              " moves=5 time=6 fastest=2 solves=2 hint=no optimum=unknown\n");
+    EXPECT_EQ(storedProgress(),
+              "farbstapel progress 1\n" + std::string(Layout) +
+                  " moves=5 time=6 fastest=2 solves=2 hint=no optimum=unknown\n");
 }
 
 TEST_F(ProgressFileTest, StaleTemporaryFileIsCleared)
@@ -363,9 +367,10 @@ TEST_F(ProgressFileTest, LockHeldElsewhereGivesAWarningAndTheNextSaveKeepsBoth)
     mergeProgress(records[OtherLayout], progressOfSolve(4, 3, false));
     EXPECT_EQ(recordProgress(records), "");
     EXPECT_TRUE(records.empty());
-    EXPECT_EQ(storedProgress(), "farbstapel progress 1\n"
-                                "211202110 moves=4 time=3 fastest=3 solves=1 hint=no optimum=unknown\n"
-                                "31212022210000 moves=7 time=2 fastest=2 solves=2 hint=no optimum=unknown\n");
+    EXPECT_EQ(storedProgress(),
+              "farbstapel progress 1\n"
+              "211202110 moves=4 time=3 fastest=3 solves=1 hint=no optimum=unknown\n"
+              "31212022210000 moves=7 time=2 fastest=2 solves=2 hint=no optimum=unknown\n");
 }
 
 // A holder that is seen writing (here the journal growing, as a save of a
@@ -463,8 +468,9 @@ TEST_F(ProgressFileTest, JournalLeftByACrashCountsOnlyItsWholeLines)
     writeFile(journal, "farbstapel journal 00000000000000aa\n" + line + line.substr(0, 20));
     EXPECT_EQ(findProgress(readProgressFile().book, Layout)->solves, 2u) << "the torn line";
     record(OtherLayout, progressOfSolve(4, 3, false));
-    EXPECT_EQ(readFile(journal), "farbstapel journal 00000000000000aa\n" + line +
-                                     "211202110 moves=4 time=3 fastest=3 solves=1 hint=no optimum=unknown\n");
+    EXPECT_EQ(readFile(journal),
+              "farbstapel journal 00000000000000aa\n" + line +
+                  "211202110 moves=4 time=3 fastest=3 solves=1 hint=no optimum=unknown\n");
 }
 
 } // namespace

@@ -32,7 +32,7 @@ std::string numberedLayout(int i)
 std::string line(const std::string& layout, int moves, int seconds, int fastest, int solves)
 {
     return layout + " moves=" + std::to_string(moves) + " time=" + std::to_string(seconds) +
-           " fastest=" + std::to_string(fastest) + " solves=" + std::to_string(solves) + " hint=no optimum=unknown\n";
+        " fastest=" + std::to_string(fastest) + " solves=" + std::to_string(solves) + " hint=no optimum=unknown\n";
 }
 
 const std::string OldFile = "farbstapel progress 1\n" + line(Layout, 30, 50, 40, 2);
@@ -48,7 +48,8 @@ protected:
 
     ProcessResult run(const std::vector<std::string>& command, const std::string& stem = "run")
     {
-        const ProcessResult result = finishProcess(startProcess(command, (dir() / stem).string()), secondsFromNow(Deadline));
+        const ProcessResult result =
+            finishProcess(startProcess(command, (dir() / stem).string()), secondsFromNow(Deadline));
         EXPECT_FALSE(result.timedOut) << "the process blocked";
         return result;
     }
@@ -88,8 +89,10 @@ TEST_F(ProgressHostileTest, TwentyWritersAtOnceLoseNoRecord)
                 writeFile(ProgressFileName, *c.file);
             std::vector<StartedProcess> started;
             for (int i = 0; i < 10; ++i) {
-                started.push_back(startProcess(writer(numberedLayout(i), 5 + i, 7), (dir() / ("a" + std::to_string(i))).string()));
-                started.push_back(startProcess(writer(Layout, 40 - i, 60 + i), (dir() / ("b" + std::to_string(i))).string()));
+                started.push_back(
+                    startProcess(writer(numberedLayout(i), 5 + i, 7), (dir() / ("a" + std::to_string(i))).string()));
+                started.push_back(
+                    startProcess(writer(Layout, 40 - i, 60 + i), (dir() / ("b" + std::to_string(i))).string()));
             }
             for (const StartedProcess& process : started) {
                 const ProcessResult result = finishProcess(process, secondsFromNow(Deadline));
@@ -101,7 +104,8 @@ TEST_F(ProgressHostileTest, TwentyWritersAtOnceLoseNoRecord)
                 expected += line(numberedLayout(i), 5 + i, 7, 7, 1);
             expected += line(Layout, 31, 69, 60, 10);
             ProgressBook book = readProgressFile().book;
-            EXPECT_EQ(book.keptText.size(), c.file ? c.file->size() - std::string("farbstapel progress 1\n").size() : 0);
+            EXPECT_EQ(book.keptText.size(),
+                      c.file ? c.file->size() - std::string("farbstapel progress 1\n").size() : 0);
             book.keptText.clear();
             book.mark.clear();
             EXPECT_EQ(formatProgress(book), expected);

@@ -19,9 +19,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", read.warning.c_str());
         return 0;
     }
-    ProgressLevels records{
-        {argv[1], progressOfSolve(static_cast<std::uint32_t>(std::stoul(argv[2])),
-                                  static_cast<std::uint32_t>(std::stoul(argv[3])), false)}};
+    ProgressLevels records{{argv[1],
+                            progressOfSolve(static_cast<std::uint32_t>(std::stoul(argv[2])),
+                                            static_cast<std::uint32_t>(std::stoul(argv[3])), false)}};
     const std::string warning = recordProgress(records);
     if (!warning.empty())
         std::fprintf(stderr, "%s\n", warning.c_str());

@@ -38,7 +38,7 @@ inline bool writeSparseLevels(const std::function<std::string(std::uint32_t)>& t
         std::string record = text(k);
         record.resize(LevelRecordSize, ' ');
         written = ::pwrite(fd, record.data(), record.size(), static_cast<off_t>(dataRecord(k) - 1) * LevelRecordSize) ==
-                  static_cast<ssize_t>(record.size());
+            static_cast<ssize_t>(record.size());
     }
     return ::close(fd) == 0 && written;
 }

@@ -78,7 +78,7 @@ using LevelFileReading = InTempDir;
 TEST_F(LevelFileReading, TrimsEveryRecordLikeTheGame)
 {
     const std::string bytes = record("   31212022210000") + record("0121300010300", '\0') + record("") +
-                              record("  4112131000000001") + std::string(100, '5');
+        record("  4112131000000001") + std::string(100, '5');
     writeBytes("levels.dat", bytes);
     LevelFileContents contents;
     std::string error;
@@ -109,9 +109,9 @@ using CheckCommand = InTempDir;
 
 TEST_F(CheckCommand, ReportsEveryKindOfRecord)
 {
-    writeBytes("mixed.dat", record("31212022210000") + record("31212022210000") + record("100") +
-                                record("21120201") + record("31211022220000") + record("31212022210000x") +
-                                record("0121300010300"));
+    writeBytes("mixed.dat",
+               record("31212022210000") + record("31212022210000") + record("100") + record("21120201") +
+                   record("31211022220000") + record("31212022210000x") + record("0121300010300"));
     const ToolRun r = runTool({"check", "mixed.dat"});
     EXPECT_EQ(r.status, ExitFailed);
     const std::string expected[] = {
@@ -191,8 +191,7 @@ TEST_F(CheckCommand, LongFilesAreReadInBlocks)
               std::string::npos);
     const ToolRun table = runTool({"table", "long.dat"});
     EXPECT_EQ(table.status, ExitFailed);
-    EXPECT_NE(table.out.find("| " + std::to_string(last) + " | Standard | 3 | duplicate of 1 |\n"),
-              std::string::npos);
+    EXPECT_NE(table.out.find("| " + std::to_string(last) + " | Standard | 3 | duplicate of 1 |\n"), std::string::npos);
     EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), last + 9 + 6 + 12);
 
     ASSERT_EQ(::truncate("long.dat", std::int64_t{4} << 30), 0);
@@ -200,8 +199,9 @@ TEST_F(CheckCommand, LongFilesAreReadInBlocks)
         const ToolRun huge = runTool({command, "long.dat"});
         EXPECT_EQ(huge.status, ExitUsage);
         EXPECT_EQ(huge.out, "");
-        EXPECT_EQ(huge.err, "farbstapel-levels: long.dat holds 16843009 records, more than the 1048576 a report "
-                            "covers\n");
+        EXPECT_EQ(huge.err,
+                  "farbstapel-levels: long.dat holds 16843009 records, more than the 1048576 a report "
+                  "covers\n");
     }
 }
 
@@ -339,9 +339,10 @@ TEST(NewLevels, TheToolPrintsTheGamesLevel)
         EXPECT_EQ(r.status, ExitProven) << r.err;
         EXPECT_EQ(r.err, "");
         const std::string daily = a.args[1] == "--daily" ? ", daily " + a.args[2] : "";
-        EXPECT_EQ(r.out, "kind: " + std::string(a.kind) + daily + ", seed " + std::to_string(a.seed) +
-                             "\nlevel: " + made.text + "\nfewest moves: " + std::to_string(made.solution.moves.size()) +
-                             " (proven)\nmoves: " + formatMoves(made.solution.moves) + "\n");
+        EXPECT_EQ(r.out,
+                  "kind: " + std::string(a.kind) + daily + ", seed " + std::to_string(a.seed) +
+                      "\nlevel: " + made.text + "\nfewest moves: " + std::to_string(made.solution.moves.size()) +
+                      " (proven)\nmoves: " + formatMoves(made.solution.moves) + "\n");
     }
 }
 
@@ -355,7 +356,8 @@ TEST(Generator, ColumnNotation)
     ASSERT_TRUE(extended.has_value());
     board = *extended;
     EXPECT_EQ(formatLevelString(), "01231122000010300");
-    for (const char* bad : {"", "1:111/2", "1:1/0", "12:1/3", "x:1/2", "1:1", "1:1/2 1:1/2 1:1/2 1:1/2 1:1/2 1:1/2 1:1/2 1:1/2 1:1/2"})
+    for (const char* bad :
+         {"", "1:111/2", "1:1/0", "12:1/3", "x:1/2", "1:1", "1:1/2 1:1/2 1:1/2 1:1/2 1:1/2 1:1/2 1:1/2 1:1/2 1:1/2"})
         EXPECT_FALSE(boardFromColumns(Standard, bad).has_value()) << bad;
     for (const char* bad : {":1", "12:123", "1a:1", "00000000000:"})
         EXPECT_FALSE(boardFromColumns(Extended, bad).has_value()) << bad;

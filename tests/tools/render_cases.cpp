@@ -55,7 +55,7 @@ std::vector<std::uint32_t> readPng(const std::string& path, int& width, int& hei
     std::vector<std::uint32_t> pixels(bytes.size() / 3);
     for (std::size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = static_cast<std::uint32_t>(bytes[3 * i]) << 16 | static_cast<std::uint32_t>(bytes[3 * i + 1]) << 8 |
-                    bytes[3 * i + 2];
+            bytes[3 * i + 2];
     return pixels;
 }
 
@@ -75,8 +75,9 @@ TEST_P(RenderMatchesGame, PixelForPixel)
 
     parseLevelString(p.text);
     const Board level = board;
-    const std::string png = (std::filesystem::temp_directory_path() /
-                             ("farbstapel-render-" + std::to_string(::getpid()) + ".png")).string();
+    const std::string png =
+        (std::filesystem::temp_directory_path() / ("farbstapel-render-" + std::to_string(::getpid()) + ".png"))
+            .string();
     std::string error;
     ASSERT_TRUE(renderLevelPng(level, p.level, DataDir, png, error)) << error;
     int width = 0, height = 0;
@@ -90,11 +91,14 @@ TEST_P(RenderMatchesGame, PixelForPixel)
     EXPECT_EQ(differing, 0) << p.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, RenderMatchesGame,
-                         ::testing::Values(Picture{"31212022210000", 1}, Picture{"0121300010300", 2},
-                                           // holes, a stray colour and mixed heights
-                                           Picture{"51310302323223331210260702613", 25},
-                                           Picture{"01851122334154605223345546010533445666142354455651223325556115213040566112136465620502002040203", 39}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, RenderMatchesGame,
+    ::testing::Values(
+        Picture{"31212022210000", 1}, Picture{"0121300010300", 2},
+        // holes, a stray colour and mixed heights
+        Picture{"51310302323223331210260702613", 25},
+        Picture{"01851122334154605223345546010533445666142354455651223325556115213040566112136465620502002040203",
+                39}));
 
 TEST(Render, DefaultTileFolder)
 {

@@ -47,8 +47,14 @@ std::vector<TileFile> allTileFiles()
     return files;
 }
 
-std::uint32_t alphaOf(std::uint32_t p) { return p >> 24; }
-std::uint32_t rgbOf(std::uint32_t p) { return p & 0xFFFFFF; }
+std::uint32_t alphaOf(std::uint32_t p)
+{
+    return p >> 24;
+}
+std::uint32_t rgbOf(std::uint32_t p)
+{
+    return p & 0xFFFFFF;
+}
 
 struct Lab {
     double l, a, b;
@@ -69,12 +75,12 @@ double encoded(double v)
 using Matrix = std::array<std::array<double, 3>, 3>;
 
 // Simulated full dichromacy (Machado, Oliveira and Fernandes, 2009), in linear RGB.
-const Matrix Protanopia = {{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216},
-                            {-0.003882, -0.048116, 1.051998}}};
-const Matrix Deuteranopia = {{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413},
-                              {-0.011820, 0.042940, 0.968881}}};
-const Matrix Tritanopia = {{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602},
-                            {0.004733, 0.691367, 0.303900}}};
+const Matrix Protanopia = {
+    {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
+const Matrix Deuteranopia = {
+    {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
+const Matrix Tritanopia = {
+    {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
 const Matrix Identity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 
 Lab labOf(std::uint32_t rgb, const Matrix& vision = Identity)
@@ -190,18 +196,18 @@ TEST_F(ShippedTiles, EachFileHasTheFormOfItsRole)
         };
         EXPECT_EQ(bytes[0], 'B');
         EXPECT_EQ(bytes[1], 'M');
-        EXPECT_EQ(field(14, 4), 40u);                 // info header size
-        EXPECT_EQ(field(18, 4), 92u);                 // width
-        EXPECT_EQ(field(22, 4), 28u);                 // positive height: bottom-up
+        EXPECT_EQ(field(14, 4), 40u); // info header size
+        EXPECT_EQ(field(18, 4), 92u); // width
+        EXPECT_EQ(field(22, 4), 28u); // positive height: bottom-up
         EXPECT_EQ(field(28, 2), static_cast<std::uint32_t>(file.bitsPerPixel));
-        EXPECT_EQ(field(30, 4), 0u);                  // no compression
+        EXPECT_EQ(field(30, 4), 0u); // no compression
         EXPECT_EQ(bytes.size(), field(10, 4) + 28u * 92u * static_cast<std::uint32_t>(file.bitsPerPixel / 8));
 
         const Image& tile = tileSet[static_cast<std::size_t>(file.number)];
         ASSERT_EQ(tile.width, 92);
         ASSERT_EQ(tile.height, 28);
-        const auto opaque = std::count_if(tile.pixels.begin(), tile.pixels.end(),
-                                          [](std::uint32_t p) { return alphaOf(p) == 255; });
+        const auto opaque =
+            std::count_if(tile.pixels.begin(), tile.pixels.end(), [](std::uint32_t p) { return alphaOf(p) == 255; });
         if (file.bitsPerPixel == 24) {
             EXPECT_EQ(opaque, 92 * 28);
         } else {
@@ -222,9 +228,8 @@ TEST_F(ShippedTiles, OverlayPiecesHaveClearCornersSoftEdgesAndASolidMiddle)
         for (int y = 9; y <= 18; ++y)
             for (int x = 30; x <= 61; ++x)
                 ASSERT_EQ(alphaOf(pixel(tile, x, y)), 255u) << x << "," << y;
-        const auto soft = std::count_if(tile.pixels.begin(), tile.pixels.end(), [](std::uint32_t p) {
-            return alphaOf(p) > 0 && alphaOf(p) < 255;
-        });
+        const auto soft = std::count_if(tile.pixels.begin(), tile.pixels.end(),
+                                        [](std::uint32_t p) { return alphaOf(p) > 0 && alphaOf(p) < 255; });
         EXPECT_GE(soft, 40);
     }
 }
@@ -288,8 +293,7 @@ TEST_F(ShippedTiles, ExtendedPiecesShowThePieceColour)
 {
     const auto colours = pieceColours();
     for (int c = 1; c <= 8; ++c)
-        EXPECT_EQ(commonestColour(tileSet[overlayPieceTile(c)], 0, 27).first,
-                  colours[static_cast<std::size_t>(c - 1)])
+        EXPECT_EQ(commonestColour(tileSet[overlayPieceTile(c)], 0, 27).first, colours[static_cast<std::size_t>(c - 1)])
             << c;
 }
 
@@ -318,8 +322,7 @@ TEST_F(ShippedTiles, EachColourHasItsOwnMark)
 
 // Pixels of the picture, where the piece over it lets it show through, that
 // show colour t: nearer to t than to any other piece colour, and near it.
-int pixelsShowing(const Image& picture, const Image& piece, const std::array<std::uint32_t, 8>& colours,
-                  std::size_t t)
+int pixelsShowing(const Image& picture, const Image& piece, const std::array<std::uint32_t, 8>& colours, std::size_t t)
 {
     std::array<Lab, 8> labs;
     for (std::size_t c = 0; c < 8; ++c)

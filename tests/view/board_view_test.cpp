@@ -73,7 +73,8 @@ struct FrameCase {
 const std::vector<FrameCase>& frameCases()
 {
     static const std::vector<FrameCase> cases = {
-        {"standard_edges", "302205400999123456789",
+        {"standard_edges",
+         "302205400999123456789",
          [] {
              board.piece[1][4] = 7;
              board.target[1][1] = 3;
@@ -82,11 +83,19 @@ const std::vector<FrameCase>& frameCases()
          3,
          // capacity 3 holding 2, 0, 5; goal colour 4 over a capacity-1 column;
          // capacity 10 of colour 9 pieces and goal 9 (tile 9 looked up as is)
-         Placements{{2, 50, 302}, {26, 50, 274}, {5, 50, 246}, {27, 50, 218}, {25, 50, 330},
-                    {26, 150, 302}, {27, 150, 274}, {25, 150, 330}, {4, 150, 343, 5, 10}} +
+         Placements{{2, 50, 302},
+                    {26, 50, 274},
+                    {5, 50, 246},
+                    {27, 50, 218},
+                    {25, 50, 330},
+                    {26, 150, 302},
+                    {27, 150, 274},
+                    {25, 150, 330},
+                    {4, 150, 343, 5, 10}} +
              standardColumn(3, {9, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 9),
          {{246, 25, 345, 365}}},
-        {"extended_combos", "0132350530099910018800234000556007",
+        {"extended_combos",
+         "0132350530099910018800234000556007",
          [] {
              board.piece[1][0] = 4;
              board.target[1][0] = 2;
@@ -96,20 +105,29 @@ const std::vector<FrameCase>& frameCases()
          0,
          // target 3 + piece 5, no target + piece 5, target 3 alone; target 9
          // shows tile 25, piece 9 tile 17
-         Placements{{19, 50, 302}, {13, 50, 302}, {26, 50, 274}, {13, 50, 274}, {19, 50, 246},
-                    {27, 50, 218}, {25, 50, 330},
-                    {25, 150, 302}, {17, 150, 302}, {27, 150, 274}, {25, 150, 330}} +
-             extendedColumn(3, {{17, 0}, {26, 9}, {24, 16}, {26, 0}, {18, 11}, {20, 0}, {26, 0}, {21, 13},
-                                {22, 0}, {26, 15}}),
+         Placements{{19, 50, 302},
+                    {13, 50, 302},
+                    {26, 50, 274},
+                    {13, 50, 274},
+                    {19, 50, 246},
+                    {27, 50, 218},
+                    {25, 50, 330},
+                    {25, 150, 302},
+                    {17, 150, 302},
+                    {27, 150, 274},
+                    {25, 150, 330}} +
+             extendedColumn(
+                 3, {{17, 0}, {26, 9}, {24, 16}, {26, 0}, {18, 11}, {20, 0}, {26, 0}, {21, 13}, {22, 0}, {26, 15}}),
          {}},
-        {"eight_columns_box_right", "8000000000000000000000000",
-         nullptr, 8,
+        {"eight_columns_box_right",
+         "8000000000000000000000000",
+         nullptr,
+         8,
          standardColumn(1, {26}, 0) + standardColumn(2, {26}, 0) + standardColumn(3, {26}, 0) +
              standardColumn(4, {26}, 0) + standardColumn(5, {26}, 0) + standardColumn(6, {26}, 0) +
              standardColumn(7, {26}, 0) + standardColumn(8, {26}, 0),
          {{746, 25, 845, 365}}},
-        {"unknown_mode_paints_no_column", "302205400999123456789", [] { board.mode = 2; }, 1, {},
-         {{46, 25, 145, 365}}},
+        {"unknown_mode_paints_no_column", "302205400999123456789", [] { board.mode = 2; }, 1, {}, {{46, 25, 145, 365}}},
         {"no_columns_no_box", "010", nullptr, 3, {}, {}},
     };
     return cases;
@@ -184,17 +202,13 @@ TEST_F(BoardViewTest, FollowsTheWindowSize)
         int x, y;
         std::uint32_t want;
     } probes[] = {
-        {999, 200, 0x7B4612},        // background to W - 1
-        {90, 402, Tiles}, {90, 429, Tiles},  // slot 1 at H - 98
-        {90, 374, Tiles}, {90, 401, Tiles},  // top tile at H - 126
-        {90, 430, Tiles}, {90, 457, Tiles},  // base at H - 70
-        {145, 465, 0xFF0000},        // red box down to H - 35
-        {145, 466, 0x7B4612},
-        {996, 490, 0xFFFFFF},        // status ground to W - 4, down to H - 4
-        {997, 490, 0x7B4612},
-        {500, 496, 0xFFFFFF},
-        {500, 497, 0x7B4612},
-        {404, 0, 0x880000},          // banner from W/2 - 96
+        {999, 200, 0x7B4612},                       // background to W - 1
+        {90, 402, Tiles},     {90, 429, Tiles},     // slot 1 at H - 98
+        {90, 374, Tiles},     {90, 401, Tiles},     // top tile at H - 126
+        {90, 430, Tiles},     {90, 457, Tiles},     // base at H - 70
+        {145, 465, 0xFF0000},                       // red box down to H - 35
+        {145, 466, 0x7B4612}, {996, 490, 0xFFFFFF}, // status ground to W - 4, down to H - 4
+        {997, 490, 0x7B4612}, {500, 496, 0xFFFFFF}, {500, 497, 0x7B4612}, {404, 0, 0x880000}, // banner from W/2 - 96
         {403, 0, 0x7B4612},
     };
     for (const auto& p : probes) {

@@ -59,14 +59,11 @@ protected:
         c.summaryLine = "112 von 120 gelöst, 40 davon mit Stern";
         c.cursor = 2;
     }
-    void TearDown() override
-    {
-        closeScreen();
-    }
+    void TearDown() override { closeScreen(); }
 
     // Each state once, with and without the hint's h.
-    static constexpr std::uint8_t marks[] = {0, MarkSolved, MarkSolved | MarkHint, MarkSolved | MarkStar,
-                                             MarkSolved | MarkStar | MarkHint, MarkUnsolvable};
+    static constexpr std::uint8_t marks[] = {
+        0, MarkSolved, MarkSolved | MarkHint, MarkSolved | MarkStar, MarkSolved | MarkStar | MarkHint, MarkUnsolvable};
 
     // The page with the current level on cell `current`, and each cell's box
     // as the chooser's own hit test gives it.

@@ -16,38 +16,37 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: farbstapel-levels <command> [options]\n"
-    "\n"
-    "commands:\n"
-    "  solve <leveldata>          fewest moves for one level string, with the moves\n"
-    "  check <file>               every record of a level file: parse, normal form,\n"
-    "                             duplicates, static faults, fewest moves\n"
-    "  table <file>               the Markdown of docs/levels.md for a level file\n"
-    "  render <leveldata> <png>   the level as the game window shows it, as PNG\n"
-    "  generate                   write the shipped levels to levels.dat in the\n"
-    "                             working directory (fixed seeds and budget)\n"
-    "  generate --kind K --seed N one new level of kind K from seed N and its\n"
-    "                             proven fewest moves, as the game makes it\n"
-    "  generate --daily DATE      the level of the day DATE, as the game makes it\n"
-    "\n"
-    "options:\n"
-    "  --states N     search budget in positions per level (default 20000000)\n"
-    "  --seconds S    search budget in seconds per level (default 60)\n"
-    "  --tiles DIR    render: folder of the 27 tile files (default: the working\n"
-    "                 directory when it holds 1.bmp, else data/)\n"
-    "  --level N      render: the level number on the status bar (default 1)\n"
-    "  --threads N    threads to search on (default: every core); solve gives the\n"
-    "                 same optimum on any number, check, table and generate the\n"
-    "                 same output\n"
-    "  --kind K       generate: Leicht, Mittel, Schwer or Erweitert (default Mittel)\n"
-    "  --seed N       generate: the seed, a whole number from 0 to 2^64-1\n"
-    "  --daily DATE   generate: the daily level of DATE, written YYYY-MM-DD (a\n"
-    "                 Mittel level from a fixed hash of the date)\n"
-    "  --help         this text\n"
-    "\n"
-    "exit status: 0 all proven, 1 unsolvable, unproven, malformed or duplicated\n"
-    "levels, 2 bad arguments or files.\n";
+constexpr const char* Usage = "usage: farbstapel-levels <command> [options]\n"
+                              "\n"
+                              "commands:\n"
+                              "  solve <leveldata>          fewest moves for one level string, with the moves\n"
+                              "  check <file>               every record of a level file: parse, normal form,\n"
+                              "                             duplicates, static faults, fewest moves\n"
+                              "  table <file>               the Markdown of docs/levels.md for a level file\n"
+                              "  render <leveldata> <png>   the level as the game window shows it, as PNG\n"
+                              "  generate                   write the shipped levels to levels.dat in the\n"
+                              "                             working directory (fixed seeds and budget)\n"
+                              "  generate --kind K --seed N one new level of kind K from seed N and its\n"
+                              "                             proven fewest moves, as the game makes it\n"
+                              "  generate --daily DATE      the level of the day DATE, as the game makes it\n"
+                              "\n"
+                              "options:\n"
+                              "  --states N     search budget in positions per level (default 20000000)\n"
+                              "  --seconds S    search budget in seconds per level (default 60)\n"
+                              "  --tiles DIR    render: folder of the 27 tile files (default: the working\n"
+                              "                 directory when it holds 1.bmp, else data/)\n"
+                              "  --level N      render: the level number on the status bar (default 1)\n"
+                              "  --threads N    threads to search on (default: every core); solve gives the\n"
+                              "                 same optimum on any number, check, table and generate the\n"
+                              "                 same output\n"
+                              "  --kind K       generate: Leicht, Mittel, Schwer or Erweitert (default Mittel)\n"
+                              "  --seed N       generate: the seed, a whole number from 0 to 2^64-1\n"
+                              "  --daily DATE   generate: the daily level of DATE, written YYYY-MM-DD (a\n"
+                              "                 Mittel level from a fixed hash of the date)\n"
+                              "  --help         this text\n"
+                              "\n"
+                              "exit status: 0 all proven, 1 unsolvable, unproven, malformed or duplicated\n"
+                              "levels, 2 bad arguments or files.\n";
 
 struct Options {
     std::vector<std::string> positional;
@@ -68,7 +67,7 @@ bool parseNumber(const std::string& text, double most, bool whole, double& value
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end && value > 0 && value <= most &&
-           (!whole || value == static_cast<double>(static_cast<std::uint64_t>(value)));
+        (!whole || value == static_cast<double>(static_cast<std::uint64_t>(value)));
 }
 
 struct NumberOption {
@@ -89,8 +88,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         const std::string& a = args[i];
         if (a == "--help") {
             o.help = true;
-        } else if (a == "--states" || a == "--seconds" || a == "--tiles" || a == "--level" ||
-                   a == "--threads" || a == "--kind" || a == "--seed" || a == "--daily") {
+        } else if (a == "--states" || a == "--seconds" || a == "--tiles" || a == "--level" || a == "--threads" ||
+                   a == "--kind" || a == "--seed" || a == "--daily") {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
                 return false;
@@ -99,18 +98,18 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.given.push_back(a);
             double number = 0;
             if (std::string* text = a == "--tiles" ? &o.tiles
-                                    : a == "--kind" ? &o.kind
-                                    : a == "--seed" ? &o.seed
-                                    : a == "--daily" ? &o.daily
-                                                     : nullptr) {
+                    : a == "--kind"                ? &o.kind
+                    : a == "--seed"                ? &o.seed
+                    : a == "--daily"               ? &o.daily
+                                                   : nullptr) {
                 *text = v;
                 continue;
             }
             for (const NumberOption& n : NumberOptions)
                 if (a == n.name && !parseNumber(v, n.most, n.whole, number)) {
                     error = a + " needs a " + (n.whole ? "whole" : "positive") + " number from " +
-                            (n.whole ? "1" : "above 0") + " to " + std::to_string(static_cast<std::uint64_t>(n.most)) +
-                            ", not \"" + v + "\"";
+                        (n.whole ? "1" : "above 0") + " to " + std::to_string(static_cast<std::uint64_t>(n.most)) +
+                        ", not \"" + v + "\"";
                     return false;
                 }
             if (a == "--level") {
@@ -217,9 +216,9 @@ int checkCommand(const Options& o, std::ostream& out, std::ostream& err)
         return ExitUsage;
     if (trailingBytes != 0)
         out << "trailing " << trailingBytes << " bytes: a partial record the game does not count\n";
-    out << "summary: " << levels << " levels, " << proven << " proven, " << malformed << " malformed, "
-        << duplicates << " duplicates, " << unsolvable << " unsolvable, " << unproven << " not proven, "
-        << solvedStart << " solved at start" << (trailingBytes != 0 ? ", 1 partial record" : "") << "\n";
+    out << "summary: " << levels << " levels, " << proven << " proven, " << malformed << " malformed, " << duplicates
+        << " duplicates, " << unsolvable << " unsolvable, " << unproven << " not proven, " << solvedStart
+        << " solved at start" << (trailingBytes != 0 ? ", 1 partial record" : "") << "\n";
     if (levels == 0) {
         out << "no levels in the file\n";
         return ExitFailed;
@@ -275,7 +274,7 @@ bool levelRequest(const Options& o, const LevelKind*& kind, std::uint64_t& seed,
     if (!o.daily.empty()) {
         if (!o.kind.empty() || !o.seed.empty()) {
             error = "--daily makes a " + std::string(defaultLevelKind().name) +
-                    " level from the date: no --kind or --seed with it";
+                " level from the date: no --kind or --seed with it";
             return false;
         }
         const std::optional<std::uint64_t> daily = dailySeed(o.daily);
@@ -383,7 +382,8 @@ int runLevelsTool(const std::vector<std::string>& args, std::ostream& out, std::
     }
     if (o.positional.size() != command->arguments) {
         err << "farbstapel-levels: " << command->name << " takes " << command->arguments << " argument"
-            << (command->arguments == 1 ? "" : "s") << ", got " << o.positional.size() << "\n" << Usage;
+            << (command->arguments == 1 ? "" : "s") << ", got " << o.positional.size() << "\n"
+            << Usage;
         return ExitUsage;
     }
     if (name == "solve")

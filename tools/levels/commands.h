@@ -7,8 +7,8 @@
 #include <vector>
 
 // Exit statuses shared by the subcommands.
-constexpr int ExitProven = 0;      // everything asked for was proven
-constexpr int ExitFailed = 1;      // unsolvable, unproven, malformed or duplicated levels
-constexpr int ExitUsage = 2;       // bad arguments, unreadable or unwritable files
+constexpr int ExitProven = 0; // everything asked for was proven
+constexpr int ExitFailed = 1; // unsolvable, unproven, malformed or duplicated levels
+constexpr int ExitUsage = 2;  // bad arguments, unreadable or unwritable files
 
 int runLevelsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -19,9 +19,8 @@ int generateLevelFile(unsigned threads, std::ostream& out, std::string& error)
             error = "no level found for recipe " + std::to_string(i + 1) + " (" + recipe.idea + ")";
             return ExitUsage;
         }
-        out << "level " << i + 1 << ": " << recipe.idea << ": fewest moves " << level->solution.moves.size()
-            << ", " << level->solution.states << " states, seed " << level->seed << ": " << level->text
-            << std::endl;
+        out << "level " << i + 1 << ": " << recipe.idea << ": fewest moves " << level->solution.moves.size() << ", "
+            << level->solution.states << " states, seed " << level->seed << ": " << level->text << std::endl;
         made.push_back(level->text);
     }
     if (!std::ofstream(LevelFileName, std::ios::trunc)) {

@@ -9,7 +9,7 @@ std::vector<LevelFinding> LevelExaminer::examine(const std::vector<LevelRecord>&
 {
     std::vector<LevelFinding> findings;
     std::vector<Board> toSolve;
-    std::vector<std::size_t> solvedBy;   // finding -> index into toSolve, or npos
+    std::vector<std::size_t> solvedBy;                    // finding -> index into toSolve, or npos
     std::unordered_map<LevelString, std::size_t> newHere; // normal form -> index into toSolve
     for (const LevelRecord& record : block) {
         LevelFinding f;
@@ -77,7 +77,7 @@ std::string describeFinding(const LevelFinding& f)
     if (f.text.empty())
         return line + "empty record, malformed (" + f.malformed + ")";
     line += modeName(f.parsed.board.mode) + ", parse " + std::to_string(f.parsed.parseResult) + ", " +
-            (f.parsed.normalForm.empty() ? std::string("no normal form") : f.parsed.normalForm);
+        (f.parsed.normalForm.empty() ? std::string("no normal form") : f.parsed.normalForm);
     if (!f.malformed.empty())
         return line + ", malformed (" + f.malformed + ")";
     line += f.duplicateOf != 0 ? ", duplicate of level " + std::to_string(f.duplicateOf) : ", new";

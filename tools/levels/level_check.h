@@ -14,10 +14,10 @@ struct LevelFinding {
     std::uint32_t number = 0;
     std::string text;
     ParsedLevel parsed;
-    std::string malformed;          // empty for a well-formed record
-    std::uint32_t duplicateOf = 0;  // earlier record with the same normal form
+    std::string malformed;         // empty for a well-formed record
+    std::uint32_t duplicateOf = 0; // earlier record with the same normal form
     bool solvedAtStart = false;
-    SolveResult solution;           // meaningful for well-formed records only
+    SolveResult solution; // meaningful for well-formed records only
 };
 
 // Examines a file's records block by block, in order, keeping of earlier

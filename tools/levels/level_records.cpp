@@ -49,8 +49,8 @@ bool readLevelBlocks(const std::string& path, const std::function<void(const std
     const auto whole = static_cast<std::uint64_t>(st.st_size) / LevelRecordSize;
     if (whole > MostRecords) {
         ::close(fd);
-        error = path + " holds " + std::to_string(whole) + " records, more than the " +
-                std::to_string(MostRecords) + " a report covers";
+        error = path + " holds " + std::to_string(whole) + " records, more than the " + std::to_string(MostRecords) +
+            " a report covers";
         return false;
     }
     std::string bytes(RecordsPerBlock * LevelRecordSize, '\0');
@@ -67,7 +67,8 @@ bool readLevelBlocks(const std::string& path, const std::function<void(const std
         const auto size = static_cast<std::size_t>(got);
         block.clear();
         for (std::size_t at = 0; at + LevelRecordSize <= size; at += LevelRecordSize)
-            block.push_back(LevelRecord{++number, std::string(recordText(std::string_view(bytes.data() + at, LevelRecordSize)))});
+            block.push_back(
+                LevelRecord{++number, std::string(recordText(std::string_view(bytes.data() + at, LevelRecordSize)))});
         if (!block.empty())
             take(block);
         if (size < bytes.size()) {

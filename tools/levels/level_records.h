@@ -13,12 +13,12 @@
 
 struct LevelRecord {
     std::uint32_t number = 0;
-    std::string text;       // as the game's loader hands it to parseLevelString
+    std::string text; // as the game's loader hands it to parseLevelString
 };
 
 struct LevelFileContents {
     std::vector<LevelRecord> records;
-    std::size_t trailingBytes = 0;   // a partial record the game does not count
+    std::size_t trailingBytes = 0; // a partial record the game does not count
 };
 
 // Records read at a time, about 1 MB of the file.

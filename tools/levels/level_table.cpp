@@ -53,7 +53,7 @@ std::string levelTableHead()
 std::string levelTableRow(const LevelFinding& f)
 {
     return "| " + std::to_string(f.number) + " | " + modeName(f.parsed.board.mode) + " | " +
-           std::to_string(f.parsed.board.columnCount) + " | " + fewestMoves(f) + " |\n";
+        std::to_string(f.parsed.board.columnCount) + " | " + fewestMoves(f) + " |\n";
 }
 
 std::string levelTableTail(std::uint64_t levels)

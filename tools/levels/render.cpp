@@ -34,8 +34,8 @@ private:
     int fd_;
 };
 
-const char* const TileFiles[] = {"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp", "6.bmp", "7.bmp",
-                                 "8.bmp", "a1.bmp", "a2.bmp", "a3.bmp", "a4.bmp", "a5.bmp", "a6.bmp",
+const char* const TileFiles[] = {"1.bmp",  "2.bmp",  "3.bmp",  "4.bmp",  "5.bmp",  "6.bmp",  "7.bmp",
+                                 "8.bmp",  "a1.bmp", "a2.bmp", "a3.bmp", "a4.bmp", "a5.bmp", "a6.bmp",
                                  "a7.bmp", "a8.bmp", "c1.bmp", "c2.bmp", "c3.bmp", "c4.bmp", "c5.bmp",
                                  "c6.bmp", "c7.bmp", "c8.bmp", "b1.bmp", "b2.bmp", "b3.bmp"};
 
@@ -48,8 +48,7 @@ std::string tileFolder(const std::string& requested)
     return fileExists("1.bmp") ? "." : "data";
 }
 
-bool paintLevel(const Board& level, std::uint32_t number, const std::string& folder, Image& frame,
-                std::string& error)
+bool paintLevel(const Board& level, std::uint32_t number, const std::string& folder, Image& frame, std::string& error)
 {
     for (const char* name : TileFiles)
         if (!fileExists(folder + "/" + name)) {

@@ -15,8 +15,7 @@ std::string tileFolder(const std::string& requested);
 
 // Paints `level` with level number `number` on the status bar, no moves and
 // the clock standing. False, with a message, when a tile file is missing.
-bool paintLevel(const Board& level, std::uint32_t number, const std::string& folder, Image& frame,
-                std::string& error);
+bool paintLevel(const Board& level, std::uint32_t number, const std::string& folder, Image& frame, std::string& error);
 
 bool renderLevelPng(const Board& level, std::uint32_t number, const std::string& tiles, const std::string& path,
                     std::string& error);

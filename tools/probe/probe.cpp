@@ -94,10 +94,11 @@ Frame capture(Display* display, Window window)
     frame.width = image->width;
     frame.height = image->height;
     frame.rgb.resize(static_cast<std::size_t>(frame.width) * frame.height);
-    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
-                        image->green_mask == 0xFF00 && image->blue_mask == 0xFF && image->byte_order == LSBFirst;
+    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+        image->blue_mask == 0xFF && image->byte_order == LSBFirst;
     for (int y = 0; y < frame.height && direct; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + std::ptrdiff_t(y) * image->bytes_per_line);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(image->data + std::ptrdiff_t(y) * image->bytes_per_line);
         for (int x = 0; x < frame.width; ++x)
             frame.rgb[static_cast<std::size_t>(y) * frame.width + x] = row[x] & 0xFFFFFF;
     }
@@ -130,8 +131,8 @@ long windowPid(Display* display, Window window)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     long pid = -1;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
         data && format == 32 && count == 1)
         pid = *reinterpret_cast<long*>(data);
     if (data)
@@ -143,7 +144,7 @@ bool viewable(Display* display, Window window)
 {
     XWindowAttributes attributes{};
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable &&
-           attributes.width > 1 && attributes.height > 1;
+        attributes.width > 1 && attributes.height > 1;
 }
 
 std::vector<Window> topLevelWindows(Display* display)
@@ -259,8 +260,8 @@ std::vector<std::uint32_t> iconWords(Display* display, Window window)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     if (iconAtom != None &&
-        XGetWindowProperty(display, window, iconAtom, 0, 1 << 24, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success &&
+        XGetWindowProperty(display, window, iconAtom, 0, 1 << 24, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
         data && format == 32)
         for (unsigned long i = 0; i < count; ++i)
             words.push_back(static_cast<std::uint32_t>(reinterpret_cast<const long*>(data)[i]));
@@ -467,9 +468,10 @@ int sweep(Display* display, double seconds, int hz, int x1, int y1, int x2, int 
 
 int usage()
 {
-    std::fprintf(stderr, "usage: farbstapel-probe start CMD ARGS... | window PID TIMEOUT_MS | grab WINDOW FILE |"
-                         " icon WINDOW [FILE] | pace MS | latency WINDOW N INPUT_A INPUT_B |"
-                         " input PID INPUT... | sweep SECONDS HZ X1 Y1 X2 Y2\n");
+    std::fprintf(stderr,
+                 "usage: farbstapel-probe start CMD ARGS... | window PID TIMEOUT_MS | grab WINDOW FILE |"
+                 " icon WINDOW [FILE] | pace MS | latency WINDOW N INPUT_A INPUT_B |"
+                 " input PID INPUT... | sweep SECONDS HZ X1 Y1 X2 Y2\n");
     return 2;
 }
 

@@ -22,19 +22,19 @@ std::vector<std::uint8_t> encodeBitmap(const Canvas& canvas, BitmapForm form)
     out.push_back('B');
     out.push_back('M');
     putLittleEndian(out, headerBytes + pixelBytes, 4);
-    putLittleEndian(out, 0, 4);                     // reserved
-    putLittleEndian(out, headerBytes, 4);           // offset of the pixels
-    putLittleEndian(out, 40, 4);                    // info header size
+    putLittleEndian(out, 0, 4);           // reserved
+    putLittleEndian(out, headerBytes, 4); // offset of the pixels
+    putLittleEndian(out, 40, 4);          // info header size
     putLittleEndian(out, static_cast<std::uint32_t>(canvas.width), 4);
     putLittleEndian(out, static_cast<std::uint32_t>(canvas.height), 4); // positive: bottom-up
-    putLittleEndian(out, 1, 2);                     // planes
+    putLittleEndian(out, 1, 2);                                         // planes
     putLittleEndian(out, static_cast<std::uint32_t>(bytesPerPixel * 8), 2);
-    putLittleEndian(out, 0, 4);                     // no compression
+    putLittleEndian(out, 0, 4); // no compression
     putLittleEndian(out, pixelBytes, 4);
-    putLittleEndian(out, 2835, 4);                  // 72 dpi, both ways
+    putLittleEndian(out, 2835, 4); // 72 dpi, both ways
     putLittleEndian(out, 2835, 4);
-    putLittleEndian(out, 0, 4);                     // colours used
-    putLittleEndian(out, 0, 4);                     // important colours
+    putLittleEndian(out, 0, 4); // colours used
+    putLittleEndian(out, 0, 4); // important colours
 
     for (int y = canvas.height - 1; y >= 0; --y) {
         const std::size_t rowStart = out.size();

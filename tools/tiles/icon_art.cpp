@@ -53,7 +53,8 @@ void paintTube(Canvas& canvas, const Grid& grid, int line)
 {
     const RoundRect tube = grid.rect(12, 2, 52, 62, 10);
     const RoundRect shadow = grid.rect(14, 4, 54, 64, 10);
-    paint(canvas, insideShape(shadow), [](int, int) { return Black; }, 70);
+    paint(
+        canvas, insideShape(shadow), [](int, int) { return Black; }, 70);
     paint(canvas, insideShape(tube), [](int, int) { return TubeEdge; });
     paint(canvas, insideShape(shrink(tube, line)),
           [&](int x, int) { return mix(WoodLight, WoodDark, ramp(grid.at(x), 14, 50)); });
@@ -83,7 +84,8 @@ void paintPiece(Canvas& canvas, const Grid& grid, int line, int top, int bottom,
         return darken(c, ramp(at, top + 9, bottom) * 100 / 256);
     });
     const RoundRect gloss = grid.rect(23, top + 2, 41, top + 5, 2);
-    paint(canvas, insideShape(gloss), [](int, int) { return White; }, 140);
+    paint(
+        canvas, insideShape(gloss), [](int, int) { return White; }, 140);
 }
 
 } // namespace

@@ -9,21 +9,21 @@ Image argbImage(const Canvas& canvas)
     Image image{canvas.width, canvas.height, {}};
     image.pixels.reserve(canvas.pixels.size());
     for (const Rgba& p : canvas.pixels)
-        image.pixels.push_back(p.a == 0 ? 0
-                                        : static_cast<std::uint32_t>(p.a) << 24 | static_cast<std::uint32_t>(p.r) << 16 |
-                                              static_cast<std::uint32_t>(p.g) << 8 | p.b);
+        image.pixels.push_back(p.a == 0
+                                   ? 0
+                                   : static_cast<std::uint32_t>(p.a) << 24 | static_cast<std::uint32_t>(p.r) << 16 |
+                                       static_cast<std::uint32_t>(p.g) << 8 | p.b);
     return image;
 }
 
 std::string windowIconSource(const std::vector<Image>& pictures)
 {
-    std::string text =
-        "// The window's icon, written by farbstapel-tiles from tools/tiles/icon_art.cpp:\n"
-        "// do not edit. The test tools_tiles_regenerate fails when this file is not\n"
-        "// what the tool writes. Pixels are 0xAARRGGBB, straight alpha, top row first.\n"
-        "// Included by src/view/window_icon.cpp.\n"
-        "\n"
-        "namespace {\n";
+    std::string text = "// The window's icon, written by farbstapel-tiles from tools/tiles/icon_art.cpp:\n"
+                       "// do not edit. The test tools_tiles_regenerate fails when this file is not\n"
+                       "// what the tool writes. Pixels are 0xAARRGGBB, straight alpha, top row first.\n"
+                       "// Included by src/view/window_icon.cpp.\n"
+                       "\n"
+                       "namespace {\n";
     std::string table;
     char word[16];
     for (const Image& picture : pictures) {
@@ -37,9 +37,9 @@ std::string windowIconSource(const std::vector<Image>& pictures)
             text += "\n";
         text += "};\n";
         table += (table.empty() ? "" : ", ") + std::string("{") + std::to_string(picture.width) + ", " +
-                 std::to_string(picture.height) + ", " + name + "}";
+            std::to_string(picture.height) + ", " + name + "}";
     }
     text += "\n} // namespace\n\nconst std::array<IconPicture, " + std::to_string(pictures.size()) +
-            "> windowIconPictures = {{" + table + "}};\n";
+        "> windowIconPictures = {{" + table + "}};\n";
     return text;
 }

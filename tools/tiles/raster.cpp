@@ -36,8 +36,7 @@ Rgb darken(Rgb c, int weight)
 
 Rgb brighten(Rgb c, int amount)
 {
-    return {std::clamp(c.r + amount, 0, 255), std::clamp(c.g + amount, 0, 255),
-            std::clamp(c.b + amount, 0, 255)};
+    return {std::clamp(c.r + amount, 0, 255), std::clamp(c.g + amount, 0, 255), std::clamp(c.b + amount, 0, 255)};
 }
 
 // Straight-alpha "over": the result's colour is the alpha-weighted mean of the
@@ -46,8 +45,8 @@ void blendPixel(Rgba& pixel, Rgb colour, int alpha)
 {
     if (alpha <= 0)
         return;
-    const int below = pixel.a * (255 - alpha);          // weight of the old colour, times 255
-    const int total = alpha * 255 + below;               // resulting alpha, times 255
+    const int below = pixel.a * (255 - alpha); // weight of the old colour, times 255
+    const int total = alpha * 255 + below;     // resulting alpha, times 255
     auto channel = [&](int fresh, int old) {
         return static_cast<std::uint8_t>((fresh * alpha * 255 + old * below + total / 2) / total);
     };
@@ -59,15 +58,13 @@ void blendPixel(Rgba& pixel, Rgb colour, int alpha)
 
 RoundRect pixelRoundRect(int left, int top, int right, int bottom, int radius)
 {
-    return {left * SubPixel, top * SubPixel, (right + 1) * SubPixel, (bottom + 1) * SubPixel,
-            radius * SubPixel};
+    return {left * SubPixel, top * SubPixel, (right + 1) * SubPixel, (bottom + 1) * SubPixel, radius * SubPixel};
 }
 
 RoundRect shrink(const RoundRect& shape, int pixels)
 {
     const int by = pixels * SubPixel;
-    return {shape.left + by, shape.top + by, shape.right - by, shape.bottom - by,
-            std::max(shape.radius - by, 0)};
+    return {shape.left + by, shape.top + by, shape.right - by, shape.bottom - by, std::max(shape.radius - by, 0)};
 }
 
 bool contains(const RoundRect& shape, int x, int y)

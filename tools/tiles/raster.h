@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int SubPixel = 16;       // shape coordinates per pixel
+constexpr int SubPixel = 16;        // shape coordinates per pixel
 constexpr int SamplesPerPixel = 64; // 8 x 8 sample points
 
 struct Rgb {
@@ -38,8 +38,7 @@ Canvas makeCanvas(int width, int height, Rgba fill);
 
 constexpr Rgb rgbOf(std::uint32_t hex)
 {
-    return {static_cast<int>((hex >> 16) & 0xFF), static_cast<int>((hex >> 8) & 0xFF),
-            static_cast<int>(hex & 0xFF)};
+    return {static_cast<int>((hex >> 16) & 0xFF), static_cast<int>((hex >> 8) & 0xFF), static_cast<int>(hex & 0xFF)};
 }
 
 // weight 0 gives a, 256 gives b.

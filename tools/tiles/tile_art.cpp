@@ -136,7 +136,7 @@ void paintTubeEnd(Canvas& canvas, const RoundRect& outer, TubeEnd end, const Rai
 enum class MarkShape { Disc, Square, Triangle, Star, Diamond, Cross, Ring, Bars };
 
 // The mark of each colour, 1..8 at index 0..7.
-constexpr std::array<MarkShape, 8> MarkOfColour = {MarkShape::Disc, MarkShape::Square, MarkShape::Triangle,
+constexpr std::array<MarkShape, 8> MarkOfColour = {MarkShape::Disc, MarkShape::Square,  MarkShape::Triangle,
                                                    MarkShape::Star, MarkShape::Diamond, MarkShape::Cross,
                                                    MarkShape::Ring, MarkShape::Bars};
 
@@ -166,8 +166,16 @@ Mark makeMark(int colour, int centreX, int centreY, int size)
         mark.outline = scaledPolygon({{0, -90}, {104, 86}, {-104, 86}}, centreX, centreY, size);
         break;
     case MarkShape::Star:
-        mark.outline = scaledPolygon({{0, -104}, {28, -30}, {104, -26}, {44, 22}, {64, 94},
-                                      {0, 52}, {-64, 94}, {-44, 22}, {-104, -26}, {-28, -30}},
+        mark.outline = scaledPolygon({{0, -104},
+                                      {28, -30},
+                                      {104, -26},
+                                      {44, 22},
+                                      {64, 94},
+                                      {0, 52},
+                                      {-64, 94},
+                                      {-44, 22},
+                                      {-104, -26},
+                                      {-28, -30}},
                                      centreX, centreY, size);
         break;
     case MarkShape::Diamond:
@@ -198,14 +206,13 @@ bool insideMark(const Mark& m, int x, int y)
     }
     case MarkShape::Ring:
         return insideCircle(m.centreX, m.centreY, s * 98 / 100, x, y) &&
-               !insideCircle(m.centreX, m.centreY, s * 52 / 100, x, y);
+            !insideCircle(m.centreX, m.centreY, s * 52 / 100, x, y);
     case MarkShape::Bars: {
         // three upright bars
         const int bar = s * 42 / 100;
         const int pitch = s * 80 / 100;
         const int column = dx + pitch + bar / 2;
-        return std::abs(dy) <= s * 90 / 100 && std::abs(dx) <= pitch + bar / 2 &&
-               (column % pitch) < bar;
+        return std::abs(dy) <= s * 90 / 100 && std::abs(dx) <= pitch + bar / 2 && (column % pitch) < bar;
     }
     default:
         return contains(m.outline, x, y);
@@ -232,7 +239,8 @@ Rgb onFloor(Rgb c)
 
 void paintMark(Canvas& canvas, const Mark& mark, Rgb ink, int opacity)
 {
-    paint(canvas, [&mark](int x, int y) { return insideMark(mark, x, y); }, solid(ink), opacity);
+    paint(
+        canvas, [&mark](int x, int y) { return insideMark(mark, x, y); }, solid(ink), opacity);
 }
 
 // --- Pieces -------------------------------------------------------------------
@@ -240,14 +248,14 @@ void paintMark(Canvas& canvas, const Mark& mark, Rgb ink, int opacity)
 struct PieceLayout {
     int left, top, right, bottom; // pixels, inclusive
     int radius;
-    int bandTop, bandBottom;      // rows of the plain colour
-    int markX, markY, markSize;   // sixteenths
+    int bandTop, bandBottom;    // rows of the plain colour
+    int markX, markY, markSize; // sixteenths
 };
 
 // A Standard piece fills the channel; its mark sits below the band. An
 // Extended piece is smaller, so that a target's rim and marks show around it.
-constexpr PieceLayout StandardPiece{7, 1, 84, 26, 6, 5, 10, TileWidth * SubPixel / 2, 37 * SubPixel / 2, 96};
-constexpr PieceLayout OverlayPiece{18, 4, 73, 23, 5, 7, 11, TileWidth * SubPixel / 2, 17 * SubPixel, 78};
+constexpr PieceLayout StandardPiece{7, 1, 84, 26, 6, 5, 10, TileWidth* SubPixel / 2, 37 * SubPixel / 2, 96};
+constexpr PieceLayout OverlayPiece{18, 4, 73, 23, 5, 7, 11, TileWidth* SubPixel / 2, 17 * SubPixel, 78};
 
 // Lighter towards the top, the plain colour across the band, then darker
 // towards the bottom edge.
@@ -267,8 +275,7 @@ void paintPiece(Canvas& canvas, const PieceLayout& p, int colour)
     const RoundRect inner = shrink(outer, 1);
     const int middle = (p.top + p.bottom) / 2;
 
-    paint(canvas, insideBand(outer, inner),
-          [&](int, int y) { return y <= middle ? lighten(c, 72) : darken(c, 120); });
+    paint(canvas, insideBand(outer, inner), [&](int, int y) { return y <= middle ? lighten(c, 72) : darken(c, 120); });
     paint(canvas, insideShape(inner), [&](int, int y) { return bodyColour(p, c, y); });
 
     // gloss along the top
@@ -334,8 +341,10 @@ Canvas targetTile(const Canvas& emptySlot, int colour)
         return mix(Rgb{below.r, below.g, below.b}, plain, 56);
     });
     // the rim's shadow on the socket floor
-    paint(canvas, insideBand(floor, RoundRect{floor.left, floor.top + 2 * SubPixel, floor.right,
-                                              floor.bottom + 2 * SubPixel, floor.radius}),
+    paint(canvas,
+          insideBand(
+              floor,
+              RoundRect{floor.left, floor.top + 2 * SubPixel, floor.right, floor.bottom + 2 * SubPixel, floor.radius}),
           solid(Black), 90);
     paint(canvas, insideBand(rim, floor),
           [&](int, int y) { return y < TileHeight / 2 ? lighten(c, 40) : darken(c, 50); });
@@ -354,8 +363,9 @@ Canvas topTile()
 {
     Canvas canvas = clearCanvas();
     const RoundRect outer{0, 10 * SubPixel, TileWidth * SubPixel, 40 * SubPixel, 12 * SubPixel};
-    paint(canvas, insideShape(RoundRect{outer.left + SubPixel, outer.top + SubPixel, outer.right + SubPixel,
-                                        outer.bottom, outer.radius}),
+    paint(canvas,
+          insideShape(RoundRect{outer.left + SubPixel, outer.top + SubPixel, outer.right + SubPixel, outer.bottom,
+                                outer.radius}),
           solid(Black), 70);
     paintTubeEnd(canvas, outer, TubeEnd::Head, TopRail);
     const RoundRect channel = shrink(outer, RailWidth);
@@ -375,8 +385,9 @@ Canvas baseTile()
 {
     Canvas canvas = clearCanvas();
     const RoundRect outer{0, -20 * SubPixel, TileWidth * SubPixel, 26 * SubPixel, 7 * SubPixel};
-    paint(canvas, insideShape(RoundRect{outer.left + SubPixel, outer.top, outer.right + SubPixel,
-                                        outer.bottom + 2 * SubPixel, outer.radius}),
+    paint(canvas,
+          insideShape(RoundRect{outer.left + SubPixel, outer.top, outer.right + SubPixel, outer.bottom + 2 * SubPixel,
+                                outer.radius}),
           solid(Black), 80);
     paintTubeEnd(canvas, outer, TubeEnd::Foot, BottomRail);
     const RoundRect face = shrink(outer, RailWidth);
