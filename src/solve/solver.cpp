@@ -73,6 +73,9 @@ SolveResult afterIdaStar(Search& s, Outcome outcome)
     SolveResult last = breadthFirst(s, std::min(LastBreadthFirstStates, s.limits.maxStates - s.states));
     if (last.status == SolveStatus::Unproven) {
         last.lowerBound = std::max(last.lowerBound, proven);
+        // A search given no positions at all ends with no reason of its own.
+        if (last.reason.empty() && s.positionsSpent())
+            last.reason = s.stopReason();
         if (last.reason.empty())
             last.reason = "search budget spent (" + std::to_string(s.states) + " states)";
     }
@@ -137,6 +140,10 @@ SolveResult sideBySide(Search& s, unsigned threads)
     // Found by the first phases just as the budget ran out.
     if (s.bestLength() <= s.lowerBound())
         return s.finish(SolveStatus::Optimal, "");
+    // The first phases end at their own share of the budget without a
+    // reason; when that share was the last of it, the budget is the reason.
+    if (s.stopReason().empty())
+        s.positionsSpent();
     if (s.stopped && s.stopReason().empty())
         return s.finish(SolveStatus::Unproven, "search budget spent (" + std::to_string(s.states) + " states)");
     return afterIdaStar(s, outcome);

@@ -229,11 +229,16 @@ TEST(SolveCommand, ReportsEachOutcome)
     EXPECT_NE(solved.out.find("solved at start"), std::string::npos) << solved.out;
     EXPECT_NE(solved.out.find("fewest moves: 1 (proven)"), std::string::npos) << solved.out;
 
-    const ToolRun limited =
-        runTool({"solve", "81511165025224546353361354546524055524150656633310220002240", "--states", "300"});
-    EXPECT_EQ(limited.status, ExitFailed);
-    EXPECT_NE(limited.out.find("NOT PROVEN: state budget of 300 reached"), std::string::npos) << limited.out;
-    EXPECT_NE(limited.out.find("proven lower bound: "), std::string::npos) << limited.out;
+    // The same reason whether the first phases run before the proof or
+    // beside it.
+    for (const char* threads : {"1", "16"}) {
+        const ToolRun limited = runTool({"solve", "81511165025224546353361354546524055524150656633310220002240",
+                                         "--states", "300", "--threads", threads});
+        EXPECT_EQ(limited.status, ExitFailed) << threads;
+        EXPECT_NE(limited.out.find("NOT PROVEN: state budget of 300 reached"), std::string::npos)
+            << threads << " threads: " << limited.out;
+        EXPECT_NE(limited.out.find("proven lower bound: "), std::string::npos) << limited.out;
+    }
 
     // The proof takes seconds in a sanitizer build: no deadline to run out.
     const ToolRun threaded = runTool({"solve", "81511165025224546353361354546524055524150656633310220002240",
