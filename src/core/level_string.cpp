@@ -1,4 +1,5 @@
-// Level string parser and formatter for the global board.
+// Level string parser and formatter for any board, and the global board's
+// forms on top of them.
 #include "core/level_string.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ private:
     std::size_t pos_ = 0;
 };
 
-void clearBoard()
+void clearBoard(Board& board)
 {
     for (int c = 1; c <= MaxColumns; ++c) {
         std::fill(std::begin(board.piece[c]), std::end(board.piece[c]), 0);
@@ -48,7 +49,7 @@ std::uint8_t columnsFrom(std::uint8_t digit)
     return std::min<std::uint8_t>(digit, MaxColumns);
 }
 
-int parseStandard(FieldReader& in, std::size_t length)
+int parseStandard(Board& board, FieldReader& in, std::size_t length)
 {
     if (length < 1u + board.columnCount)
         return -2;
@@ -62,7 +63,7 @@ int parseStandard(FieldReader& in, std::size_t length)
     return 1;
 }
 
-int parseExtended(FieldReader& in, std::size_t length)
+int parseExtended(Board& board, FieldReader& in, std::size_t length)
 {
     if (length < 2)
         return -1;
@@ -106,19 +107,19 @@ constexpr std::size_t LongestLevelString = 3 + MaxColumns * (1 + 2 * MaxCapacity
 
 } // namespace
 
-int parseLevelString(std::string_view text)
+int parseLevelString(Board& board, std::string_view text)
 {
-    clearBoard();
+    clearBoard(board);
     if (text.empty())
         return -1;
     FieldReader in(text);
     board.columnCount = columnsFrom(in.next());
     if (board.columnCount != 0)
-        return parseStandard(in, text.size());
-    return parseExtended(in, text.size());
+        return parseStandard(board, in, text.size());
+    return parseExtended(board, in, text.size());
 }
 
-LevelString formatLevelString()
+LevelString formatLevelString(const Board& board)
 {
     LevelString out;
     out.reserve(LongestLevelString);
@@ -143,4 +144,14 @@ LevelString formatLevelString()
         }
     }
     return out;
+}
+
+int parseLevelString(std::string_view text)
+{
+    return parseLevelString(board, text);
+}
+
+LevelString formatLevelString()
+{
+    return formatLevelString(board);
 }

@@ -1,4 +1,4 @@
-// Conversions between the board and its level string.
+// Conversions between a board and its level string.
 //
 // parseLevelString clears the board and fills it field by field, storing each
 // value the moment it is read, so a malformed text leaves a usable partial
@@ -13,5 +13,9 @@
 
 #include "core/board.h"
 
+int parseLevelString(Board& target, std::string_view text);
+LevelString formatLevelString(const Board& source);
+
+// The same on the global board.
 int parseLevelString(std::string_view text);
 LevelString formatLevelString();

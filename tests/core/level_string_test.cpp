@@ -35,36 +35,37 @@ struct ParseCase {
     std::string normalForm;
 };
 
+const ParseCase cases[] = {
+    {"standard example", "", "31212022210000", 1, "31212022210000"},
+    {"extended example", "", "0121300010300", 1, "0121300010300"},
+    {"empty at start keeps eight columns", "", "", -1, "8" + zeros(24)},
+    {"empty after five columns keeps five", "5" + zeros(15), "", -1, "5" + zeros(15)},
+    {"lone zero", "", "0", -1, "0"},
+    {"extended without columns", "", "010", 1, "010"},
+    {"extended without a count digit", "", "01", -2, "010"},
+    {"extended too short for three columns", "", "0130", -2, "013" + zeros(9)},
+    {"letters read as zeros", "", "abc", -6, "0"},
+    {"marker followed by 0", "", "00", -6, "0"},
+    {"marker followed by 2", "", "02", -6, ""},
+    {"marker followed by 9", "", "09", -6, ""},
+    {"too short for three columns", "", "312", -2, "3" + zeros(9)},
+    {"single count digit", "", "1", -2, "1000"},
+    {"second column has no capacity", "", "20001", -3, "2000100"},
+    {"slot missing", "", "3121", -4, "312100000000"},
+    {"new level of the editor", "", "100", -4, "1000"},
+    {"extended column missing", "", "012000", -3, "012000000"},
+    {"extended target missing", "", "0111", -4, "01110000"},
+    {"extended piece missing", "", "01203", -5, "012030000"},
+    {"space as goal colour", "", "3 212022210000", 1, "30212022210000"},
+    {"trailing characters vanish", "", "31212022210000xyz", 1, "31212022210000"},
+    {"count digit 9 reads eight columns", "", "9" + repeat("005", 9), 1, "8" + repeat("005", 8)},
+    {"lone count digit 9", "", "9", -2, "8" + zeros(24)},
+    {"extended count digit 9", "", "019" + repeat("035", 9), 1, "018" + repeat("035", 8)},
+    {"colour digit 9 kept", "", "1909", 1, "1909"},
+};
+
 TEST_F(LevelStringTest, ResultsAndNormalForms)
 {
-    const ParseCase cases[] = {
-        {"standard example", "", "31212022210000", 1, "31212022210000"},
-        {"extended example", "", "0121300010300", 1, "0121300010300"},
-        {"empty at start keeps eight columns", "", "", -1, "8" + zeros(24)},
-        {"empty after five columns keeps five", "5" + zeros(15), "", -1, "5" + zeros(15)},
-        {"lone zero", "", "0", -1, "0"},
-        {"extended without columns", "", "010", 1, "010"},
-        {"extended without a count digit", "", "01", -2, "010"},
-        {"extended too short for three columns", "", "0130", -2, "013" + zeros(9)},
-        {"letters read as zeros", "", "abc", -6, "0"},
-        {"marker followed by 0", "", "00", -6, "0"},
-        {"marker followed by 2", "", "02", -6, ""},
-        {"marker followed by 9", "", "09", -6, ""},
-        {"too short for three columns", "", "312", -2, "3" + zeros(9)},
-        {"single count digit", "", "1", -2, "1000"},
-        {"second column has no capacity", "", "20001", -3, "2000100"},
-        {"slot missing", "", "3121", -4, "312100000000"},
-        {"new level of the editor", "", "100", -4, "1000"},
-        {"extended column missing", "", "012000", -3, "012000000"},
-        {"extended target missing", "", "0111", -4, "01110000"},
-        {"extended piece missing", "", "01203", -5, "012030000"},
-        {"space as goal colour", "", "3 212022210000", 1, "30212022210000"},
-        {"trailing characters vanish", "", "31212022210000xyz", 1, "31212022210000"},
-        {"count digit 9 reads eight columns", "", "9" + repeat("005", 9), 1, "8" + repeat("005", 8)},
-        {"lone count digit 9", "", "9", -2, "8" + zeros(24)},
-        {"extended count digit 9", "", "019" + repeat("035", 9), 1, "018" + repeat("035", 8)},
-        {"colour digit 9 kept", "", "1909", 1, "1909"},
-    };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
         resetGameData();
@@ -80,6 +81,24 @@ TEST_F(LevelStringTest, ResultsAndNormalForms)
             parseLevelString(normal);
             EXPECT_EQ(formatLevelString(), normal);
         }
+    }
+}
+
+// A board of one's own reads and writes exactly as the global one does, and
+// the global board is never touched.
+TEST_F(LevelStringTest, OwnBoardGivesTheSameAndLeavesTheGlobalOne)
+{
+    ASSERT_EQ(parseLevelString("31212022210000"), 1);
+    const Board screen = board;
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board own = screen;
+        own.columnCount = MaxColumns;
+        if (!c.before.empty())
+            parseLevelString(own, c.before);
+        EXPECT_EQ(parseLevelString(own, c.text), c.result);
+        EXPECT_EQ(formatLevelString(own), c.normalForm);
+        EXPECT_EQ(formatLevelString(), "31212022210000");
     }
 }
 
