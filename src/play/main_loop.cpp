@@ -6,7 +6,8 @@
 // when a wheel notch woke it, so that a burst makes one step; a pass whose
 // search or clipboard wait gave way to input goes straight on to it; any other pass pauses
 // 10 ms. The rule of play is tryMove in core; this file only maps
-// input to it and to the editor.
+// input to it and to the editor, and lists its keys for the README
+// (keyLines).
 #include "play/main_loop.h"
 #include "play/main_loop_testing.h"
 
