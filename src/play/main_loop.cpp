@@ -6,7 +6,8 @@
 // when a wheel notch woke it, so that a burst makes one step; a pass whose
 // search or clipboard wait gave way to input goes straight on to it; any other pass pauses
 // 10 ms. The rule of play is tryMove in core; this file only maps
-// input to it and to the editor.
+// input to it and to the editor, and lists its keys for the README
+// (keyLines).
 #include "play/main_loop.h"
 #include "play/main_loop_testing.h"
 
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/board.h"
 #include "core/moves.h"
@@ -164,13 +166,27 @@ void plain(int)
 using KeyAction = void (*)(int arg);
 
 constexpr bool InPlayOnly = true;
+constexpr bool Anywhere = false;
 
 struct KeyCommand {
     int code;
     KeyAction act;
     int arg = 0;
     bool inPlayOnly = false; // does nothing in the editor
+    // The key's line in the README's key table (keyLines); keys with the same
+    // line share a row.
+    const char* says = nullptr;
 };
+
+constexpr const char* ColumnSays = "in play: pick that column; with it picked, drop the pick; with another column "
+                                   "picked, move that column's top piece here";
+constexpr const char* UndoSays = "take the last move back (in play and for right-click moves in the editor)";
+constexpr const char* RedoSays = "make the last move taken back again";
+constexpr const char* HelpSays = "the help panel with the rules, every key and the level's fewest moves; any key or "
+                                 "click closes it, and only the play aids' keys do nothing more";
+constexpr const char* DropSays = "in play: drop the pick";
+constexpr const char* BrowseSays = "in play, while the clock stands: the previous and the next level, as the wheel";
+constexpr const char* EscapeSays = "quit. Nothing is saved on the way out, and the window's close button does not quit";
 
 // Exact codes only: upper case does nothing, and keys without a character
 // (the prefix first) go to the named table below. Escape is taken before these
@@ -178,41 +194,49 @@ struct KeyCommand {
 //
 // The game's own commands act whatever else is on screen.
 constexpr KeyCommand commandKeys[] = {
-    {'e', keyEditor}, {'n', keyNewLevel}, {'s', keySave}, {'l', keyReload}, {'x', keyBoardMode},
+    {'e', keyEditor, 0, Anywhere, "the level editor on or off"},
+    {'n', keyNewLevel, 0, Anywhere, "in the editor: a new level after the last one"},
+    {'s', keySave, 0, Anywhere,
+     "save the board as it stands, moves included, as this level's record in `levels.dat` (`GESPEICHERT!`)"},
+    {'l', keyReload, 0, Anywhere, "reload this level from `levels.dat` (`GELADEN!`); moves and clock start again"},
+    {'x', keyBoardMode, 0, Anywhere, "in the editor: switch the level between Standard and Extended"},
 };
 
 // Play aids: a key that closes the help panel does nothing more.
 constexpr KeyCommand aidKeys[] = {
-    {'u', keyUndo},
-    {CtrlZ, keyUndo},
-    {'r', keyRedo},
-    {CtrlY, keyRedo},
-    {'h', keyHint},
-    {'?', plain<openHelp>},
-    {'1', keyColumn, 1},
-    {'2', keyColumn, 2},
-    {'3', keyColumn, 3},
-    {'4', keyColumn, 4},
-    {'5', keyColumn, 5},
-    {'6', keyColumn, 6},
-    {'7', keyColumn, 7},
-    {'8', keyColumn, 8},
-    {'0', plain<dropPickKey>},
-    {' ', plain<dropPickKey>},
+    {'u', keyUndo, 0, Anywhere, UndoSays},
+    {CtrlZ, keyUndo, 0, Anywhere, UndoSays},
+    {'r', keyRedo, 0, Anywhere, RedoSays},
+    {CtrlY, keyRedo, 0, Anywhere, RedoSays},
+    {'h', keyHint, 0, Anywhere,
+     "in play: a hint, the next move of a shortest solution (red frame: from, green frame and arrow: to); in the "
+     "editor: the solver's verdict on the edited level"},
+    {'?', plain<openHelp>, 0, Anywhere, HelpSays},
+    {'1', keyColumn, 1, Anywhere, ColumnSays},
+    {'2', keyColumn, 2, Anywhere, ColumnSays},
+    {'3', keyColumn, 3, Anywhere, ColumnSays},
+    {'4', keyColumn, 4, Anywhere, ColumnSays},
+    {'5', keyColumn, 5, Anywhere, ColumnSays},
+    {'6', keyColumn, 6, Anywhere, ColumnSays},
+    {'7', keyColumn, 7, Anywhere, ColumnSays},
+    {'8', keyColumn, 8, Anywhere, ColumnSays},
+    {'0', plain<dropPickKey>, 0, Anywhere, DropSays},
+    {' ', plain<dropPickKey>, 0, Anywhere, DropSays},
     // The level chooser, a new level and the daily level, and passing
     // levels on.
-    {TabKey, plain<openChooser>, 0, InPlayOnly},
-    {'z', plain<makeLevelOfChosenKind>, 0, InPlayOnly},
-    {'t', plain<makeDailyLevel>, 0, InPlayOnly},
-    {CtrlC, plain<copyLevel>, 0, InPlayOnly},
-    {CtrlV, plain<pasteLevel>, 0, InPlayOnly},
+    {TabKey, plain<openChooser>, 0, InPlayOnly, "in play: the level chooser"},
+    {'z', plain<makeLevelOfChosenKind>, 0, InPlayOnly,
+     "in play: a new level of the kind chosen last, added to `levels.dat` and entered"},
+    {'t', plain<makeDailyLevel>, 0, InPlayOnly, "in play: the level of the day"},
+    {CtrlC, plain<copyLevel>, 0, InPlayOnly, "in play: copy the level's string to the clipboard"},
+    {CtrlV, plain<pasteLevel>, 0, InPlayOnly, "in play: add and enter the level string pasted"},
 };
 
 // Aids on keys without a character, by the second character after the prefix.
 constexpr KeyCommand namedAidKeys[] = {
-    {PageUpKey, keyBrowse, 1, InPlayOnly},
-    {PageDownKey, keyBrowse, 0, InPlayOnly},
-    {F1Key, plain<openHelp>},
+    {PageUpKey, keyBrowse, 1, InPlayOnly, BrowseSays},
+    {PageDownKey, keyBrowse, 0, InPlayOnly, BrowseSays},
+    {F1Key, plain<openHelp>, 0, Anywhere, HelpSays},
 };
 
 // The command of a key's code in a table, none when it has none.
@@ -441,6 +465,20 @@ std::string nextKey()
 }
 
 } // namespace
+
+std::vector<KeyLine> keyLines()
+{
+    std::vector<KeyLine> lines;
+    const auto add = [&lines](std::span<const KeyCommand> table, const std::string& prefix) {
+        for (const KeyCommand& command : table)
+            lines.push_back({prefix + static_cast<char>(command.code), command.says});
+    };
+    add(commandKeys, "");
+    add(aidKeys, "");
+    add(namedAidKeys, std::string(1, NamedKeyPrefix));
+    lines.push_back({std::string(1, EscapeKey), EscapeSays});
+    return lines;
+}
 
 void startMainLoop()
 {

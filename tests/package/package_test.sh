@@ -84,7 +84,7 @@ build_package() {
   [ "$(zcat "$scratch/root/usr/share/doc/farbstapel/changelog.gz" | head -n 1 | cut -d' ' -f2)" = "($version)" ] ||
     fail "the changelog does not start with $version"
 
-  # No error and no warning (the README says why none are accepted).
+  # No error and no warning (docs/installing.md says why none are accepted).
   lintian "$deb" >"$scratch/lintian" 2>&1 || fail "lintian failed: $(cat "$scratch/lintian")"
   if grep -E '^[EW]: ' "$scratch/lintian"; then
     fail "lintian reports the errors or warnings above"
