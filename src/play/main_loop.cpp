@@ -10,6 +10,7 @@
 #include "play/main_loop.h"
 #include "play/main_loop_testing.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -17,8 +18,10 @@
 
 #include "core/board.h"
 #include "core/moves.h"
+#include "generate/level_kinds.h"
 #include "gfx/graphics_layer.h"
 #include "gfx/key_names.h"
+#include "play/answers.h"
 #include "play/clipboard.h"
 #include "play/editor.h"
 #include "play/giving_way.h"
@@ -30,6 +33,7 @@
 #include "play/level_making.h"
 #include "play/move_history.h"
 #include "play/play_aids.h"
+#include "play/playback.h"
 #include "play/progress.h"
 #include "store/level_file.h"
 #include "store/temporary_folder.h"
@@ -148,6 +152,12 @@ void keyHint(int)
     }
 }
 
+// F5 to F8: a level of each kind, easiest first, which becomes the chosen one.
+void keyKind(int index)
+{
+    makeLevelOfKind(levelKinds()[static_cast<std::size_t>(index)]);
+}
+
 // Page Up and Page Down browse as the wheel does: rolledUp.
 void keyBrowse(int rolledUp)
 {
@@ -188,6 +198,7 @@ constexpr KeyCommand aidKeys[] = {
     {'r', keyRedo},
     {CtrlY, keyRedo},
     {'h', keyHint},
+    {'v', plain<startPlayback>, 0, InPlayOnly},
     {'?', plain<openHelp>},
     {'1', keyColumn, 1},
     {'2', keyColumn, 2},
@@ -213,6 +224,10 @@ constexpr KeyCommand namedAidKeys[] = {
     {PageUpKey, keyBrowse, 1, InPlayOnly},
     {PageDownKey, keyBrowse, 0, InPlayOnly},
     {F1Key, plain<openHelp>},
+    {functionKey(5), keyKind, 0, InPlayOnly},
+    {functionKey(6), keyKind, 1, InPlayOnly},
+    {functionKey(7), keyKind, 2, InPlayOnly},
+    {functionKey(8), keyKind, 3, InPlayOnly},
 };
 
 // The command of a key's code in a table, none when it has none.
@@ -299,9 +314,12 @@ void solvedSequence()
     renderFrame(aidsOnScreen());
     const std::uint32_t moves = gameState.moveCount;
     const std::uint32_t seconds = elapsedWholeSeconds(gameState.startTime);
-    showNotice(NoticeForm::Solved, moves, seconds, [&] { recordSolve(moves, seconds); });
+    bool saved = true;
+    showNotice(NoticeForm::Solved, moves, seconds, [&] { saved = recordSolve(moves, seconds); });
     solvedLayout = gameState.startLayout;
     enterLevel(levelAfter(gameState.currentLevel));
+    if (!saved)
+        showAnswer("Lösung nicht gespeichert");
     keysForSolvedLevel = keysWaiting();
 }
 
@@ -366,6 +384,8 @@ bool applyMouse()
     const bool pressed = buttons != previousButtons && (buttons == LeftButton || buttons == RightButton);
     const bool changed = buttons != previousButtons || wheel != previousWheel;
     const bool chooserShown = levelChooserShown();
+    if (pressed)
+        stopPlayback();
     if (pressed && buttons == LeftButton)
         playAids.level.drag.fromBoard = !chooserShown;
     if (pressed && chooserShown) {
@@ -395,6 +415,7 @@ bool applyMouse()
 
 void redrawIfDue()
 {
+    dropExpiredAnswer();
     const bool clockTick = gameState.startTime > 0 && clockSeconds() > gameState.nextClockRedraw;
     if (!gameState.redrawNeeded && !clockTick)
         return;
@@ -415,7 +436,8 @@ void endPass(bool idle)
         sleepMs(PassPause);
         return;
     }
-    waitForInput(gameState.startTime > 0 ? gameState.nextClockRedraw : NoDeadline);
+    const double clockFrame = gameState.startTime > 0 ? gameState.nextClockRedraw : NoDeadline;
+    waitForInput(std::min({clockFrame, answerDeadline(), playbackDeadline()}));
     // A quick turn of the wheel is a burst of notches: those within a pass's
     // pause of the one that woke the loop make the same step.
     if (wheelTurned())
@@ -424,9 +446,12 @@ void endPass(bool idle)
 
 // The next key waiting. Of those typed for a level solved since, the hint
 // and the help panel's keys, which ask about the level on screen, are
-// dropped, and Ctrl+C copies the level solved.
+// dropped, and Ctrl+C copies the level solved. A key that work held comes
+// first.
 std::string nextKey()
 {
+    if (std::string held = takeHeldKey(); !held.empty())
+        return held;
     std::string key = pollKey();
     if (key.empty() || keysForSolvedLevel == 0)
         return key;
@@ -434,10 +459,11 @@ std::string nextKey()
     const KeyCommand* aid = aidOf(key);
     const KeyAction act = aid ? aid->act : nullptr;
     if (act == plain<copyLevel> && !gameState.editMode && playAids.frame.overlay == Overlay::None) {
-        offerClipboard(solvedLayout);
+        copyLayout(solvedLayout);
         return {};
     }
-    return act == keyHint || act == plain<openHelp> ? std::string() : key;
+    const bool asksAboutTheBoard = act == keyHint || act == plain<openHelp> || act == plain<startPlayback>;
+    return asksAboutTheBoard ? std::string() : key;
 }
 
 } // namespace
@@ -451,7 +477,7 @@ void startMainLoop()
     gameState.redrawNeeded = true;
     gameState.nextClockRedraw = 0;
     // The hint mark goes with the start layout, not with the loop.
-    playAids.level = {.history = {}, .hintUsed = playAids.level.hintUsed, .drag = {}};
+    playAids.level = {.history = {}, .hintUsed = playAids.level.hintUsed, .drag = {}, .playback = {}};
     playAids.frame = {};
 }
 
@@ -463,11 +489,14 @@ bool runPass()
     const int code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
     if (code == EscapeKey)
         return false;
-    // Any other key closes the help panel, and any but the chooser's own
-    // closes the chooser.
-    if (code != 0 && !(levelChooserShown() && chooserKey(key)))
+    // Any key stops a playback, and v does nothing more. Any other key
+    // closes the help panel, and any but the chooser's own closes the chooser.
+    const bool onlyStops = code != 0 && stopPlayback() && code == 'v';
+    if (code != 0 && !onlyStops && !(levelChooserShown() && chooserKey(key)))
         applyKey(key, closeOverlay());
     const bool mouseChanged = applyMouse();
+    if (stepPlayback() == 1)
+        solvedSequence();
     // A step asks for its frame, so the loop does not rest while it reads.
     readChooserStep();
     const bool redrawAsked = gameState.redrawNeeded;

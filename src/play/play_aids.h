@@ -63,6 +63,13 @@ struct Drag {
     bool fromBoard = false;  // pressed on the board, not on the chooser
 };
 
+// The solution v plays: the moves still to make and when the next is due.
+struct Playback {
+    std::vector<LevelMove> moves;
+    std::size_t next = 0;
+    double nextMoveAt = 0;
+};
+
 // The aid over the board that takes the keys.
 enum class Overlay { None, Help, Chooser };
 
@@ -75,14 +82,17 @@ struct RunAids {
     ChooserState chooser;
     SolveLimits hintLimits = defaultHintLimits();
     SolveLimits optimumLimits = defaultOptimumLimits();
+    // The daily levels made this run, by their dates (YYYY-MM-DD).
+    std::map<std::string, std::string, std::less<>> dailyLayouts;
 };
 
 // For the level entered: enterLevel starts it afresh, but for a drag under
 // way.
 struct LevelAids {
     MoveHistory history;
-    bool hintUsed = false; // h was used since the start layout was entered
+    bool hintUsed = false; // h or v was used since the start layout was entered
     Drag drag;
+    Playback playback;
 };
 
 // What the next frames show over the board.
@@ -91,6 +101,8 @@ struct FrameAids {
     Overlay overlay = Overlay::None;
     HelpPanelText help; // while the help panel is open
     bool makingLevel = false;
+    std::string answer; // the answer line, empty for none
+    double answerUntil = 0;
 };
 
 struct PlayAids {
