@@ -6,8 +6,11 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <random>
 #include <thread>
@@ -112,13 +115,15 @@ void makeWithQueue(const LevelKind& kind)
     queued = 0;
 }
 
-// The day's level, from this run's own copy when made before.
-std::optional<std::string> dailyLayout(const std::string& date, std::uint64_t seed)
+// The day's level, from this run's own copy when made before; made by
+// makeOne otherwise.
+std::optional<std::string> dailyLayout(const std::string& date, std::uint64_t seed,
+                                       const std::function<MadeLevel(const LevelKind&, std::uint64_t)>& makeOne)
 {
-    std::map<std::string, std::string, std::less<>>& known = playAids.run.dailyLayouts;
+    std::map<std::string, std::string, std::less<>>& known = playAids.run.progress.dailyLayouts;
     if (const auto found = known.find(date); found != known.end())
         return found->second;
-    const MadeLevel made = make(defaultLevelKind(), seed);
+    const MadeLevel made = makeOne(defaultLevelKind(), seed);
     if (made.status != MadeLevel::Made)
         return std::nullopt;
     noteProvenOptimum(made.text, static_cast<std::uint32_t>(made.solution.moves.size()));
@@ -155,7 +160,7 @@ void makeDailyLevel()
     const std::optional<std::uint64_t> seed = dailySeed(date);
     if (!seed)
         return;
-    const std::optional<std::string> layout = dailyLayout(date, *seed);
+    const std::optional<std::string> layout = dailyLayout(date, *seed, make);
     if (!layout)
         return;
     const std::string name = "Level des Tages " + germanDate(date);
@@ -166,6 +171,35 @@ void makeDailyLevel()
     const AddedLevel added = addAndEnterLevel(*layout);
     if (added.status != AddedLevel::Failed)
         showAnswer(name + ": Level " + std::to_string(added.level));
+}
+
+std::optional<std::string> dailyLevelOf(const std::string& date, bool& cut)
+{
+    cut = false;
+    const std::optional<std::uint64_t> seed = dailySeed(date);
+    if (!seed)
+        return std::nullopt;
+    return dailyLayout(date, *seed, [&cut](const LevelKind& kind, std::uint64_t daySeed) {
+        const MadeLevel made = makeLevel(kind, daySeed, std::max(1u, std::thread::hardware_concurrency()),
+                                         [&cut] { return cut = giveWayToInput(); });
+        return made;
+    });
+}
+
+std::string dateBefore(const std::string& date, int days)
+{
+    using namespace std::chrono;
+    const auto number = [&](std::size_t at, std::size_t length) { return std::stoi(date.substr(at, length)); };
+    if (date.size() != 10)
+        return {};
+    const sys_days day = sys_days(year_month_day(year(number(0, 4)), month(static_cast<unsigned>(number(5, 2))),
+                                                 std::chrono::day(static_cast<unsigned>(number(8, 2))))) -
+        std::chrono::days(days);
+    const year_month_day before(day);
+    char text[16] = "";
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(before.year()),
+                  static_cast<unsigned>(before.month()), static_cast<unsigned>(before.day()));
+    return text;
 }
 
 std::string localDate()

@@ -26,6 +26,8 @@ struct ProgressKeeping {
     bool written = false;   // and written: they are saved
     // Proven optima of the levels made this run, by layout.
     std::map<std::string, std::uint32_t, std::less<>> provenOptima;
+    // The daily levels made this run, by their dates (YYYY-MM-DD).
+    std::map<std::string, std::string, std::less<>> dailyLayouts;
 };
 
 // The reading of the level file while the chooser is open.
@@ -40,6 +42,15 @@ struct ChooserReading {
     bool cursorSettled = false;
 };
 
+// The daily level's state, found a day a pass once the reading is done:
+// today's level and the days before it back to the first not solved.
+struct DailyReading {
+    bool running = false;
+    int day = 0; // the next day to look at, back from today
+    bool todaySolved = false;
+    std::uint32_t streak = 0; // days in a row solved, up to today or yesterday
+};
+
 struct ChooserState {
     ChooserContent content; // the page as it shows
     // The entries of the runs of the content's marks, one a run, for the
@@ -48,6 +59,7 @@ struct ChooserState {
     std::vector<const LevelProgress*> entries;
     std::uint32_t typedNumber = 0; // the digits typed so far
     ChooserReading reading;
+    DailyReading daily;
 };
 
 // Undo's list of moves, four bits each: from, to, source slot, destination
@@ -82,8 +94,6 @@ struct RunAids {
     ChooserState chooser;
     SolveLimits hintLimits = defaultHintLimits();
     SolveLimits optimumLimits = defaultOptimumLimits();
-    // The daily levels made this run, by their dates (YYYY-MM-DD).
-    std::map<std::string, std::string, std::less<>> dailyLayouts;
 };
 
 // For the level entered: enterLevel starts it afresh, but for a drag under

@@ -55,8 +55,12 @@ SolveLimits defaultOptimumLimits()
 void loadProgress()
 {
     ProgressRead read = readProgressFile();
-    playAids.run.progress = {
-        .book = std::move(read.book), .pending = {}, .kept = read.usable, .written = read.writable, .provenOptima = {}};
+    playAids.run.progress = {.book = std::move(read.book),
+                             .pending = {},
+                             .kept = read.usable,
+                             .written = read.writable,
+                             .provenOptima = {},
+                             .dailyLayouts = {}};
     playAids.level.hintUsed = false;
     warn(read.warning);
 }
