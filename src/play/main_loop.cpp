@@ -489,10 +489,13 @@ bool runPass()
     const int code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
     if (code == EscapeKey)
         return false;
-    // Any key stops a playback, and v does nothing more. Any other key
-    // closes the help panel, and any but the chooser's own closes the chooser.
+    // Any key stops a playback, and v does nothing more. Any other key but
+    // F1, which turns its page, closes the help panel, and any but the
+    // chooser's own closes the chooser.
     const bool onlyStops = code != 0 && stopPlayback() && code == 'v';
-    if (code != 0 && !onlyStops && !(levelChooserShown() && chooserKey(key)))
+    const bool overlayKey =
+        code != 0 && ((levelChooserShown() && chooserKey(key)) || (helpPanelShown() && helpPageKey(key)));
+    if (code != 0 && !onlyStops && !overlayKey)
         applyKey(key, closeOverlay());
     const bool mouseChanged = applyMouse();
     if (stepPlayback() == 1)
