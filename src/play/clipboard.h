@@ -14,7 +14,7 @@ constexpr double PasteAnswerLimit = 1.0; // s
 
 // Positions the proof that a pasted level cannot be solved may take: a
 // budget, not a time, so that the same text is refused on every machine.
-constexpr std::uint64_t PasteProofStates = 200'000;
+constexpr std::uint64_t PasteProofStates = 50'000;
 
 // The level string a pasted text holds: one level string in normal form,
 // with any white space around it, and "Level-N:" before it as export
