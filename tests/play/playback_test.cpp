@@ -61,7 +61,8 @@ TEST_F(PlaybackTest, PlaysAShippedLevelToItsSolveRecordedAsHinted)
     EXPECT_FALSE(playbackRunning());
     EXPECT_EQ(hintFrameColumn(), 0);
 
-    const LevelProgress* p = findProgress(readProgressFile().book, level);
+    const ProgressRead read = readProgressFile();
+    const LevelProgress* p = findProgress(read.book, level);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->solves, 1u);
     EXPECT_EQ(p->fewestMoves, 5u);
