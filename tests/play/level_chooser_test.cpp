@@ -329,6 +329,28 @@ TEST_F(ChooserTest, ListsAFileOfTheMostRecordsMostlyHoles)
     EXPECT_EQ(chooserContent().cursorLine, "Level 2147483647: noch nicht gelöst");
 }
 
+// Seven-digit numbers: 12 wider cells a row, 120 a page, and the keys and
+// the wheel step by those.
+TEST_F(ChooserTest, LongNumbersStepByTheirOwnRowsAndPages)
+{
+    start({StandardExample});
+    std::filesystem::resize_file(LevelFileName, std::uintmax_t{1'000'000} * LevelRecordSize);
+    countLevels();
+    ASSERT_TRUE(replay(Script().key(Tab)));
+    ASSERT_EQ(chooserColumns(chooserContent()), 12);
+    ASSERT_EQ(levelsPerPage(chooserContent()), 120u);
+    const std::uint32_t start = cursor();
+    ASSERT_TRUE(replay(Script().key("\xffP")));
+    EXPECT_EQ(cursor(), start + 12) << "Down";
+    ASSERT_TRUE(replay(Script().key("\xffQ")));
+    EXPECT_EQ(cursor(), start + 132) << "Page Down";
+    ASSERT_TRUE(replay(Script().roll(-1)));
+    EXPECT_EQ(cursor(), start + 252) << "the wheel";
+    ASSERT_TRUE(replay(Script().key("\xffO")));
+    EXPECT_EQ(cursor(), 1'000'000u);
+    EXPECT_EQ(chooserLevelAt(chooserContent(), 10 + 10, 30 + 10), 999'961u) << "the last page's first cell";
+}
+
 // The lines for the level under the cursor and the summary.
 TEST_F(ChooserTest, CursorAndSummaryLines)
 {
