@@ -268,6 +268,13 @@ void applyKey(const std::string& key, bool closedOverlay)
         run(aidOf(key));
 }
 
+// Any key but F1, which turns its page, closes the help panel, and any but
+// the chooser's own closes the chooser: true when the open one took it.
+bool overlayTakes(const std::string& key)
+{
+    return (levelChooserShown() && chooserKey(key)) || (helpPanelShown() && helpPageKey(key));
+}
+
 // --- mouse ------------------------------------------------------------------
 
 void clearRow()
@@ -489,13 +496,9 @@ bool runPass()
     const int code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
     if (code == EscapeKey)
         return false;
-    // Any key stops a playback, and v does nothing more. Any other key but
-    // F1, which turns its page, closes the help panel, and any but the
-    // chooser's own closes the chooser.
+    // Any key stops a playback, and v does nothing more.
     const bool onlyStops = code != 0 && stopPlayback() && code == 'v';
-    const bool overlayKey =
-        code != 0 && ((levelChooserShown() && chooserKey(key)) || (helpPanelShown() && helpPageKey(key)));
-    if (code != 0 && !onlyStops && !overlayKey)
+    if (code != 0 && !onlyStops && !overlayTakes(key))
         applyKey(key, closeOverlay());
     const bool mouseChanged = applyMouse();
     if (stepPlayback() == 1)
