@@ -77,28 +77,26 @@ MadeLevel make(const LevelKind& kind, std::uint64_t seed)
     return made;
 }
 
-// The level made is added and entered; none when the file took nothing.
-std::optional<std::uint32_t> addAndEnter(const MadeLevel& made)
-{
-    noteProvenOptimum(made.text, static_cast<std::uint32_t>(made.solution.moves.size()));
-    const AddedLevel added = addAndEnterLevel(made.text);
-    if (added.status == AddedLevel::Failed)
-        return std::nullopt;
-    return added.level;
-}
-
-// One level of the kind; false when none was entered.
+// One level of the kind, added and entered; false when none was entered.
+// A level the file holds already enters its stored copy, and the answer
+// says so.
 bool makeAndEnter(const LevelKind& kind, std::uint64_t seed, std::uint32_t& firstEntered)
 {
     const MadeLevel made = make(kind, seed);
-    const std::optional<std::uint32_t> level = made.status == MadeLevel::Made ? addAndEnter(made) : std::nullopt;
-    if (!level)
+    if (made.status != MadeLevel::Made)
         return false;
-    firstEntered = firstEntered == 0 ? *level : firstEntered;
-    const std::string levels = firstEntered == *level
-        ? "Neues Level " + std::to_string(*level)
-        : "Neue Level " + std::to_string(firstEntered) + " bis " + std::to_string(*level);
-    showAnswer(levels + ": " + kind.name);
+    noteProvenOptimum(made.text, static_cast<std::uint32_t>(made.solution.moves.size()));
+    const AddedLevel added = addAndEnterLevel(made.text);
+    if (added.status == AddedLevel::Failed)
+        return false;
+    const std::string level = std::to_string(added.level);
+    if (firstEntered == 0 && added.status == AddedLevel::Stored)
+        showAnswer("Schon vorhanden: Level " + level + ", " + kind.name);
+    else if (firstEntered == 0)
+        showAnswer("Neues Level " + level + ": " + kind.name);
+    else
+        showAnswer("Neue Level " + std::to_string(firstEntered) + " bis " + level + ": " + kind.name);
+    firstEntered = firstEntered == 0 ? added.level : firstEntered;
     return true;
 }
 
