@@ -1,8 +1,10 @@
 // Level strings through the clipboard, to pass levels on: Ctrl+C and
-// Ctrl+V in play.
+// Ctrl+V in play, each answered by a line over the board.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/board.h"
@@ -10,16 +12,29 @@
 // How long a paste waits for the clipboard's owner to answer.
 constexpr double PasteAnswerLimit = 1.0; // s
 
+// Positions the proof that a pasted level cannot be solved may take: a
+// budget, not a time, so that the same text is refused on every machine.
+constexpr std::uint64_t PasteProofStates = 50'000;
+
 // The level string a pasted text holds: one level string in normal form,
-// with white space around it and "Level-N: " before it allowed, as export
-// prints it. None for anything else. The board stays as it is.
+// with any white space around it, and "Level-N:" before it as export
+// prints it, with or without white space after the colon. None for
+// anything else. The board on screen stays as it is.
 std::optional<LevelString> levelInText(std::string_view text);
+
+// Why a level string is not taken: it has no column, or it is proven
+// unsolvable at its start within PasteProofStates; empty when it is taken.
+std::string unplayableLevel(std::string_view normalForm);
 
 // Ctrl+C: the start layout of the level on screen goes to the clipboard.
 void copyLevel();
 
-// Ctrl+V: a level string in the clipboard is added as import adds it and
-// entered, or its stored copy entered. Anything else, or no answer within
-// PasteAnswerLimit, shows the no-level notice and adds nothing; a key or
-// button pressed meanwhile ends the wait, and the loop takes it next.
+// A layout goes to the clipboard, and the answer says so.
+void copyLayout(const std::string& layout);
+
+// Ctrl+V: a playable level string in the clipboard is added as import adds
+// it and entered, or its stored copy entered, and the answer names the
+// level. Anything else, or no answer within PasteAnswerLimit, adds nothing,
+// and the answer says why; a key or button pressed meanwhile ends the
+// wait, and the loop takes it next.
 void pasteLevel();

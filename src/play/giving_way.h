@@ -3,6 +3,8 @@
 // without the pause of the pass that gave way.
 #pragma once
 
+#include <string>
+
 // True when a key or a button press waits; the pass then counts as one
 // that gave way.
 bool giveWayToInput();
@@ -12,3 +14,8 @@ void noteGaveWay();
 
 // True once after work that gave way, before or while it ran.
 bool workGaveWay();
+
+// Work that took a key off the queue to see what it is, and gives way to
+// it, holds it here: the loop takes it before any other. Empty for none.
+void holdKey(std::string key);
+std::string takeHeldKey();

@@ -4,6 +4,7 @@
 #include "core/board.h"
 #include "core/game_text.h"
 #include "core/level_string.h"
+#include "gfx/key_names.h"
 #include "play/hints.h"
 #include "play/level_entry.h"
 #include "play/play_aids.h"
@@ -45,4 +46,14 @@ void openHelp()
 bool helpPanelShown()
 {
     return playAids.frame.overlay == Overlay::Help;
+}
+
+bool helpPageKey(const std::string& key)
+{
+    if (key.size() < 2 || key[0] != NamedKeyPrefix || key[1] != F1Key)
+        return false;
+    int& page = playAids.frame.help.page;
+    page = page == 1 ? 2 : 1;
+    gameState.redrawNeeded = true;
+    return true;
 }

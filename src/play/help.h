@@ -1,5 +1,5 @@
-// The help panel in the game: ? and F1 open it, and the next key or button
-// press only closes it.
+// The help panel in the game: ? and F1 open it, F1 turns its page, and any
+// other key or button press only closes it.
 #pragma once
 
 #include <string>
@@ -18,3 +18,6 @@ std::string playerBestLine(const LevelProgress* progress);
 void openHelp();
 
 bool helpPanelShown();
+
+// A key while the panel is open: true when it was F1, which turns the page.
+bool helpPageKey(const std::string& key);

@@ -66,13 +66,18 @@ bool showHint()
     } else if (result.status != SolveStatus::Unsolvable) {
         showNotice(NoticeForm::NoHint);
     } else {
-        // Undo cannot help on a board that was lost before any move.
-        showNotice(undoableMoves() > 0 ? NoticeForm::DeadEnd : NoticeForm::Unsolvable);
-        if (formatLevelString() == gameState.startLayout)
-            recordUnsolvableStart();
+        showLostBoard();
     }
     gameState.redrawNeeded = true;
     return true;
+}
+
+void showLostBoard()
+{
+    // Undo cannot help on a board that was lost before any move.
+    showNotice(undoableMoves() > 0 ? NoticeForm::DeadEnd : NoticeForm::Unsolvable);
+    if (formatLevelString() == gameState.startLayout)
+        recordUnsolvableStart();
 }
 
 void showVerdict()

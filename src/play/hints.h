@@ -23,6 +23,10 @@ std::optional<SolveResult> solveUnlessInput(const Board& start);
 // it): nothing at all, and false.
 bool showHint();
 
+// The board on screen is proven unsolvable: the dead-end notice, or with no
+// move to take back the unsolvable notice, as h shows them.
+void showLostBoard();
+
 // Key h in the editor: the solver's verdict on the board being edited, as a
 // notice, within the same limits; board, pick and file stay as they are.
 void showVerdict();

@@ -1,6 +1,7 @@
 // The level chooser: the marks of every level from the level file and the
-// progress book, read a step a pass from when it opens, the cursor moved by
-// its keys, and the row of new levels that z shows.
+// progress book, read a step a pass from when it opens, then the daily
+// level's state a day a pass; the cursor moved by its keys, and the row of
+// new levels.
 #include "play/level_chooser.h"
 
 #include <algorithm>
@@ -43,6 +44,11 @@ std::uint8_t markOf(const LevelProgress* p)
         return 0;
     return static_cast<std::uint8_t>(MarkSolved | (hasStar(*p) ? MarkStar : 0) |
                                      (p->fewestMovesWithHint ? MarkHint : 0));
+}
+
+std::uint32_t pageSize()
+{
+    return levelsPerPage(chooser().content);
 }
 
 std::string cursorLine(std::uint32_t level)
@@ -122,10 +128,10 @@ int chosenKindIndex()
     return static_cast<int>(&chosenKind() - kinds.data());
 }
 
-void fillChoices(bool shown)
+void fillChoices()
 {
     ChooserContent& content = chooser().content;
-    content.choicesShown = shown;
+    content.choicesShown = true;
     content.choices = choiceLabels();
     content.chosenChoice = chosenKindIndex();
     gameState.redrawNeeded = true;
@@ -158,16 +164,16 @@ bool namedKey(char code)
         stepCursor(1);
         return true;
     case UpKey:
-        stepCursor(-ChooserColumns);
+        stepCursor(-chooserColumns(chooser().content));
         return true;
     case DownKey:
-        stepCursor(ChooserColumns);
+        stepCursor(chooserColumns(chooser().content));
         return true;
     case PageUpKey:
-        stepCursor(-static_cast<long long>(LevelsPerPage));
+        stepCursor(-static_cast<long long>(pageSize()));
         return true;
     case PageDownKey:
-        stepCursor(LevelsPerPage);
+        stepCursor(pageSize());
         return true;
     case HomeKey:
         moveCursor(1);
@@ -255,6 +261,34 @@ void readStep()
     gameState.redrawNeeded = true;
 }
 
+std::string dailyStateText(const DailyReading& daily)
+{
+    const std::string days = daily.streak == 1 ? "1 Tag" : std::to_string(daily.streak) + " Tage";
+    return std::string(daily.todaySolved ? "gelöst" : "offen") + ", " + days + " in Folge";
+}
+
+// One day of the daily level's state: today's level, then each day before
+// while its level was solved. A day cut short by input is looked at again.
+void dailyStep()
+{
+    DailyReading& daily = chooser().daily;
+    bool cut = false;
+    const std::optional<std::string> layout = dailyLevelOf(dateBefore(localDate(), daily.day), cut);
+    if (cut)
+        return;
+    const LevelProgress* p = layout ? findProgress(progressBook(), *layout) : nullptr;
+    const bool solved = p && p->solves > 0;
+    if (daily.day == 0)
+        daily.todaySolved = solved;
+    daily.streak += solved ? 1 : 0;
+    // No streak is longer than the levels solved.
+    daily.running = (solved || daily.day == 0) && daily.streak < progressBook().levels.size();
+    ++daily.day;
+    if (!daily.running)
+        chooser().content.dailyState = dailyStateText(daily);
+    gameState.redrawNeeded = true;
+}
+
 } // namespace
 
 void openChooser()
@@ -275,16 +309,23 @@ void openChooser()
     moveCursor(gameState.currentLevel);
     content.summaryLine = summaryLine();
     chooser().typedNumber = 0;
-    fillChoices(true);
+    chooser().daily = {.running = true, .day = 0, .todaySolved = false, .streak = 0};
+    content.dailyState.clear();
+    fillChoices();
     playAids.frame.overlay = Overlay::Chooser;
     gameState.redrawNeeded = true;
 }
 
 bool readChooserStep()
 {
-    if (!levelChooserShown() || !chooser().reading.running)
+    if (!levelChooserShown())
         return false;
-    readStep();
+    if (chooser().reading.running)
+        readStep();
+    else if (chooser().daily.running)
+        dailyStep();
+    else
+        return false;
     return true;
 }
 
@@ -301,7 +342,9 @@ bool chooserKey(const std::string& key)
     else if (code == EnterKey || code == ' ')
         openLevel(chooser().content.cursor);
     else if (code == 'z')
-        fillChoices(!chooser().content.choicesShown);
+        makeChoice(static_cast<std::size_t>(chosenKindIndex()));
+    else if (code == 't')
+        makeChoice(levelKinds().size());
     else if (key[0] != NamedKeyPrefix || key.size() < 2 || !namedKey(key[1]))
         return false;
     chooser().reading.cursorSettled = true;
@@ -330,5 +373,5 @@ void chooserPress(int x, int y)
 void chooserWheelStep(bool rolledUp)
 {
     chooser().reading.cursorSettled = true;
-    stepCursor(rolledUp ? -static_cast<long long>(LevelsPerPage) : LevelsPerPage);
+    stepCursor(rolledUp ? -static_cast<long long>(pageSize()) : pageSize());
 }

@@ -4,11 +4,11 @@
 // only the game's own commands act, as after the help panel. It shows in
 // the pass of the Tab and reads the level file in steps, one a pass, so
 // that no key waits for more than one step; until the reading finds the
-// first level not yet solved, the cursor stands on the current level.
-// z shows or hides a row of new levels in the title line: F5 to F8 or a
-// left click on one makes a level of that kind, which becomes the chosen
-// kind, and F9 or a click on the last the daily level; F5 to F9 work with
-// the row hidden too.
+// first level not yet solved, the cursor stands on the current level; then
+// it finds whether today's level is solved and for how many days in a row.
+// Its second title line is a menu of new levels: F5 to F8 or a left click
+// on one makes a level of that kind, which becomes the chosen kind, z one of
+// the chosen kind, and F9, t or a click on the last the daily level.
 #pragma once
 
 #include <cstdint>

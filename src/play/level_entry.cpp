@@ -44,8 +44,10 @@ void enterLevel(std::uint32_t level, const LevelEntry& entry)
         gameState.startLayout = formatLevelString();
     // The hint mark belongs to the start layout, so it stays when that does;
     // a drag goes on while its button is held.
-    playAids.level = {
-        .history = {}, .hintUsed = !entry.takeStartLayout && playAids.level.hintUsed, .drag = playAids.level.drag};
+    playAids.level = {.history = {},
+                      .hintUsed = !entry.takeStartLayout && playAids.level.hintUsed,
+                      .drag = playAids.level.drag,
+                      .playback = {}};
     if (entry.clearAids) {
         playAids.frame.hintColumn = 0;
         closeOverlay();
@@ -63,7 +65,7 @@ Board startBoard()
     return start;
 }
 
-void addAndEnterLevel(std::string_view normalForm)
+AddedLevel addAndEnterLevel(std::string_view normalForm)
 {
     // The duplicate test parses the records into the board.
     const Board shown = board;
@@ -73,8 +75,9 @@ void addAndEnterLevel(std::string_view normalForm)
         renderFrame(aidsOnScreen());
         showNotice(NoticeForm::NotSaved);
         gameState.redrawNeeded = true;
-        return;
+        return added;
     }
     gameState.levelCount = std::max({gameState.levelCount, added.records, added.level});
     enterLevel(added.level);
+    return added;
 }

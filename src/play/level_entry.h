@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/board.h"
+#include "store/level_file.h"
 
 // Where the board of the level entered comes from.
 enum class LevelSource {
@@ -30,7 +31,8 @@ void enterLevel(std::uint32_t level, const LevelEntry& entry = {});
 // A level given in play, made or pasted, added to the level file as import
 // adds it and entered; one stored already enters the stored copy. When the
 // file takes nothing, "NICHT GESPEICHERT!" shows over the board as it was.
-void addAndEnterLevel(std::string_view normalForm);
+// Returns the store's answer.
+AddedLevel addAndEnterLevel(std::string_view normalForm);
 
 // The start layout as a board of its own; the board on screen stays.
 Board startBoard();

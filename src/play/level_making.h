@@ -7,6 +7,7 @@
 // on a frame says that a level is being made.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "generate/level_kinds.h"
@@ -14,14 +15,25 @@
 // The kind kept in its file, or "Mittel" when none or an unknown one is.
 const LevelKind& chosenKind();
 
-// z in play: a level of the chosen kind from a seed that differs each time.
+// z in play: a level of the chosen kind from a seed that differs each time;
+// each z pressed while it is made queues one more, up to a few, and the
+// answer names the levels made.
 void makeLevelOfChosenKind();
 
 // The kind becomes the chosen one, kept for later runs, and a level of it is made.
 void makeLevelOfKind(const LevelKind& kind);
 
-// t in play: "Mittel" from the seed of the local date, the same for every player.
+// t in play: "Mittel" from the seed of the local date, the same for every
+// player. On that level already it only says so, and the attempt goes on.
 void makeDailyLevel();
+
+// The daily level of a date (YYYY-MM-DD), made once a run, giving way to
+// input as making does, without its frame. None when input cut it short
+// (cut is then true) or no level came.
+std::optional<std::string> dailyLevelOf(const std::string& date, bool& cut);
 
 // The local date of clockSeconds() as YYYY-MM-DD, so the virtual clock sets it.
 std::string localDate();
+
+// The date days before a date written YYYY-MM-DD, in the same form.
+std::string dateBefore(const std::string& date, int days);

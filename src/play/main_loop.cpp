@@ -11,6 +11,7 @@
 #include "play/main_loop.h"
 #include "play/main_loop_testing.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -19,8 +20,10 @@
 
 #include "core/board.h"
 #include "core/moves.h"
+#include "generate/level_kinds.h"
 #include "gfx/graphics_layer.h"
 #include "gfx/key_names.h"
+#include "play/answers.h"
 #include "play/clipboard.h"
 #include "play/editor.h"
 #include "play/giving_way.h"
@@ -32,6 +35,7 @@
 #include "play/level_making.h"
 #include "play/move_history.h"
 #include "play/play_aids.h"
+#include "play/playback.h"
 #include "play/progress.h"
 #include "store/level_file.h"
 #include "store/temporary_folder.h"
@@ -150,6 +154,12 @@ void keyHint(int)
     }
 }
 
+// F5 to F8: a level of each kind, easiest first, which becomes the chosen one.
+void keyKind(int index)
+{
+    makeLevelOfKind(levelKinds()[static_cast<std::size_t>(index)]);
+}
+
 // Page Up and Page Down browse as the wheel does: rolledUp.
 void keyBrowse(int rolledUp)
 {
@@ -182,10 +192,15 @@ constexpr const char* ColumnSays = "in play: pick that column; with it picked, d
                                    "picked, move that column's top piece here";
 constexpr const char* UndoSays = "take the last move back (in play and for right-click moves in the editor)";
 constexpr const char* RedoSays = "make the last move taken back again";
-constexpr const char* HelpSays = "the help panel with the rules, every key and the level's fewest moves; any key or "
-                                 "click closes it, and only the play aids' keys do nothing more";
+constexpr const char* HelpSays =
+    "the help panel with the rules, every key and the level's fewest moves; F1 turns to "
+    "its second page and back, any other key or click closes it, and only the play aids' keys do "
+    "nothing more; Escape quits from it too";
 constexpr const char* DropSays = "in play: drop the pick";
 constexpr const char* BrowseSays = "in play, while the clock stands: the previous and the next level, as the wheel";
+constexpr const char* KindSays =
+    "in play: a new level of the kind \"Leicht\", \"Mittel\", \"Schwer\" or \"Erweitert\", which becomes "
+    "the chosen one";
 constexpr const char* EscapeSays = "quit. Nothing is saved on the way out, and the window's close button does not quit";
 
 // Exact codes only: upper case does nothing, and keys without a character
@@ -211,6 +226,9 @@ constexpr KeyCommand aidKeys[] = {
     {'h', keyHint, 0, Anywhere,
      "in play: a hint, the next move of a shortest solution (red frame: from, green frame and arrow: to); in the "
      "editor: the solver's verdict on the edited level"},
+    {'v', plain<startPlayback>, 0, InPlayOnly,
+     "in play: play a shortest solution from here, a move every 0.4 s, each shown first as a hint; any key or "
+     "click stops it and then acts (`v` only stops); the solve counts as hinted"},
     {'?', plain<openHelp>, 0, Anywhere, HelpSays},
     {'1', keyColumn, 1, Anywhere, ColumnSays},
     {'2', keyColumn, 2, Anywhere, ColumnSays},
@@ -234,9 +252,10 @@ constexpr KeyCommand aidKeys[] = {
 
 // Aids on keys without a character, by the second character after the prefix.
 constexpr KeyCommand namedAidKeys[] = {
-    {PageUpKey, keyBrowse, 1, InPlayOnly, BrowseSays},
-    {PageDownKey, keyBrowse, 0, InPlayOnly, BrowseSays},
-    {F1Key, plain<openHelp>, 0, Anywhere, HelpSays},
+    {PageUpKey, keyBrowse, 1, InPlayOnly, BrowseSays},  {PageDownKey, keyBrowse, 0, InPlayOnly, BrowseSays},
+    {F1Key, plain<openHelp>, 0, Anywhere, HelpSays},    {functionKey(5), keyKind, 0, InPlayOnly, KindSays},
+    {functionKey(6), keyKind, 1, InPlayOnly, KindSays}, {functionKey(7), keyKind, 2, InPlayOnly, KindSays},
+    {functionKey(8), keyKind, 3, InPlayOnly, KindSays},
 };
 
 // The command of a key's code in a table, none when it has none.
@@ -275,6 +294,13 @@ void applyKey(const std::string& key, bool closedOverlay)
     run(commandOf(commandKeys, static_cast<unsigned char>(key[0])));
     if (!closedOverlay)
         run(aidOf(key));
+}
+
+// Any key but F1, which turns its page, closes the help panel, and any but
+// the chooser's own closes the chooser: true when the open one took it.
+bool overlayTakes(const std::string& key)
+{
+    return (levelChooserShown() && chooserKey(key)) || (helpPanelShown() && helpPageKey(key));
 }
 
 // --- mouse ------------------------------------------------------------------
@@ -323,9 +349,12 @@ void solvedSequence()
     renderFrame(aidsOnScreen());
     const std::uint32_t moves = gameState.moveCount;
     const std::uint32_t seconds = elapsedWholeSeconds(gameState.startTime);
-    showNotice(NoticeForm::Solved, moves, seconds, [&] { recordSolve(moves, seconds); });
+    bool saved = true;
+    showNotice(NoticeForm::Solved, moves, seconds, [&] { saved = recordSolve(moves, seconds); });
     solvedLayout = gameState.startLayout;
     enterLevel(levelAfter(gameState.currentLevel));
+    if (!saved)
+        showAnswer("Lösung nicht gespeichert");
     keysForSolvedLevel = keysWaiting();
 }
 
@@ -390,6 +419,8 @@ bool applyMouse()
     const bool pressed = buttons != previousButtons && (buttons == LeftButton || buttons == RightButton);
     const bool changed = buttons != previousButtons || wheel != previousWheel;
     const bool chooserShown = levelChooserShown();
+    if (pressed)
+        stopPlayback();
     if (pressed && buttons == LeftButton)
         playAids.level.drag.fromBoard = !chooserShown;
     if (pressed && chooserShown) {
@@ -419,6 +450,7 @@ bool applyMouse()
 
 void redrawIfDue()
 {
+    dropExpiredAnswer();
     const bool clockTick = gameState.startTime > 0 && clockSeconds() > gameState.nextClockRedraw;
     if (!gameState.redrawNeeded && !clockTick)
         return;
@@ -439,7 +471,8 @@ void endPass(bool idle)
         sleepMs(PassPause);
         return;
     }
-    waitForInput(gameState.startTime > 0 ? gameState.nextClockRedraw : NoDeadline);
+    const double clockFrame = gameState.startTime > 0 ? gameState.nextClockRedraw : NoDeadline;
+    waitForInput(std::min({clockFrame, answerDeadline(), playbackDeadline()}));
     // A quick turn of the wheel is a burst of notches: those within a pass's
     // pause of the one that woke the loop make the same step.
     if (wheelTurned())
@@ -448,9 +481,12 @@ void endPass(bool idle)
 
 // The next key waiting. Of those typed for a level solved since, the hint
 // and the help panel's keys, which ask about the level on screen, are
-// dropped, and Ctrl+C copies the level solved.
+// dropped, and Ctrl+C copies the level solved. A key that work held comes
+// first.
 std::string nextKey()
 {
+    if (std::string held = takeHeldKey(); !held.empty())
+        return held;
     std::string key = pollKey();
     if (key.empty() || keysForSolvedLevel == 0)
         return key;
@@ -458,10 +494,11 @@ std::string nextKey()
     const KeyCommand* aid = aidOf(key);
     const KeyAction act = aid ? aid->act : nullptr;
     if (act == plain<copyLevel> && !gameState.editMode && playAids.frame.overlay == Overlay::None) {
-        offerClipboard(solvedLayout);
+        copyLayout(solvedLayout);
         return {};
     }
-    return act == keyHint || act == plain<openHelp> ? std::string() : key;
+    const bool asksAboutTheBoard = act == keyHint || act == plain<openHelp> || act == plain<startPlayback>;
+    return asksAboutTheBoard ? std::string() : key;
 }
 
 } // namespace
@@ -489,7 +526,7 @@ void startMainLoop()
     gameState.redrawNeeded = true;
     gameState.nextClockRedraw = 0;
     // The hint mark goes with the start layout, not with the loop.
-    playAids.level = {.history = {}, .hintUsed = playAids.level.hintUsed, .drag = {}};
+    playAids.level = {.history = {}, .hintUsed = playAids.level.hintUsed, .drag = {}, .playback = {}};
     playAids.frame = {};
 }
 
@@ -501,11 +538,13 @@ bool runPass()
     const int code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
     if (code == EscapeKey)
         return false;
-    // Any other key closes the help panel, and any but the chooser's own
-    // closes the chooser.
-    if (code != 0 && !(levelChooserShown() && chooserKey(key)))
+    // Any key stops a playback, and v does nothing more.
+    const bool onlyStops = code != 0 && stopPlayback() && code == 'v';
+    if (code != 0 && !onlyStops && !overlayTakes(key))
         applyKey(key, closeOverlay());
     const bool mouseChanged = applyMouse();
+    if (stepPlayback() == 1)
+        solvedSequence();
     // A step asks for its frame, so the loop does not rest while it reads.
     readChooserStep();
     const bool redrawAsked = gameState.redrawNeeded;

@@ -26,6 +26,8 @@ struct ProgressKeeping {
     bool written = false;   // and written: they are saved
     // Proven optima of the levels made this run, by layout.
     std::map<std::string, std::uint32_t, std::less<>> provenOptima;
+    // The daily levels made this run, by their dates (YYYY-MM-DD).
+    std::map<std::string, std::string, std::less<>> dailyLayouts;
 };
 
 // The reading of the level file while the chooser is open.
@@ -40,6 +42,15 @@ struct ChooserReading {
     bool cursorSettled = false;
 };
 
+// The daily level's state, found a day a pass once the reading is done:
+// today's level and the days before it back to the first not solved.
+struct DailyReading {
+    bool running = false;
+    int day = 0; // the next day to look at, back from today
+    bool todaySolved = false;
+    std::uint32_t streak = 0; // days in a row solved, up to today or yesterday
+};
+
 struct ChooserState {
     ChooserContent content; // the page as it shows
     // The entries of the runs of the content's marks, one a run, for the
@@ -48,6 +59,7 @@ struct ChooserState {
     std::vector<const LevelProgress*> entries;
     std::uint32_t typedNumber = 0; // the digits typed so far
     ChooserReading reading;
+    DailyReading daily;
 };
 
 // Undo's list of moves, four bits each: from, to, source slot, destination
@@ -61,6 +73,13 @@ struct MoveHistory {
 struct Drag {
     std::uint8_t column = 0; // last seen over, 0 for none
     bool fromBoard = false;  // pressed on the board, not on the chooser
+};
+
+// The solution v plays: the moves still to make and when the next is due.
+struct Playback {
+    std::vector<LevelMove> moves;
+    std::size_t next = 0;
+    double nextMoveAt = 0;
 };
 
 // The aid over the board that takes the keys.
@@ -81,8 +100,9 @@ struct RunAids {
 // way.
 struct LevelAids {
     MoveHistory history;
-    bool hintUsed = false; // h was used since the start layout was entered
+    bool hintUsed = false; // h or v was used since the start layout was entered
     Drag drag;
+    Playback playback;
 };
 
 // What the next frames show over the board.
@@ -91,6 +111,8 @@ struct FrameAids {
     Overlay overlay = Overlay::None;
     HelpPanelText help; // while the help panel is open
     bool makingLevel = false;
+    std::string answer; // the answer line, empty for none
+    double answerUntil = 0;
 };
 
 struct PlayAids {

@@ -30,14 +30,17 @@ void searchOptimum(LevelProgress& solve)
     solve.optimumMoves = static_cast<std::uint32_t>(result.moves.size());
 }
 
-// Merges the record into the book and saves it with those still pending.
-void keep(ProgressKeeping& progress, const LevelProgress& record)
+// Merges the record into the book and saves it with those still pending:
+// true when it is in the file.
+bool keep(ProgressKeeping& progress, const LevelProgress& record)
 {
     mergeProgress(progress.book.levels[gameState.startLayout], record);
     if (!progress.written)
-        return;
+        return false;
     mergeProgress(progress.pending[gameState.startLayout], record);
-    warn(recordProgress(progress.pending));
+    const std::string warning = recordProgress(progress.pending);
+    warn(warning);
+    return warning.empty();
 }
 
 } // namespace
@@ -52,8 +55,12 @@ SolveLimits defaultOptimumLimits()
 void loadProgress()
 {
     ProgressRead read = readProgressFile();
-    playAids.run.progress = {
-        .book = std::move(read.book), .pending = {}, .kept = read.usable, .written = read.writable, .provenOptima = {}};
+    playAids.run.progress = {.book = std::move(read.book),
+                             .pending = {},
+                             .kept = read.usable,
+                             .written = read.writable,
+                             .provenOptima = {},
+                             .dailyLayouts = {}};
     playAids.level.hintUsed = false;
     warn(read.warning);
 }
@@ -73,13 +80,15 @@ void noteProvenOptimum(const std::string& layout, std::uint32_t moves)
     playAids.run.progress.provenOptima[layout] = moves;
 }
 
-void recordSolve(std::uint32_t moves, std::uint32_t seconds)
+bool recordSolve(std::uint32_t moves, std::uint32_t seconds)
 {
     ProgressKeeping& progress = playAids.run.progress;
     const bool hintUsed = playAids.level.hintUsed;
     // A solve in the editor is of a board being edited, not of the level.
-    if (!progress.kept || gameState.editMode)
-        return;
+    if (gameState.editMode)
+        return true;
+    if (!progress.kept)
+        return false;
     LevelProgress solve = progressOfSolve(moves, seconds, hintUsed);
     const LevelProgress* known = findProgress(progress.book, gameState.startLayout);
     const bool proven = known && known->optimum == Optimum::Proven;
@@ -88,7 +97,7 @@ void recordSolve(std::uint32_t moves, std::uint32_t seconds)
         solve = progressOfSolve(moves, seconds, hintUsed, Optimum::Proven, noted->second);
     else if (!proven)
         searchOptimum(solve);
-    keep(progress, solve);
+    return keep(progress, solve);
 }
 
 void recordUnsolvableStart()

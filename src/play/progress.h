@@ -30,7 +30,8 @@ void noteProvenOptimum(const std::string& layout, std::uint32_t moves);
 // Records the solve of startLayout in play, with the optimum unless one is
 // proven already or noted, searched within the optimum limits. A failed write gives
 // one warning line on standard error, and its solves go with the next save.
-void recordSolve(std::uint32_t moves, std::uint32_t seconds);
+// True when the solve is in the progress file, or was made in the editor.
+bool recordSolve(std::uint32_t moves, std::uint32_t seconds);
 
 // The solver proved the start layout in play unsolvable: kept like a solve,
 // so that the chooser marks the level from then on, unless a solve or an

@@ -6,6 +6,7 @@
 
 #include "core/board.h"
 #include "gfx/graphics_layer.h"
+#include "view/answer_line.h"
 #include "view/board_geometry.h"
 #include "view/game_window.h"
 #include "view/help_panel.h"
@@ -115,5 +116,7 @@ void renderFrame(const AidsOnScreen& aids)
         drawLevelChooser(*aids.chooser);
     if (aids.makingLevel)
         drawMakingLevel();
+    if (!aids.answer.empty())
+        drawAnswerLine(aids.answer);
     unlockScreen();
 }

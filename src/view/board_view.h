@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 constexpr std::uint32_t BackgroundColour = 0x7B4612;
 constexpr std::uint32_t SelectionColour = 0xFF0000;
@@ -18,6 +19,7 @@ struct AidsOnScreen {
     int hintColumn = 0;                      // the hint's frame, 0 for none
     const HelpPanelText* help = nullptr;     // the help panel, when open
     const ChooserContent* chooser = nullptr; // the level chooser, when open
+    std::string_view answer = {};            // the answer line, when not empty
     bool makingLevel = false;                // the box of a level being made
 };
 

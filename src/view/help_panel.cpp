@@ -1,7 +1,9 @@
 // The help panel: a filled box with a black frame one pixel inside it, as the
-// notices have, and the lines in the built-in font: first what solves a
-// level of the mode on screen, with the other mode's rule in one line and
-// how a move is made, then every input. The font has the umlauts.
+// notices have, and the lines in the built-in font: on the first page what
+// solves a level of the mode on screen, with the other mode's rule in one
+// line and how a move is made, then every input; on the second the new
+// levels, playing the solution, the chooser's menu and the clipboard at
+// length. The font has the umlauts.
 #include "view/help_panel.h"
 
 #include <cstdint>
@@ -45,9 +47,9 @@ constexpr const char* helpLines[] = {
     "Tasten",
     "  1 bis 8       Säule wählen, abwählen oder Stein dorthin",
     "  0, Leertaste  Wahl aufheben",
-    "  u, Strg+Z     Zug zurück",
-    "  r, Strg+Y     Zug wiederholen",
+    "  u, Strg+Z     Zug zurück (r, Strg+Y: wiederholen)",
     "  h             Hinweis: Säule gewählt, Pfeil aufs Ziel; im Editor: lösbar?",
+    "  v             Lösung vorspielen, Zug um Zug; jede Taste hält an",
     "  Bild auf/ab   voriges/nächstes Level, solange die Zeit steht",
     "  Tab           Levelauswahl mit Sternen; Tab, Enter: weiter, wo du warst",
     "  z, t          neues Level (Art: Tab, F5 bis F8); t: Level des Tages",
@@ -55,11 +57,32 @@ constexpr const char* helpLines[] = {
     "  l             Level neu laden",
     "  s             Level speichern",
     "  e             Editor an/aus",
-    "  ?, F1         diese Hilfe; jede Taste oder Maustaste schließt sie",
-    "  Escape        Spiel beenden",
+    "  ?, F1         diese Hilfe; F1: Seite 2, jede andere Taste schließt sie",
+    "  Escape        Spiel beenden, auch aus der Hilfe",
     "Im Editor: Linksklick wählt Säule oder Feld, das Mausrad ändert es",
     "  n             neues Level",
     "  x             Standard/Extended umschalten",
+};
+
+constexpr const char* secondPage[] = {
+    "FARBSTAPEL - HILFE, SEITE 2",
+    "",
+    "Neue Level (im Spiel und in der Levelauswahl)",
+    "  z             neues Level der gewählten Art; mehrmals: bis zu 5 nacheinander",
+    "  F5 bis F8     neues Level: Leicht, Mittel, Schwer, Erweitert; wird gewählt",
+    "  t             Level des Tages, für alle gleich; schon da: bleibt, wie es ist",
+    "  Tab           Zeile \"Neu:\" mit F5 bis F9; ob heute gelöst, wie viele Tage",
+    "Lösung vorspielen",
+    "  v             spielt die kürzeste Lösung ab hier vor, alle 0,4 s ein Zug;",
+    "                jede Taste oder Maustaste hält an und wirkt; v hält nur an.",
+    "                Die Züge zählen, u nimmt sie zurück; gelöst zählt mit Hinweis.",
+    "Level als Text",
+    "  Strg+C        Level kopieren, wie es begann",
+    "  Strg+V        Level einfügen: Ziffern, auch nach \"Level-N:\" wie beim Export;",
+    "                ein Level ohne Säule oder nicht lösbar wird nicht gespeichert",
+    "Antworten oben über dem Brett sagen, was geschah; sie gehen nach 2 Sekunden.",
+    "",
+    "  F1            zurück zu Seite 1; jede andere Taste schließt die Hilfe",
 };
 
 } // namespace
@@ -67,6 +90,11 @@ constexpr const char* helpLines[] = {
 std::span<const char* const> helpPanelLines()
 {
     return helpLines;
+}
+
+std::span<const char* const> helpSecondPageLines()
+{
+    return secondPage;
 }
 
 std::vector<const char*> helpRuleLines(BoardMode mode)
@@ -82,8 +110,9 @@ std::vector<const char*> helpRuleLines(BoardMode mode)
 
 int helpPanelBottom(BoardMode mode, const HelpPanelText& text)
 {
-    const int lines =
-        static_cast<int>(helpRuleLines(mode).size() + std::size(helpLines)) + (text.playerBest.empty() ? 1 : 2);
+    const std::size_t fixed =
+        text.page == 2 ? std::size(secondPage) : helpRuleLines(mode).size() + std::size(helpLines);
+    const int lines = static_cast<int>(fixed) + (text.playerBest.empty() ? 1 : 2);
     return Top + 2 * Margin + LineHeight * lines;
 }
 
@@ -98,10 +127,15 @@ void drawHelpPanel(const HelpPanelText& text)
         drawText(x1 + Margin, y, shown, Black);
         y += LineHeight;
     };
-    for (const char* rule : helpRuleLines(board.mode))
-        line(rule);
-    for (const char* help : helpLines)
-        line(help);
+    if (text.page == 2) {
+        for (const char* help : secondPage)
+            line(help);
+    } else {
+        for (const char* rule : helpRuleLines(board.mode))
+            line(rule);
+        for (const char* help : helpLines)
+            line(help);
+    }
     line(text.lastLine);
     if (!text.playerBest.empty())
         line(text.playerBest);

@@ -1,7 +1,8 @@
 // The help panel: the rules of play and every mouse action and key in a box
 // over the board, and a last line the game fills in (the level's fewest
-// moves). Painted by every frame while the game has it open, with the
-// drawing calls of the notices.
+// moves); a second page tells the new levels, playing the solution and the
+// clipboard at length. Painted by every frame while the game has it open,
+// with the drawing calls of the notices.
 #pragma once
 
 #include <span>
@@ -19,10 +20,14 @@ std::vector<const char*> helpRuleLines(BoardMode mode);
 // The panel's fixed lines below those and above the last one.
 std::span<const char* const> helpPanelLines();
 
-// The lines the game fills in.
+// The second page's fixed lines, its title first, above the last one.
+std::span<const char* const> helpSecondPageLines();
+
+// The lines the game fills in, and the page shown.
 struct HelpPanelText {
     std::string lastLine;
     std::string playerBest; // when not empty, below the last line
+    int page = 1;           // 1 or 2
 };
 
 // The box's last row for a board of this mode with these lines; the panel

@@ -3,9 +3,11 @@
 // the proven fewest moves ("*", a star) or proven unsolvable ("x"), with an
 // "h" when the best solve used a hint, or with no mark while its record is
 // still being read; a line for the level under the cursor and a summary line
-// below. On request the title line also holds a row of choices for new
-// levels, the one chosen bracketed. The game fills in the contents; every
-// frame paints them while the game has the chooser open.
+// below. On request a second title line holds a row of choices for new
+// levels, "Neu:", the one chosen bracketed, and the state of the daily
+// level after it. Pages of long level numbers have fewer, wider cells. The
+// game fills in the contents; every frame paints them while the game has
+// the chooser open.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+// The page while no level number has more than five digits.
 constexpr int ChooserColumns = 20;
 constexpr int ChooserRows = 10;
 constexpr std::uint32_t LevelsPerPage = ChooserColumns * ChooserRows;
@@ -43,7 +46,13 @@ struct ChooserContent {
     bool choicesShown = false;
     std::vector<std::string> choices; // labels in the font's characters
     int chosenChoice = -1;            // bracketed; -1 for none
+    std::string dailyState;           // after the row, while it is shown
 };
+
+// Cells a row of the content's pages, and cells a page: fewer for level
+// numbers of more than five digits, so that each fits its cell.
+int chooserColumns(const ChooserContent& content);
+std::uint32_t levelsPerPage(const ChooserContent& content);
 
 // The run of marks holding level 1 .. levels.
 std::size_t chooserRunOf(const ChooserContent& content, std::uint32_t level);

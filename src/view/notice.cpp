@@ -62,8 +62,6 @@ NoticeText noticeText(NoticeForm form, std::uint32_t count)
         return centred(0xFFFFFF, "KEIN HINWEIS");
     case NoticeForm::NothingKept:
         return centred(WarningFill, "OHNE SPEICHERN", "Fortschritt geht verloren");
-    case NoticeForm::NoLevel:
-        return centred(0xFFFFFF, "KEIN LEVEL");
     case NoticeForm::VerdictSolvable:
         return centred(0xFFFFFF, "LOESBAR: " + upperCase(stepCount(count)));
     case NoticeForm::VerdictAtMost:

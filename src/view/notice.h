@@ -18,7 +18,6 @@ enum class NoticeForm {
     Unsolvable,
     NoHint,
     NothingKept, // at start-up in a folder that goes when the game ends
-    NoLevel,     // what was pasted is no level string
     VerdictSolvable,
     VerdictAtMost,
     VerdictUnsolvable,

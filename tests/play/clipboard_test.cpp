@@ -1,12 +1,14 @@
 // Level strings through the clipboard, on the headless layer: Ctrl+C offers
 // the start layout of the level on screen; Ctrl+V adds a pasted level
 // string as import does and enters it, or enters the stored copy; anything
-// else shows the no-level notice and leaves the file and the board alone.
+// else, or a level that cannot be played, leaves the file and the board
+// alone, and an answer over the board says why, holding nothing.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "gfx/graphics_layer.h"
+#include "play/answers.h"
 #include "play/clipboard.h"
 #include "play/loop_fixture.h"
 
@@ -14,8 +16,8 @@ namespace {
 
 constexpr const char* CtrlC = "\x03";
 constexpr const char* CtrlV = "\x16";
-// Two columns, goal colours 1 and 2, pieces 1 and 2 in the wrong columns.
-constexpr const char* PastedLevel = "211202110";
+// Two columns, goal colours 1 and 2; the 2 on top of column 1 belongs in column 2.
+constexpr const char* PastedLevel = "211122100";
 
 class ClipboardTest : public MainLoopTest {
 protected:
@@ -39,6 +41,7 @@ TEST_F(ClipboardTest, CtrlCOffersTheStartLayoutOfTheLevelOnScreen)
     ASSERT_TRUE(replay(Script().move(1, 3).key(CtrlC)));
     ASSERT_EQ(gameState.moveCount, 1u);
     EXPECT_EQ(clipboardContent(), std::optional<std::string>(StandardExample));
+    EXPECT_EQ(answerShown(), "Level als Text kopiert");
 
     ASSERT_TRUE(replay(Script().key("l").roll(-1).key(CtrlC)));
     ASSERT_EQ(gameState.currentLevel, 2u);
@@ -83,15 +86,18 @@ TEST_P(PasteTable, ALevelStringIsAddedAndEntered)
     EXPECT_EQ(formatLevelString(), PastedLevel);
     EXPECT_EQ(gameState.moveCount, 0u);
     EXPECT_EQ(noticesSince(), 0u);
+    EXPECT_EQ(answerShown(), "Level 3 eingefügt");
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, PasteTable,
-                         testing::Values(PasteCase{"Plain", PastedLevel},
-                                         PasteCase{"AsExportPrintsIt", std::string("Level-7: ") + PastedLevel},
-                                         PasteCase{"WhiteSpaceAround", std::string(" \t\r\n") + PastedLevel + "\n "},
-                                         PasteCase{"ExportLineWithItsLineFeed",
-                                                   std::string("  Level-123: ") + PastedLevel + "\r\n"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PasteTable,
+    testing::Values(PasteCase{"Plain", PastedLevel},
+                    PasteCase{"AsExportPrintsIt", std::string("Level-7: ") + PastedLevel},
+                    PasteCase{"LabelWithoutSpace", std::string("Level-7:") + PastedLevel},
+                    PasteCase{"LabelWithMuchSpace", std::string("Level-7: \t \r\n ") + PastedLevel},
+                    PasteCase{"WhiteSpaceAround", std::string(" \t\r\n") + PastedLevel + "\n "},
+                    PasteCase{"ExportLineWithItsLineFeed", std::string("  Level-123: ") + PastedLevel + "\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClipboardTest, ADuplicateEntersTheStoredCopy)
 {
@@ -102,6 +108,7 @@ TEST_F(ClipboardTest, ADuplicateEntersTheStoredCopy)
     EXPECT_EQ(gameState.levelCount, 2u);
     EXPECT_EQ(gameState.startLayout, ExtendedExample);
     EXPECT_EQ(noticesSince(), 0u);
+    EXPECT_EQ(answerShown(), "Schon vorhanden: Level 2");
 }
 
 // What the game copied comes back as the level it is.
@@ -115,17 +122,21 @@ TEST_F(ClipboardTest, CopyThenPasteEntersTheSameLevel)
 struct RefusedCase {
     const char* name;
     std::optional<std::string> clipboard; // none: no owner
+    std::string answer = "Kein Level in der Zwischenablage";
 };
+
+constexpr const char* TooLong = "Zu langer Text für ein Level: nichts eingefügt";
 
 class RefusedTable : public ClipboardTest, public testing::WithParamInterface<RefusedCase> {};
 
-// The notice, nothing stored, and the level on screen as it was, its move
-// included.
-TEST_P(RefusedTable, AnythingElseShowsTheNoticeAndAddsNothing)
+// The answer, nothing stored, and the level on screen as it was, its move
+// included; no notice holds the game.
+TEST_P(RefusedTable, AnythingElseAnswersWhyAndAddsNothing)
 {
     injectClipboard(GetParam().clipboard);
     ASSERT_TRUE(replay(Script().move(1, 3).key(CtrlV)));
-    EXPECT_EQ(noticesSince(), 1u);
+    EXPECT_EQ(answerShown(), GetParam().answer);
+    EXPECT_EQ(noticesSince(), 0u);
     EXPECT_EQ(fileBytes(), before_);
     EXPECT_EQ(gameState.currentLevel, 1u);
     EXPECT_EQ(gameState.levelCount, 2u);
@@ -135,17 +146,24 @@ TEST_P(RefusedTable, AnythingElseShowsTheNoticeAndAddsNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RefusedTable,
-    testing::Values(RefusedCase{"NoOwner", std::nullopt}, RefusedCase{"Empty", ""}, RefusedCase{"WhiteSpace", " \n\t "},
-                    RefusedCase{"Words", "abc"}, RefusedCase{"ShortOfItsFields", "3121"},
+    testing::Values(RefusedCase{"NoOwner", std::nullopt, "Die Zwischenablage ist leer"}, RefusedCase{"Empty", ""},
+                    RefusedCase{"WhiteSpace", " \n\t "}, RefusedCase{"Words", "abc"},
+                    RefusedCase{"ShortOfItsFields", "3121"},
                     RefusedCase{"MoreAfterTheLevel", std::string(PastedLevel) + "0"},
                     RefusedCase{"TwoLevels", std::string(PastedLevel) + " " + PastedLevel},
                     RefusedCase{"NotInNormalForm", "2112 2110"},
                     RefusedCase{"ExportPrefixWithoutNumber", std::string("Level-: ") + PastedLevel},
                     RefusedCase{"ExportPrefixWithoutColon", std::string("Level-7 ") + PastedLevel},
                     RefusedCase{"ExportPrefixAlone", "Level-7: "},
-                    RefusedCase{"OverLong", std::string(ClipboardLimit + 1, '0')},
-                    RefusedCase{"ALevelInAnOverLongText", std::string(PastedLevel) + std::string(ClipboardLimit, ' ')},
-                    RefusedCase{"ControlBytes", std::string("\x1b[2J\0", 5) + PastedLevel}),
+                    RefusedCase{"OverLong", std::string(ClipboardLimit + 1, '0'), TooLong},
+                    RefusedCase{"ALevelInAnOverLongText", std::string(PastedLevel) + std::string(ClipboardLimit, ' '),
+                                TooLong},
+                    RefusedCase{"ControlBytes", std::string("\x1b[2J\0", 5) + PastedLevel},
+                    RefusedCase{"NoColumn", "010", "Level ohne Säule: nichts eingefügt"},
+                    RefusedCase{"NoColumnAfterALabel", "Level-3:010", "Level ohne Säule: nichts eingefügt"},
+                    // Each column's top piece can only go to the other's one free slot.
+                    RefusedCase{"UnsolvableAtItsStart", "211202110", "Level nicht lösbar: nichts eingefügt"},
+                    RefusedCase{"NoMoveAtAll", "2102001", "Level nicht lösbar: nichts eingefügt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClipboardTest, AnOwnerThatNeverAnswersIsGivenUpAfterASecond)
@@ -153,7 +171,8 @@ TEST_F(ClipboardTest, AnOwnerThatNeverAnswersIsGivenUpAfterASecond)
     injectSilentClipboard();
     const double pressed = clockSeconds();
     ASSERT_TRUE(replay(Script().key(CtrlV)));
-    EXPECT_EQ(noticesSince(), 1u);
+    EXPECT_EQ(noticesSince(), 0u);
+    EXPECT_EQ(answerShown(), "Die Zwischenablage antwortet nicht");
     EXPECT_GE(clockSeconds() - pressed, PasteAnswerLimit);
     EXPECT_EQ(fileBytes(), before_);
     EXPECT_EQ(gameState.currentLevel, 1u);

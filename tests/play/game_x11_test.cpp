@@ -31,6 +31,7 @@
 #include "gfx/private_x_server.h"
 
 #include "gfx/graphics_layer.h"
+#include "view/answer_line.h"
 #include "view/game_window.h"
 #include "view/help_panel.h"
 #include "view/window_icon.h"
@@ -47,6 +48,8 @@ constexpr double Patience = 30;
 // Two columns with a goal each and one stray piece apiece: a move from
 // column 1 to 2 leaves it unsolved.
 constexpr const char* SecondLevel = "211202110";
+// Two columns; the 2 on top of column 1 belongs in column 2.
+constexpr const char* PastedLevel = "211122100";
 
 constexpr std::uint32_t Background = 0x7B4612;
 constexpr std::uint32_t White = 0xFFFFFF;
@@ -853,18 +856,24 @@ TEST_F(ClipboardGameTest, CtrlVEntersTheLevelStringInTheClipboard)
     writeLevels(record(StandardExample));
     startGame();
     ASSERT_NE(last_.at(295, 316), Background) << "column 3 stands on level 1";
-    holdInClipboard(std::string("printf '  Level-7: %s\\n' ") + SecondLevel);
-    ASSERT_TRUE(outputBecomes(ReadClipboard, std::string("  Level-7: ") + SecondLevel + "\n"));
+    holdInClipboard(std::string("printf '  Level-7: %s\\n' ") + PastedLevel);
+    ASSERT_TRUE(outputBecomes(ReadClipboard, std::string("  Level-7: ") + PastedLevel + "\n"));
     ASSERT_TRUE(xdotool("key ctrl+v"));
     ASSERT_TRUE(waitFor([](const Frame& f) { return f.at(295, 316) == Background; })) << "level 2 not entered";
-    EXPECT_EQ(readFile(folder_ / "levels.dat"), record(StandardExample) + record(SecondLevel));
+    EXPECT_EQ(readFile(folder_ / "levels.dat"), record(StandardExample) + record(PastedLevel));
     ASSERT_TRUE(xdotool("key ctrl+c"));
-    EXPECT_TRUE(outputBecomes(ReadClipboard, SecondLevel));
+    EXPECT_TRUE(outputBecomes(ReadClipboard, PastedLevel));
     ASSERT_TRUE(xdotool("key Escape"));
     EXPECT_EQ(waitForExit(30).status, 0);
 }
 
-TEST_F(ClipboardGameTest, CtrlVWithAnythingElseShowsTheNoticeAndAddsNothing)
+// The answer's strip at the top of the board area, black over the ground.
+bool answerShown(const Frame& f)
+{
+    return f.at(450, AnswerTop) == AnswerFill;
+}
+
+TEST_F(ClipboardGameTest, CtrlVWithAnythingElseAnswersAndAddsNothing)
 {
     struct Case {
         const char* name;
@@ -885,8 +894,8 @@ TEST_F(ClipboardGameTest, CtrlVWithAnythingElseShowsTheNoticeAndAddsNothing)
         // The xclip before may still serve until this one has taken over.
         ASSERT_TRUE(outputBecomes(std::string(ReadClipboard) + " | wc -c", c.bytes)) << c.name;
         ASSERT_TRUE(xdotool("key ctrl+v"));
-        EXPECT_TRUE(waitFor([](const Frame& f) { return noticeShown(f, White, 216); })) << c.name << ": no notice";
-        EXPECT_TRUE(waitFor([](const Frame& f) { return f.at(340, 190) == Background; })) << c.name;
+        EXPECT_TRUE(waitFor(answerShown)) << c.name << ": no answer";
+        EXPECT_TRUE(waitFor([](const Frame& f) { return f.at(450, AnswerTop) == Background; })) << c.name;
         EXPECT_TRUE(last_.sameRegion(first, 0, 0, 899, 399)) << c.name << ": level 1 as it was";
         EXPECT_EQ(readFile(folder_ / "levels.dat"), levels) << c.name;
     }

@@ -244,12 +244,12 @@ TEST_P(SolvedHintTest, CtrlCTypedWhileSolvedCopiesTheSolvedLevel)
 TEST_P(SolvedHintTest, CtrlVTypedWhileSolvedEntersThePastedLevel)
 {
     start({StandardExample, ExtendedExample});
-    injectClipboard("211202110");
+    injectClipboard("211122100");
     ASSERT_TRUE(replay(Script().move(1, 3).move(2, 1).pick(3)));
     injectAt(clockSeconds() + 1, [] { injectKey("\x16"); });
     ASSERT_TRUE(replay(Script().moveTo(2).idle(3)));
     EXPECT_EQ(gameState.currentLevel, 3u);
-    EXPECT_EQ(gameState.startLayout, "211202110");
+    EXPECT_EQ(gameState.startLayout, "211122100");
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, SolvedHintTest, bothLoops, [](const auto& info) { return loopName(info.param); });

@@ -342,3 +342,71 @@ TEST_F(HelpTest, UnderTheHintLimits)
 }
 
 } // namespace
+
+namespace {
+
+// The second page: the new levels, playing the solution and the clipboard,
+// in the font's characters and inside the panel above the status bar.
+TEST(HelpPanelText, SecondPageTellsTheNewKeysAndFits)
+{
+    std::string all;
+    for (const char* line : helpSecondPageLines()) {
+        all += std::string(line) + "\n";
+        EXPECT_LE(138 + 8 * static_cast<int>(textCells(line)), 770 - 8) << line;
+        const std::string_view text = line;
+        for (std::size_t at = 0; at < text.size();) {
+            const char32_t c = nextCodePoint(text, at);
+            EXPECT_TRUE(c == U' ' || glyphFor(c) != Glyph{}) << "a character the font lacks in: " << line;
+        }
+    }
+    for (const char* input : {"  z ", "  F5 bis F8 ", "  t ", "  v ", "  Strg+C ", "  Strg+V ", "Neu:", "  F1 "})
+        EXPECT_NE(all.find(input), std::string::npos) << input;
+    const HelpPanelText longest{"Beste Lösung: höchstens 9999 Schritte", "Deine Bestleistung: 9999 Schritte (1:02:05)",
+                                2};
+    EXPECT_LT(helpPanelBottom(Standard, longest), 380);
+}
+
+TEST(HelpPanelText, FirstPageNamesVAndSaysEscapeEndsTheGame)
+{
+    std::string all;
+    for (const char* line : helpPanelLines())
+        all += std::string(line) + "\n";
+    EXPECT_NE(all.find("  v "), std::string::npos);
+    EXPECT_NE(all.find("Escape        Spiel beenden, auch aus der Hilfe"), std::string::npos);
+    EXPECT_EQ(all.find("Maustaste schließt"), std::string::npos);
+}
+
+// F1 turns the page and back, with the same last lines; any other key
+// closes the panel from either page.
+TEST_F(HelpTest, F1TurnsThePage)
+{
+    start({StandardExample});
+    replay(Script().key("?").key(F1));
+    ASSERT_TRUE(helpPanelShown());
+    viewtest::Reference ref = boardFrame();
+    const int bottom = helpPanelBottom(Standard, {"Beste Lösung: 3 Schritte", "", 2});
+    ref.fill(130, 4, 770, bottom, 0xFFFFFF);
+    int y = 12;
+    for (const char* line : helpSecondPageLines()) {
+        ref.text(138, y, line, 0x000000);
+        y += 11;
+    }
+    ref.text(138, y, "Beste Lösung: 3 Schritte", 0x000000);
+    ref.outline(131, 5, 769, bottom - 1, 0x000000);
+    EXPECT_TRUE(viewtest::sameFrame(captureScreen(), ref.image()));
+
+    replay(Script().key(F1));
+    viewtest::Reference first = boardFrame();
+    panel(first, "Beste Lösung: 3 Schritte");
+    EXPECT_TRUE(viewtest::sameFrame(captureScreen(), first.image())) << "back on the first page";
+
+    replay(Script().key(F1).key("1"));
+    EXPECT_FALSE(helpPanelShown());
+    EXPECT_EQ(gameState.selection.selectedColumn, 0) << "the key only closed it";
+    replay(Script().key(F1).key(F1).key("?"));
+    EXPECT_FALSE(helpPanelShown());
+    replay(Script().key("?").key(F1));
+    EXPECT_FALSE(replay(Script().key("\x1b"))) << "Escape ends the game from the second page";
+}
+
+} // namespace

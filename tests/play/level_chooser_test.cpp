@@ -68,20 +68,22 @@ viewtest::Reference chooserFrame(const std::vector<CellLook>& cells, std::uint32
 {
     viewtest::Reference ref;
     ref.fill(0, 0, 899, 399, 0x202020);
-    ref.text(10, 11, "LEVEL WÄHLEN", 0xFFFFFF);
-    ref.text(886 - 8 * 13, 11, "Seite 1 von 1", 0xFFFFFF);
-    // The row of new levels after the title, three cells apart, "Mittel" chosen.
+    ref.text(10, 4, "LEVEL WÄHLEN", 0xFFFFFF);
+    ref.text(886 - 8 * 13, 4, "Seite 1 von 1", 0xFFFFFF);
+    // The menu of new levels in the second line, below the title's end, two
+    // cells apart, "Mittel" chosen.
+    ref.text(10 + 8 * 14, 17, "Neu:", 0xFFFFFF);
     const std::string date = localDate();
     const std::string choices[] = {"F5 Leicht", "F6 Mittel", "F7 Schwer", "F8 Erweitert",
                                    "F9 Tag " + date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4)};
-    int x = 10 + 8 * 14;
+    int x = 10 + 8 * 19;
     for (const std::string& choice : choices) {
-        ref.text(x, 11, choice, 0xFFFFFF);
+        ref.text(x, 17, choice, 0xFFFFFF);
         if (choice == "F6 Mittel") {
-            ref.text(x - 8, 11, "[", 0xFFFFFF);
-            ref.text(x + 8 * static_cast<int>(choice.size()), 11, "]", 0xFFFFFF);
+            ref.text(x - 8, 17, "[", 0xFFFFFF);
+            ref.text(x + 8 * static_cast<int>(choice.size()), 17, "]", 0xFFFFFF);
         }
-        x += 8 * static_cast<int>(choice.size()) + 8 * 3;
+        x += 8 * static_cast<int>(choice.size()) + 8 * 2;
     }
     for (std::uint32_t level = 1; level <= cells.size(); ++level) {
         const CellLook& c = cells[level - 1];
@@ -97,7 +99,8 @@ viewtest::Reference chooserFrame(const std::vector<CellLook>& cells, std::uint32
     ref.outline(cellX(cursor) - 2, cellY(cursor) - 2, cellX(cursor) + 41, cellY(cursor) + 27, 0xFF0000);
     ref.text(10, 342, cursorLine, 0xFFFFFF);
     ref.text(10, 358, summaryLine, 0xFFFFFF);
-    ref.text(10, 378, "Pfeile, Bild auf/ab, Pos1/Ende, Ziffern: wählen  Enter: spielen  Tab: zurück", 0xFFFFFF);
+    ref.text(10, 378, "Pfeile, Bild auf/ab, Pos1/Ende, Ziffern: wählen  Enter: spielen  Tab: zurück  F5-F10, z, t: neu",
+             0xFFFFFF);
     return ref;
 }
 
@@ -324,6 +327,28 @@ TEST_F(ChooserTest, ListsAFileOfTheMostRecordsMostlyHoles)
     ASSERT_TRUE(replay(Script().key("\xffO")));
     EXPECT_EQ(cursor(), MostRecords);
     EXPECT_EQ(chooserContent().cursorLine, "Level 2147483647: noch nicht gelöst");
+}
+
+// Seven-digit numbers: 12 wider cells a row, 120 a page, and the keys and
+// the wheel step by those.
+TEST_F(ChooserTest, LongNumbersStepByTheirOwnRowsAndPages)
+{
+    start({StandardExample});
+    std::filesystem::resize_file(LevelFileName, std::uintmax_t{1'000'000} * LevelRecordSize);
+    countLevels();
+    ASSERT_TRUE(replay(Script().key(Tab)));
+    ASSERT_EQ(chooserColumns(chooserContent()), 12);
+    ASSERT_EQ(levelsPerPage(chooserContent()), 120u);
+    const std::uint32_t start = cursor();
+    ASSERT_TRUE(replay(Script().key("\xffP")));
+    EXPECT_EQ(cursor(), start + 12) << "Down";
+    ASSERT_TRUE(replay(Script().key("\xffQ")));
+    EXPECT_EQ(cursor(), start + 132) << "Page Down";
+    ASSERT_TRUE(replay(Script().roll(-1)));
+    EXPECT_EQ(cursor(), start + 252) << "the wheel";
+    ASSERT_TRUE(replay(Script().key("\xffO")));
+    EXPECT_EQ(cursor(), 1'000'000u);
+    EXPECT_EQ(chooserLevelAt(chooserContent(), 10 + 10, 30 + 10), 999'961u) << "the last page's first cell";
 }
 
 // The lines for the level under the cursor and the summary.

@@ -1,12 +1,16 @@
 // Levels made in play on the headless layer: z adds a level of the chosen
 // kind as import adds it, enters it and records its solve with the proven
-// optimum the generator gave; the chooser's row chooses a kind by key and by
-// click, kept across a restart; the daily level asked for twice in a day is
-// one record; and input waiting when the search asks ends it and is taken.
+// optimum the generator gave; z pressed while one is made queues another;
+// F5 to F8 and the chooser's menu choose a kind by key and by click, kept
+// across a restart; the daily level asked for twice in a day is one record,
+// and on screen already it stays as it is; the chooser counts the days in a
+// row its level was solved; and input waiting when the search asks ends it
+// and is taken.
 #include "play/loop_fixture.h"
 
 #include "generate/daily_seed.h"
 #include "generate/level_kinds.h"
+#include "play/answers.h"
 #include "play/level_chooser.h"
 #include "play/level_making.h"
 #include "store/kind_choice.h"
@@ -70,10 +74,10 @@ protected:
     {
         int first = -1, last = -1;
         for (int x = 0; x < static_cast<int>(ScreenWidth); ++x)
-            if (chooserChoiceAt(chooserContent(), x, 14) == i)
+            if (chooserChoiceAt(chooserContent(), x, 20) == i)
                 (first < 0 ? first : last) = x, last = x;
         EXPECT_GE(first, 0) << "choice " << i;
-        return {(first + last) / 2, 14};
+        return {(first + last) / 2, 20};
     }
 
     const SolveLimits gameLimits_ = optimumLimits();
@@ -126,11 +130,17 @@ TEST_F(LevelMakingTest, KindChosenByKeyAndByClickIsKeptAcrossARestart)
     start({StandardExample});
     EXPECT_STREQ(chosenKind().name, "Mittel");
 
-    // F5: the first kind, "Leicht", with the row hidden by z.
-    ASSERT_TRUE(replay(Script().key(Tab).key("z").key("\xff?")));
+    // z in the chooser: one of the chosen kind, over the board.
+    ASSERT_TRUE(replay(Script().key(Tab).key("z")));
     EXPECT_FALSE(levelChooserShown());
     ASSERT_EQ(records().size(), 2u);
     EXPECT_EQ(gameState.currentLevel, 2u);
+    expectOfKind(kinds[1]);
+
+    // F5 in play: the first kind, "Leicht", which becomes the chosen one.
+    ASSERT_TRUE(replay(Script().key("\xff?")));
+    ASSERT_EQ(records().size(), 3u);
+    EXPECT_EQ(gameState.currentLevel, 3u);
     expectOfKind(kinds[0]);
     EXPECT_EQ(readKindChoice(), "Leicht");
 
@@ -143,8 +153,8 @@ TEST_F(LevelMakingTest, KindChosenByKeyAndByClickIsKeptAcrossARestart)
     const auto [x, y] = choiceMiddle(3);
     ASSERT_TRUE(replay(Script().mouse(x, y, 1).buttons(0)));
     EXPECT_FALSE(levelChooserShown());
-    ASSERT_EQ(records().size(), 3u);
-    EXPECT_EQ(gameState.currentLevel, 3u);
+    ASSERT_EQ(records().size(), 4u);
+    EXPECT_EQ(gameState.currentLevel, 4u);
     expectOfKind(kinds[3]);
 
     // A new run: z makes a level of the kind kept.
@@ -152,9 +162,126 @@ TEST_F(LevelMakingTest, KindChosenByKeyAndByClickIsKeptAcrossARestart)
     startGame();
     EXPECT_STREQ(chosenKind().name, "Erweitert");
     ASSERT_TRUE(replay(Script().key("z")));
-    ASSERT_EQ(records().size(), 4u);
-    EXPECT_EQ(gameState.currentLevel, 4u);
+    ASSERT_EQ(records().size(), 5u);
+    EXPECT_EQ(gameState.currentLevel, 5u);
     expectOfKind(kinds[3]);
+}
+
+// F6 to F8 in play, each its kind; in the editor none of the keys makes one.
+TEST_F(LevelMakingTest, FunctionKeysInPlayMakeTheirKind)
+{
+    const std::span<const LevelKind> kinds = levelKinds();
+    start({StandardExample});
+    ASSERT_TRUE(replay(Script()
+                           .key("e")
+                           .key("\xff?")
+                           .key("\xff@")
+                           .key("\xff"
+                                "A")
+                           .key("\xff"
+                                "B")
+                           .key("v")
+                           .key("e")));
+    ASSERT_EQ(records().size(), 1u);
+    for (std::size_t i = 1; i < kinds.size(); ++i) {
+        SCOPED_TRACE(kinds[i].name);
+        ASSERT_TRUE(replay(Script().key(std::string("\xff") + static_cast<char>('?' + i))));
+        ASSERT_EQ(records().size(), i + 1);
+        expectOfKind(kinds[i]);
+        EXPECT_EQ(readKindChoice(), kinds[i].name);
+        EXPECT_EQ(answerShown(), "Neues Level " + std::to_string(i + 1) + ": " + kinds[i].name);
+    }
+}
+
+// Typed faster than levels are made: each z waiting when the search asks
+// queues one more, up to four, and the answer names them all.
+TEST_F(LevelMakingTest, ZPressedWhileALevelIsMadeQueuesAnother)
+{
+    const struct {
+        int presses;
+        std::size_t made;
+    } cases[] = {{3, 3}, {7, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.presses);
+        resetGameData();
+        std::filesystem::remove(KindChoiceFileName);
+        start({StandardExample});
+        const std::uint32_t notices = pressesForgotten();
+        for (int i = 0; i < c.presses; ++i)
+            injectKey("z");
+        ASSERT_TRUE(runPass());
+        ASSERT_TRUE(replay(Script().idle(3)));
+        ASSERT_EQ(records().size(), 1 + c.made);
+        EXPECT_EQ(gameState.currentLevel, 1 + c.made);
+        for (std::size_t level = 1; level <= c.made; ++level)
+            EXPECT_NE(records()[level], records()[level - 1]);
+        EXPECT_EQ(answerShown(), "Neue Level 2 bis " + std::to_string(1 + c.made) + ": Mittel");
+        EXPECT_EQ(pressesForgotten(), notices) << "no notice";
+    }
+}
+
+// t on today's level already on screen: the attempt goes on, moves and
+// clock as they were, and the answer says so.
+TEST_F(LevelMakingTest, DailyLevelOnScreenStaysAsItIs)
+{
+    useVirtualClock(MayFirstNoon);
+    start({StandardExample});
+    ASSERT_TRUE(replay(Script().key("t")));
+    ASSERT_EQ(gameState.currentLevel, 2u);
+    const SolveResult shortest = solveBoard(board, SolveLimits{});
+    ASSERT_GE(shortest.moves.size(), 2u);
+    ASSERT_TRUE(replay(Script().move(shortest.moves[0].from, shortest.moves[0].to)));
+    const std::string position = formatLevelString();
+    const double started = gameState.startTime;
+    const std::uint32_t notices = pressesForgotten();
+    ASSERT_TRUE(replay(Script().key("t")));
+    EXPECT_EQ(answerShown(), "Level des Tages 01.05.2024 ist schon da");
+    EXPECT_EQ(gameState.currentLevel, 2u);
+    EXPECT_EQ(gameState.moveCount, 1u);
+    EXPECT_EQ(gameState.startTime, started);
+    EXPECT_EQ(formatLevelString(), position);
+    EXPECT_EQ(records().size(), 2u);
+    EXPECT_EQ(pressesForgotten(), notices) << "no notice";
+}
+
+// The chooser's daily entry: today's level open or solved, and the days in
+// a row whose level was solved, up to today or yesterday.
+TEST_F(LevelMakingTest, ChooserCountsTheDaysInARow)
+{
+    const double day = 86400;
+    start({StandardExample});
+    const auto solveDaily = [&](double noon) {
+        useVirtualClock(noon);
+        ASSERT_TRUE(replay(Script().key("t")));
+        solveByShortestMoves();
+    };
+    const auto dailyState = [&](double noon) {
+        useVirtualClock(noon);
+        EXPECT_TRUE(replay(Script().key(Tab).idle(10)));
+        const std::string state = chooserContent().dailyState;
+        EXPECT_TRUE(replay(Script().key(Tab)));
+        return state;
+    };
+    EXPECT_EQ(dailyState(MayFirstNoon), "offen, 0 Tage in Folge");
+    solveDaily(MayFirstNoon - 2 * day);
+    solveDaily(MayFirstNoon - day);
+    EXPECT_EQ(dailyState(MayFirstNoon), "offen, 2 Tage in Folge");
+    solveDaily(MayFirstNoon);
+    EXPECT_EQ(dailyState(MayFirstNoon), "gelöst, 3 Tage in Folge");
+    EXPECT_EQ(dailyState(MayFirstNoon + 2 * day), "offen, 0 Tage in Folge") << "a day missed";
+    EXPECT_EQ(dailyState(MayFirstNoon - 2 * day), "gelöst, 1 Tag in Folge");
+}
+
+// t in the chooser makes the daily level as F9 does.
+TEST_F(LevelMakingTest, TInTheChooserMakesTheDailyLevel)
+{
+    useVirtualClock(MayFirstNoon);
+    start({StandardExample});
+    ASSERT_TRUE(replay(Script().key(Tab).key("t")));
+    EXPECT_FALSE(levelChooserShown());
+    ASSERT_EQ(records().size(), 2u);
+    EXPECT_EQ(records()[1], makeLevel(defaultLevelKind(), *dailySeed("2024-05-01"), 1).text);
+    EXPECT_EQ(answerShown(), "Level des Tages 01.05.2024: Level 2");
 }
 
 TEST_F(LevelMakingTest, AnUnknownKindInItsFileIsMittel)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "play/answers.h"
 #include "play/hints.h"
 #include "play/level_chooser.h"
 #include "play/progress.h"
@@ -256,6 +257,25 @@ TEST_F(ProgressTest, FailedSaveIsKeptForTheNext)
         readProgress(),
         progressFile(progressLine(StandardExample, "moves=3 time=65 fastest=65 solves=2 hint=no optimum=proven:3")));
     EXPECT_EQ(findProgress(progressBook(), StandardExample)->solves, 2u);
+}
+
+// The answer over the next level says that the solve is not in the file;
+// a solve saved says nothing.
+TEST_F(ProgressTest, FailedSaveAnswersOverTheNextLevel)
+{
+    start({StandardExample});
+    {
+        HeldLock lock;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(solveStandardIn65());
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(answerShown(), "Lösung nicht gespeichert");
+        EXPECT_EQ(noticesShown(), 1) << "the solved notice alone";
+    }
+    ASSERT_TRUE(replay(Script().idle(250)));
+    ASSERT_TRUE(answerShown().empty());
+    ASSERT_TRUE(solveStandardIn65());
+    EXPECT_TRUE(answerShown().empty());
 }
 
 TEST_F(ProgressTest, GameEndingWithUnsavedSolvesSaysSo)

@@ -205,3 +205,60 @@ TEST_F(ChooserPixelsTest, EachStateHasAMarkOfItsOwn)
 }
 
 } // namespace
+
+namespace {
+
+// Level numbers of every length the file allows: on the last page each
+// cell's number lies inside its own cell, cells never touch, and they stay
+// in the window; up to five digits the page keeps its twenty columns.
+TEST(ChooserLongNumbersTest, EveryNumberFitsItsCell)
+{
+    openHeadlessGameWindow();
+    const std::uint32_t counts[] = {99'999, 100'000, 1'234'567, 99'999'999, 999'999'999, 2'147'483'647};
+    for (const std::uint32_t levels : counts) {
+        SCOPED_TRACE(levels);
+        ChooserContent c;
+        c.levels = levels;
+        c.marks = {{1, levels, MarkSolved}};
+        c.cursor = levels;
+        const int digits = static_cast<int>(std::to_string(levels).size());
+        if (digits <= 5) {
+            EXPECT_EQ(chooserColumns(c), ChooserColumns);
+        }
+        EXPECT_EQ(levelsPerPage(c), static_cast<std::uint32_t>(chooserColumns(c) * ChooserRows));
+        drawLevelChooser(c);
+        const Image frame = captureScreen();
+        // The number row of the first grid row, y 33 to 40: ink only inside
+        // a cell, and each cell's ink from its own number alone.
+        int cells = 0;
+        std::uint32_t previous = 0;
+        for (int x = 0; x < viewtest::W; ++x) {
+            const std::uint32_t level = chooserLevelAt(c, x, 36);
+            if (level != 0 && level != previous)
+                ++cells;
+            if (level != 0)
+                previous = level;
+            // The cursor's red frame lies in the gaps around its cell.
+            for (int y = 33; y <= 40; ++y)
+                if (level == 0 && viewtest::pixelAt(frame, x, y) != 0xFF0000u) {
+                    EXPECT_EQ(viewtest::pixelAt(frame, x, y), 0x202020u) << x << "," << y << ": ink between cells";
+                }
+        }
+        const std::uint32_t first = (levels - 1) / levelsPerPage(c) * levelsPerPage(c) + 1;
+        EXPECT_EQ(cells, std::min<int>(chooserColumns(c), static_cast<int>(levels - first + 1)));
+        EXPECT_EQ(chooserLevelAt(c, viewtest::W - 1, 36), 0u) << "the grid ends inside the window";
+        // Every cell is wide enough for its number.
+        for (std::uint32_t level = first;
+             level <= levels && level < first + static_cast<std::uint32_t>(chooserColumns(c)); ++level) {
+            int left = -1, right = -1;
+            for (int x = 0; x < viewtest::W; ++x)
+                if (chooserLevelAt(c, x, 36) == level)
+                    (left < 0 ? left : right) = x, right = x;
+            ASSERT_GE(left, 0);
+            EXPECT_GE(right - left + 1, 8 * digits) << level;
+        }
+    }
+    closeScreen();
+}
+
+} // namespace
