@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <mutex>
 
 #include "store/file_bytes.h"
 #include "store/file_replace.h"
@@ -106,6 +107,34 @@ std::string scanForMark(int fd)
     }
 }
 
+// The mark a scan found, with the file it was found in: a game saves many
+// times into a file that only a compaction (a new inode) or another
+// program's write (a new time) changes.
+struct ScannedMark {
+    struct stat file {};
+    std::string mark;
+};
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+        a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+        a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+std::string scannedMark(int fd)
+{
+    static std::mutex guard;
+    static std::optional<ScannedMark> last;
+    struct stat file {};
+    if (::fstat(fd, &file) != 0)
+        return scanForMark(fd);
+    std::lock_guard<std::mutex> lock(guard);
+    if (!last || !sameFile(last->file, file))
+        last = ScannedMark{file, scanForMark(fd)};
+    return last->mark;
+}
+
 #ifndef NDEBUG
 bool endsLine(int fd, off_t size)
 {
@@ -150,7 +179,7 @@ std::optional<std::string> readFileMark(int fd, std::string& mark)
             return std::nullopt;
         }
     }
-    mark = scanForMark(fd);
+    mark = scannedMark(fd);
     return std::nullopt;
 }
 
