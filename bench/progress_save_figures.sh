@@ -27,16 +27,15 @@ link "$scratch/older" "$scratch/older-build" "$scratch/before"
 link "$root" "$build" "$scratch/after"
 for round in 1 2 3 4 5; do
   for side in before after; do
-    "$scratch/$side" --benchmark_format=csv 2>/dev/null | sed -n "s/^\"progressSaveCost\/file:\([0-9]\)[^\"]*\",[0-9]*,\([0-9.e+]*\),.*/$side \1 \2/p"
+    "$scratch/$side" --benchmark_format=csv 2>/dev/null |
+      sed -n "s/^\"progressSaveCost\/file:\([0-9]\)[^\"]*\",[0-9]*,\([0-9.e+]*\),.*/$side \1 \2/p"
   done
-done | awk '
-  { t[$1 " " $2] = t[$1 " " $2] " " $3 }
-  END {
-    split("empty file|64 MiB, mark on line 2|64 MiB, no mark", name, "|")
-    for (f = 0; f <= 2; ++f) {
-      nb = split(t["before " f], b, " "); na = split(t["after " f], a, " ")
-      asort(b); asort(a)
-      mb = b[int((nb + 1) / 2)]; ma = a[int((na + 1) / 2)]
-      printf "%-26s before %9.1f us   after %9.1f us   after/before %.2f\n", name[f + 1], mb, ma, ma / mb
-    }
-  }'
+done >"$scratch/times"
+# median <side> <file>: the third of five.
+median() { awk -v s="$1" -v f="$2" '$1 == s && $2 == f { print $3 }' "$scratch/times" | sort -g | sed -n 3p; }
+names=("empty file" "64 MiB, mark on line 2" "64 MiB, no mark")
+for f in 0 1 2; do
+  b=$(median before $f) a=$(median after $f)
+  awk -v n="${names[$f]}" -v b="$b" -v a="$a" \
+    'BEGIN { printf "%-24s before %9.1f us   after %9.1f us   after/before %.2f\n", n, b, a, a / b }'
+done
