@@ -260,7 +260,7 @@ std::optional<std::string> appendRecords(const Paths& paths, const std::string& 
         return fault;
     const JournalAppend append = appendToJournal(paths.journal, mark, file, records);
     if (append.fault && append.full) {
-        if (std::optional<std::string> full = compact(paths, records, true, mark))
+        if (compact(paths, records, true, mark))
             return append.fault;
         notice = warningLine(path,
                              "the journal could take no more solves (" + *append.fault + ") and is set aside as " +
