@@ -3,7 +3,9 @@
 // written whole into the requestor's property (a level string is far below
 // any request size limit). As reader it asks for UTF8_STRING, and for
 // STRING when the owner refuses that, and takes at most ClipboardLimit
-// bytes: a longer text, or one sent in pieces (INCR), is refused unread.
+// bytes: a longer text, or one sent in pieces (INCR), is refused unread;
+// the pieces of one are taken and deleted as they come, so that none is
+// left on the window.
 // Only the last read asked for is awaited: the game thread has given up
 // the ones before, and an answer that comes late for one of them is the
 // clipboard's text all the same.
@@ -11,6 +13,7 @@
 
 #include <X11/Xatom.h>
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -23,6 +26,9 @@ namespace {
 
 using Lock = std::lock_guard<std::mutex>;
 
+// Longer than an owner that still sends takes between two pieces.
+constexpr auto DrainWait = std::chrono::seconds(2);
+
 void answer(std::uint64_t read, ClipboardReading reading)
 {
     LayerState& layer = layerState();
@@ -34,12 +40,15 @@ void answer(std::uint64_t read, ClipboardReading reading)
 
 void sendRead(Display* display, Window window, X11Selection& selection, std::uint64_t read, Atom target)
 {
+    // A piece of a transfer given up must not pass for this answer.
+    if (std::exchange(selection.draining, false))
+        XDeleteProperty(display, window, selection.property);
     selection.awaited = read;
     XConvertSelection(display, selection.clipboard, target, selection.property, window, selection.lastUserTime);
 }
 
 // The text the owner put into our property, deleted as it is read.
-ClipboardReading takeProperty(Display* display, Window window, const X11Selection& selection)
+ClipboardReading takeProperty(Display* display, Window window, X11Selection& selection)
 {
     Atom type = 0;
     int format = 0;
@@ -50,16 +59,38 @@ ClipboardReading takeProperty(Display* display, Window window, const X11Selectio
     const int status = XGetWindowProperty(display, window, selection.property, 0, words, True, AnyPropertyType, &type,
                                           &format, &items, &after, &data);
     ClipboardReading reading{ClipboardAnswer::NotText, {}};
-    if (status == Success && type == selection.incr)
+    if (status == Success && type == selection.incr) {
         reading.answer = ClipboardAnswer::TooLong;
-    else if (status == Success && (type == selection.utf8String || type == XA_STRING) && format == 8)
+        selection.draining = true;
+        selection.drainUntil = std::chrono::steady_clock::now() + DrainWait;
+    } else if (status == Success && (type == selection.utf8String || type == XA_STRING) && format == 8)
         reading = after > 0 ? ClipboardReading{ClipboardAnswer::TooLong, {}}
                             : clipboardText(std::string(reinterpret_cast<const char*>(data), items));
     if (data)
         XFree(data);
-    // An INCR owner, or one that sent more than was read, gets no more.
+    // Deleting the INCR answer asks for its first piece; one that sent more
+    // than was read gets no more.
     XDeleteProperty(display, window, selection.property);
     return reading;
+}
+
+// A piece of a refused INCR answer, deleted unread; the empty one ends the
+// transfer, and so does the wait's end.
+void drainPiece(Display* display, Window window, X11Selection& selection, const XPropertyEvent& event)
+{
+    if (!selection.draining || event.atom != selection.property || event.state != PropertyNewValue)
+        return;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, window, selection.property, 0, 0, False, AnyPropertyType, &type,
+                                          &format, &items, &after, &data);
+    if (data)
+        XFree(data);
+    XDeleteProperty(display, window, selection.property);
+    if (status != Success || after == 0 || std::chrono::steady_clock::now() >= selection.drainUntil)
+        selection.draining = false;
 }
 
 void readAnswered(Display* display, Window window, X11Selection& selection, const XSelectionEvent& event)
@@ -166,6 +197,9 @@ bool handleSelectionEvent(Display* display, Window window, X11Selection& selecti
     case SelectionClear:
         // Another client owns it now; the offered text is no longer asked for.
         return true;
+    case PropertyNotify:
+        drainPiece(display, window, selection, event.xproperty);
+        return event.xproperty.atom == selection.property;
     default:
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdint>
 
 struct X11Selection {
@@ -18,6 +19,10 @@ struct X11Selection {
     Time lastUserTime = CurrentTime;
     // The read sent and not answered yet, 0 for none.
     std::uint64_t awaited = 0;
+    // After an INCR answer the owner's pieces are taken and deleted until
+    // its empty one or this time.
+    bool draining = false;
+    std::chrono::steady_clock::time_point drainUntil{};
 };
 
 void initSelection(Display* display, X11Selection& selection);
@@ -26,6 +31,6 @@ void initSelection(Display* display, X11Selection& selection);
 // reading it.
 void serveClipboardWishes(Display* display, Window window, X11Selection& selection);
 
-// SelectionRequest, SelectionNotify and SelectionClear; false for any other
-// event.
+// SelectionRequest, SelectionNotify, SelectionClear and the pieces of a
+// refused INCR answer (PropertyNotify); false for any other event.
 bool handleSelectionEvent(Display* display, Window window, X11Selection& selection, XEvent& event);

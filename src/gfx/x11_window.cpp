@@ -265,7 +265,8 @@ bool createWindow()
     attributes.border_pixel = 0;
     attributes.colormap = win.colormap;
     attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-        PointerMotionHintMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask | StructureNotifyMask;
+        PointerMotionHintMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask | StructureNotifyMask |
+        PropertyChangeMask;
     win.window = XCreateWindow(win.display, root, 0, 0, static_cast<unsigned>(windowWidth()),
                                static_cast<unsigned>(windowHeight()), 0, 24, InputOutput, win.visual,
                                CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes);

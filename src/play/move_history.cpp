@@ -63,6 +63,9 @@ bool undoMove()
     destination = 0;
     if (gameState.moveCount > 0)
         --gameState.moveCount;
+    // Back at the start the clock stands, as before the first move.
+    if (gameState.moveCount == 0)
+        gameState.startTime = 0;
     gameState.redrawNeeded = true;
     return true;
 }

@@ -13,7 +13,8 @@
 int playMove(std::uint8_t from, std::uint8_t to);
 
 // Puts the board back as before the last kept move and counts one move less;
-// the clock and the pick stay. False, changing nothing, with nothing to undo.
+// the pick stays, and so does the clock until the count is back at 0, where
+// it stands again. False, changing nothing, with nothing to undo.
 bool undoMove();
 
 // Makes the last undone move again through tryMove and returns its result;

@@ -1,19 +1,17 @@
-// The chosen kind's file: read without blocking, written whole and renamed.
+// The chosen kind's file: read without blocking, replaced whole.
 #include "store/kind_choice.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
-
 #include "store/file_bytes.h"
+#include "store/file_replace.h"
+#include <array>
 
 namespace {
 
 constexpr std::size_t MostBytes = 64;
-constexpr const char* TempName = "farbstapel.kind.tmp";
 
 } // namespace
 
@@ -34,13 +32,5 @@ std::string readKindChoice()
 
 bool writeKindChoice(std::string_view name)
 {
-    const int fd = ::open(TempName, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd < 0)
-        return false;
-    const bool written = writeAll(fd, std::string(name) + "\n");
-    const bool closed = ::close(fd) == 0;
-    if (written && closed && std::rename(TempName, KindChoiceFileName) == 0)
-        return true;
-    ::unlink(TempName);
-    return false;
+    return !replaceFile(KindChoiceFileName, std::string(name) + "\n");
 }

@@ -13,6 +13,6 @@ constexpr const char* KindChoiceFileName = "farbstapel.kind";
 // At most a line's worth is read; the caller checks that it names a kind.
 std::string readKindChoice();
 
-// Replaces the file by a new copy renamed over it, so that a reader sees
-// the old name or the new one, never a part. False when that failed.
+// Replaces the file whole (file_replace.h), so that a reader sees the old
+// name or the new one, never a part. False when that failed.
 bool writeKindChoice(std::string_view name);

@@ -190,15 +190,19 @@ std::uint32_t findLevel(const OpenLevelFile& file, std::uint32_t count, std::str
     return found;
 }
 
+std::string levelRecord(std::string_view text)
+{
+    std::string record(text.substr(0, LevelRecordSize));
+    record.resize(LevelRecordSize, ' ');
+    return record;
+}
+
 bool writeRecord(const OpenLevelFile& file, std::uint32_t level, std::string_view text)
 {
     struct stat st {};
     if (file.fd < 0 || !file.writable || !addressesRecord(level) || ::fstat(file.fd, &st) != 0)
         return false;
-    std::array<char, LevelRecordSize> record;
-    record.fill(' ');
-    std::copy_n(text.begin(), std::min<std::size_t>(text.size(), record.size()), record.begin());
-
+    const std::string record = levelRecord(text);
     const off_t offset = recordOffset(level);
     if (writeBytes(file.fd, offset, record.data(), record.size()))
         return true;

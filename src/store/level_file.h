@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "core/board.h"
@@ -26,6 +27,9 @@ std::string_view recordText(std::string_view record);
 
 void countLevels();
 void loadLevel();
+
+// The record of a level text: padded with spaces, or cut, to the size.
+std::string levelRecord(std::string_view text);
 
 // True only when the whole 255-byte record was written.
 bool writeLevelRecord(std::string_view text);

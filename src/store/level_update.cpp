@@ -1,11 +1,9 @@
 // The shipped tiles and levels into the player's folder: tiles through an
-// unnamed file linked in under its name, or a temporary one renamed there;
+// unnamed file linked in under its name, or through replaceFile;
 // levels record by record under the level file's exclusive lock.
 #include "store/level_update.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include <string_view>
 
 #include "store/file_bytes.h"
+#include "store/file_replace.h"
 #include "store/level_file.h"
 #include "store/level_update_testing.h"
 
@@ -61,69 +60,6 @@ TileState tileState(const std::string& name, std::string_view shipped)
     return read == header.size() && shipped.starts_with(header) ? TileState::Kept : TileState::Broken;
 }
 
-// A temporary copy is named after its tile and the process writing it, and
-// locked for as long as it has that name: one whose lock can be taken was
-// left by a run that died.
-std::string copyPrefix(const std::string& name)
-{
-    return "." + name + ".";
-}
-
-void removeDeadCopies(const std::string& name)
-{
-    const std::string prefix = copyPrefix(name);
-    DIR* folder = ::opendir(".");
-    if (folder == nullptr)
-        return;
-    while (const dirent* entry = ::readdir(folder)) {
-        const std::string_view file = entry->d_name;
-        if (file.size() <= prefix.size() || !file.starts_with(prefix) ||
-            file.find_first_not_of("0123456789", prefix.size()) != std::string_view::npos)
-            continue;
-        const int fd = ::openat(::dirfd(folder), entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0)
-            continue;
-        struct stat held {
-        }, named{};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
-            ::fstatat(::dirfd(folder), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
-            ::unlinkat(::dirfd(folder), entry->d_name, 0);
-        ::close(fd);
-    }
-    ::closedir(folder);
-}
-
-// Written and flushed under a temporary name, then linked in where no tile
-// is (one that appears meanwhile wins) or renamed over a broken one.
-bool placeNamedCopy(std::string_view bytes, const std::string& name, bool replace)
-{
-    const std::string temporary = copyPrefix(name) + std::to_string(::getpid());
-    int fd = -1;
-    // Another run's sweep may take the copy away before it is locked.
-    for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0)
-            return false;
-        struct stat st {};
-        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
-    if (fd < 0)
-        return false;
-    bool placed = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    if (placed && replace)
-        placed = ::rename(temporary.c_str(), name.c_str()) == 0;
-    else if (placed)
-        placed = ::link(temporary.c_str(), name.c_str()) == 0 || errno == EEXIST;
-    if (!placed || !replace)
-        ::unlink(temporary.c_str());
-    ::close(fd);
-    return placed;
-}
-
 // Written unnamed in the folder, flushed, then linked in: a crash leaves
 // nothing. -1 where the file system has no unnamed files (or /proc is
 // missing), 0 when done or the name was taken meanwhile, 1 on another
@@ -156,7 +92,7 @@ void useUnnamedFiles(bool use)
 
 bool bringInTile(const std::string& source, const std::string& name)
 {
-    removeDeadCopies(name);
+    sweepDeadCopies(name);
     const std::string bytes = readWhole(source);
     const TileState state = tileState(name, bytes);
     if (state == TileState::Kept)
@@ -166,7 +102,7 @@ bool bringInTile(const std::string& source, const std::string& name)
         if (linked >= 0)
             return linked == 0;
     }
-    return placeNamedCopy(bytes, name, state == TileState::Broken);
+    return !replaceFile(name, bytes, state == TileState::Broken ? Placement::Replace : Placement::IfMissing);
 }
 
 bool appendShippedLevels(const std::string& shippedLevels)

@@ -10,10 +10,9 @@
 // is, or over a regular file whose size or header is not the shipped one's
 // (a copy a crash cut short). A tile of the shipped size and header, a
 // link or anything else the player put there is kept; so is one that
-// appears meanwhile (another start). The tile is written unnamed, or under
-// a temporary name beside it that is flushed and then put in place, so
-// that its name never shows a part of it; a temporary copy that a killed
-// run left is removed. False when the tile could not be put in place.
+// appears meanwhile (another start). The tile is written unnamed, or by
+// replaceFile (file_replace.h), so that its name never shows a part of it;
+// a copy that a killed run left is removed. False when the tile could not be put in place.
 bool bringInTile(const std::string& source, const std::string& name);
 
 // Appends the shipped records past the player's last whole record, each

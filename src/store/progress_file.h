@@ -24,19 +24,23 @@
 // A solve does not rewrite the file: under an exclusive lock on
 // "progress.txt.lock" (never renamed) its line is appended, in one write
 // and flushed to disk, to the journal "progress.txt.journal", in the same
-// form. The journal's first line names the file it extends: the file's
-// second line, the mark, or a bare "farbstapel journal" for a file without
-// one (as older versions wrote); a journal that names another file is left
-// from a crash and read as empty. Once the journal has grown past the file,
-// the two are merged into "progress.txt.tmp" with a new mark, written,
-// flushed, renamed over the file, the folder flushed, and the journal
-// removed: at every moment the one file names the journal that extends it.
-// The old file stays whole when any step fails.
+// form and always at the start of a line. The journal's first line names
+// the file it extends: the file's mark (this version writes it on the
+// second line; an older one keeps it among the lines it does not know, and
+// the first mark line counts), or a bare "farbstapel journal" for a file
+// without one; a journal that names another file is left from a crash and
+// read as empty. Once the journal has grown past the file, the two are
+// merged into a new file with a new mark, put in place by replaceFile
+// (file_replace.h), and the journal removed: at every moment the one file
+// names the journal that extends it. The old file stays whole when any
+// step fails. A journal that can take no more is merged into the file at
+// once and set aside as "progress.txt.journal.bad".
 //
 // A waiting writer gives up only when the lock's holder wrote nothing for
-// about a second. A symbolic link is followed: the lock, journal and new copy
-// sit beside its target, which keeps its mode and owner. Only regular files
-// of at most 64 MiB are read, opened without blocking.
+// about a second. Symbolic links to the file and to the journal are
+// followed: the lock, journal and new copy sit beside the file's target,
+// which keeps its mode and owner. Only regular files of at most the cap
+// are read, opened without blocking.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +50,12 @@
 
 constexpr const char* ProgressFileName = "progress.txt";
 constexpr std::uint64_t ProgressFileCap = std::uint64_t{64} << 20;
+
+// The cap as warnings write it, in MiB.
+inline std::string progressFileCapText()
+{
+    return std::to_string(ProgressFileCap >> 20) + " MiB";
+}
 
 // In the order of what is known: a found solution refutes Unsolvable.
 enum class Optimum : std::uint8_t { Unknown, Unsolvable, AtMost, Proven };
@@ -116,11 +126,15 @@ struct ProgressRead {
     std::string warning;
 };
 
-// The file and its journal merged; a missing file reads as no progress yet.
+// The file and its journal merged, as one state: a compaction between the
+// two reads has both read again, for up to a second. A missing file reads
+// as no progress yet.
 ProgressRead readProgressFile(const std::string& path = ProgressFileName);
 
 // Appends the records (solves by layout, not yet in the file) to the
-// journal, compacting it into the file once it has grown past it. Returns
-// the warning line of a failed write, which wrote nothing, and empty on
-// success, which empties records.
+// journal, compacting it into the file once it has grown past it. On
+// failure nothing is written, the records stay and the answer is the
+// warning line. On success the records are emptied and the answer is
+// empty, or a line to show all the same: a compaction that failed (told
+// once, and tried again at the next save) or a journal set aside.
 std::string recordProgress(ProgressLevels& records, const std::string& path = ProgressFileName);

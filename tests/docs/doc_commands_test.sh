@@ -54,8 +54,9 @@ farbstapel-levels table data/levels.dat > docs/levels.md	run: farbstapel-levels 
 farbstapel-levels table data/levels.dat	skip: the command above
 farbstapel-levels render 0121300010300 level.png --level 2	run
 farbstapel-levels render <level string> docs/level-NN.png --level NN	run: farbstapel-levels render 31212022210000 docs/level-99.png --level 99
-(cd data && farbstapel-levels generate)	skip: minutes of CPU; generate_bench and the tool's tests make levels the same way
-farbstapel-levels generate	skip: the command above
+farbstapel-levels generate --output data/levels.dat	skip: minutes of CPU; the test levels_generate_writes_the_shipped_file runs it
+farbstapel-levels generate	skip: named in the heading of docs/levels.md; without --output it only says how to name the file
+farbstapel journal 3f09a1c27b5e6d48	skip: a line of progress.txt and its journal, not a command
 farbstapel-levels generate --kind Schwer --seed 42	run
 farbstapel-levels generate --daily 2024-05-01	run
 farbstapel-levels check	skip: the command word, run above with its file

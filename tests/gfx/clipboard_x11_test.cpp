@@ -2,17 +2,20 @@
 // owner of this test's own that never answers: the text offered is what
 // other clients read, as UTF8_STRING and STRING, with TARGETS naming both;
 // a text another client holds is read; one over the limit (sent in pieces),
-// an empty clipboard and a silent owner are told apart; a key ends a wait.
+// an empty clipboard and a silent owner are told apart, and the pieces of a
+// refused text leave nothing behind; a key ends a wait.
 #include <gtest/gtest.h>
 // After gtest: Xlib defines None, Bool and Status as macros.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -170,6 +173,125 @@ TEST_F(ClipboardX11Test, TextUpToTheLimitIsReadAndLongerIsRefused)
     reading = readNow();
     EXPECT_EQ(reading.answer, ClipboardAnswer::TooLong);
     EXPECT_TRUE(reading.text.empty());
+}
+
+// An owner of this test's own that answers with INCR and sends a piece of
+// 4096 bytes each time the requestor deletes the last, until `pieces` are
+// sent (then the empty one), or for ever with pieces 0.
+class IncrOwner {
+public:
+    IncrOwner(Display* display, int pieces) : display_(display), pieces_(pieces)
+    {
+        window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False), window_, CurrentTime);
+        XSync(display, False);
+        thread_ = std::thread([this] { serve(); });
+    }
+    IncrOwner(const IncrOwner&) = delete;
+    IncrOwner& operator=(const IncrOwner&) = delete;
+    ~IncrOwner()
+    {
+        stop_ = true;
+        thread_.join();
+        XDestroyWindow(display_, window_);
+        XSync(display_, False);
+    }
+
+    // The requestor's property now: its size in bytes, -1 when there is none.
+    long leftOnRequestor()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (requestor_ == 0)
+            return -1;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display_, requestor_, property_, 0, 0, False, AnyPropertyType, &type, &format, &items,
+                           &after, &data);
+        if (data)
+            XFree(data);
+        return type == None ? -1 : static_cast<long>(after);
+    }
+    int sent()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return sent_;
+    }
+
+private:
+    void serve()
+    {
+        while (!stop_) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            while (XPending(display_) > 0) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                if (event.type == SelectionRequest)
+                    answer(event.xselectionrequest);
+                else if (event.type == PropertyNotify && event.xproperty.window == requestor_ &&
+                         event.xproperty.atom == property_ && event.xproperty.state == PropertyDelete && !done_)
+                    sendPiece();
+            }
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    void answer(const XSelectionRequestEvent& request)
+    {
+        requestor_ = request.requestor;
+        property_ = request.property;
+        XSelectInput(display_, requestor_, PropertyChangeMask);
+        const long size = 1000000;
+        XChangeProperty(display_, requestor_, property_, XInternAtom(display_, "INCR", False), 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&size), 1);
+        XEvent reply{};
+        reply.xselection = {SelectionNotify, 0,         True,        display_, requestor_, request.selection,
+                            request.target,  property_, request.time};
+        XSendEvent(display_, requestor_, False, NoEventMask, &reply);
+        XFlush(display_);
+    }
+    void sendPiece()
+    {
+        const std::string piece = pieces_ == 0 || sent_ < pieces_ ? std::string(4096, '7') : "";
+        done_ = piece.empty();
+        sent_ += !done_;
+        XChangeProperty(display_, requestor_, property_, XInternAtom(display_, "UTF8_STRING", False), 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(piece.data()),
+                        static_cast<int>(piece.size()));
+        XFlush(display_);
+    }
+
+    Display* display_;
+    int pieces_;
+    Window window_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_ = false;
+    std::mutex mutex_;
+    Window requestor_ = 0;
+    Atom property_ = 0;
+    int sent_ = 0;
+    bool done_ = false;
+};
+
+// After an INCR answer, refused, the pieces are taken until the empty one
+// and nothing is left on the window; an owner that sends for ever is given
+// up after a while, and its property does not grow.
+TEST_F(ClipboardX11Test, ThePiecesOfARefusedTextAreTakenAndNoneIsLeft)
+{
+    {
+        IncrOwner owner(display, 5);
+        EXPECT_EQ(readNow().answer, ClipboardAnswer::TooLong);
+        EXPECT_TRUE(eventually([&] { return owner.sent() == 5 && owner.leftOnRequestor() == -1; }))
+            << owner.sent() << " pieces sent, " << owner.leftOnRequestor() << " bytes left";
+    }
+    IncrOwner endless(display, 0);
+    EXPECT_EQ(readNow().answer, ClipboardAnswer::TooLong);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const int sent = endless.sent();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(endless.sent(), sent) << "given up";
+    EXPECT_LE(endless.leftOnRequestor(), 4096);
 }
 
 TEST_F(ClipboardX11Test, AnEmptyClipboardHasNoOwner)

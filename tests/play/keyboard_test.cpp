@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PageCase{"OnlyLevelReloadsItself", {StandardExample}, keys({PageUp, PageDown}), 1},
                     PageCase{"NoLevelStaysOn1", {}, keys({PageUp, PageDown}), 1},
                     PageCase{"NotWhileTheClockRuns", threeLevels, keys({"1", "3", PageDown}), 1},
-                    PageCase{"NotAfterUndoToTheStart", threeLevels, keys({"1", "3", "u", PageDown}), 1},
+                    PageCase{"AgainAfterUndoToTheStart", threeLevels, keys({"1", "3", "u", PageDown}), 2},
                     PageCase{"AgainAfterReload", threeLevels, keys({"1", "3", "l", PageDown}), 2}),
     [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
 

@@ -207,14 +207,19 @@ TEST_F(MainLoopTest, UndoKeepsThePickAndTheClockAndRedraws)
     replay(Script().move(1, 3).move(2, 1).pick(2));
     const double started = gameState.startTime;
     paintMarker();
-    replay(Script().key("u").key("u"));
+    replay(Script().key("u"));
     EXPECT_FALSE(markerSurvived());
-    EXPECT_EQ(formatLevelString(), StandardExample);
+    EXPECT_EQ(formatLevelString(), AfterOneMove);
     EXPECT_EQ(gameState.selection.selectedColumn, 2);
     EXPECT_EQ(gameState.startTime, started) << "the clock runs on from the first move";
 
     replay(Script().roll(-1));
     EXPECT_EQ(gameState.currentLevel, 1u) << "the wheel stays blocked while the clock runs";
+
+    replay(Script().key("u"));
+    EXPECT_EQ(formatLevelString(), StandardExample);
+    EXPECT_EQ(gameState.selection.selectedColumn, 2);
+    EXPECT_EQ(gameState.startTime, 0) << "back at the start the clock stands";
 
     paintMarker();
     replay(Script().key("u"));
@@ -225,6 +230,35 @@ TEST_F(MainLoopTest, UndoKeepsThePickAndTheClockAndRedraws)
     EXPECT_TRUE(markerSurvived()) << "nothing to redo draws nothing";
     EXPECT_EQ(formatLevelString(), AfterTwoMoves);
     EXPECT_EQ(gameState.moveCount, 2u);
+}
+
+// A move and its undo, seconds apart, leave the status bar of the level's
+// first frame: no moves, the clock waiting, and the wheel free again. In the
+// editor the same after a right-click move.
+TEST_F(MainLoopTest, UndoBackToTheStartStopsTheClock)
+{
+    const auto statusBar = [] {
+        const Image frame = captureScreen();
+        return std::vector<std::uint32_t>(frame.pixels.end() - 21 * frame.width, frame.pixels.end());
+    };
+    start(twoLevels);
+    replay(Script().idle());
+    for (const bool editor : {false, true}) {
+        SCOPED_TRACE(editor ? "in the editor" : "in play");
+        if (editor)
+            replay(Script().key("e"));
+        const std::vector<std::uint32_t> first = statusBar();
+        replay(Script().move(1, 3).idle(300));
+        ASSERT_EQ(gameState.moveCount, 1u);
+        ASSERT_GT(gameState.startTime, 0);
+        EXPECT_NE(statusBar(), first);
+        replay(Script().key("u").idle());
+        EXPECT_EQ(gameState.moveCount, 0u);
+        EXPECT_EQ(gameState.startTime, 0);
+        EXPECT_EQ(statusBar(), first);
+    }
+    replay(Script().key("e").roll(-1));
+    EXPECT_EQ(gameState.currentLevel, 2u) << "the wheel browses again";
 }
 
 // A move that solves clears the history, so an undone move never solves when

@@ -321,6 +321,56 @@ TEST(Arguments, HelpListsEveryOption)
     EXPECT_NE(r.out.find("generate --daily DATE"), std::string::npos);
 }
 
+// An empty value never stands for the default: "--seed ''" once made the
+// shipped set, and "--kind ''" a Mittel level.
+TEST(Arguments, AnEmptyValueIsABadArgument)
+{
+    for (const char* option :
+         {"--states", "--seconds", "--tiles", "--level", "--threads", "--kind", "--seed", "--daily", "--output"}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"generate", option, ""},
+              std::vector<std::string>{"generate", "--kind", "Mittel", option, "", "--seed", "1"}}) {
+            const ToolRun r = runTool(args);
+            EXPECT_EQ(r.status, ExitUsage) << option;
+            EXPECT_EQ(r.err, "farbstapel-levels: " + std::string(option) + " needs a value\n");
+            EXPECT_EQ(r.out, "");
+        }
+    }
+}
+
+TEST(Arguments, TheDailyDateSaysWhichYearsItTakes)
+{
+    for (const char* date : {"0000-01-01", "10000-01-01", "2024-13-01"}) {
+        const ToolRun r = runTool({"generate", "--daily", date});
+        EXPECT_EQ(r.status, ExitUsage);
+        EXPECT_NE(r.err.find("a day of the years 0001 to 9999"), std::string::npos) << r.err;
+    }
+}
+
+using GenerateCommand = InTempDir;
+
+// Without --output the shipped set is written nowhere: a level author's own
+// levels.dat stays byte for byte, and the refusal says how to name a file.
+TEST_F(GenerateCommand, NoFileIsReplacedThatWasNotNamed)
+{
+    const std::string own = record("31212022210000") + "and a partial record";
+    writeBytes("levels.dat", own);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"generate"}, std::vector<std::string>{"generate", "--threads", "2"}}) {
+        const ToolRun r = runTool(args);
+        EXPECT_EQ(r.status, ExitUsage);
+        EXPECT_EQ(r.err,
+                  "farbstapel-levels: generate writes the shipped levels only to a file named with --output "
+                  "FILE\n");
+        EXPECT_EQ(r.out, "");
+    }
+    const ToolRun oneLevel = runTool({"generate", "--seed", "1", "--output", "levels.dat"});
+    EXPECT_EQ(oneLevel.status, ExitUsage);
+    EXPECT_NE(oneLevel.err.find("--output is for the shipped levels"), std::string::npos) << oneLevel.err;
+    std::ifstream in("levels.dat", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), own);
+}
+
 // generate --kind, --seed and --daily print the level the library makes for
 // the game, with its proven optimum and moves.
 TEST(NewLevels, TheToolPrintsTheGamesLevel)

@@ -24,8 +24,8 @@ constexpr const char* Usage = "usage: farbstapel-levels <command> [options]\n"
                               "                             duplicates, static faults, fewest moves\n"
                               "  table <file>               the Markdown of docs/levels.md for a level file\n"
                               "  render <leveldata> <png>   the level as the game window shows it, as PNG\n"
-                              "  generate                   write the shipped levels to levels.dat in the\n"
-                              "                             working directory (fixed seeds and budget)\n"
+                              "  generate --output FILE     write the shipped levels to FILE (fixed seeds\n"
+                              "                             and budget)\n"
                               "  generate --kind K --seed N one new level of kind K from seed N and its\n"
                               "                             proven fewest moves, as the game makes it\n"
                               "  generate --daily DATE      the level of the day DATE, as the game makes it\n"
@@ -41,8 +41,10 @@ constexpr const char* Usage = "usage: farbstapel-levels <command> [options]\n"
                               "                 same output\n"
                               "  --kind K       generate: Leicht, Mittel, Schwer or Erweitert (default Mittel)\n"
                               "  --seed N       generate: the seed, a whole number from 0 to 2^64-1\n"
-                              "  --daily DATE   generate: the daily level of DATE, written YYYY-MM-DD (a\n"
-                              "                 Mittel level from a fixed hash of the date)\n"
+                              "  --daily DATE   generate: the daily level of DATE, written YYYY-MM-DD, of\n"
+                              "                 the years 0001 to 9999 (a Mittel level from a fixed hash\n"
+                              "                 of the date)\n"
+                              "  --output FILE  generate: the file the shipped levels are written to\n"
                               "  --help         this text\n"
                               "\n"
                               "exit status: 0 all proven, 1 unsolvable, unproven, malformed or duplicated\n"
@@ -58,6 +60,7 @@ struct Options {
     std::string kind;
     std::string seed;
     std::string daily;
+    std::string output;
     std::vector<std::string> given; // the options named, in order
 };
 
@@ -89,8 +92,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         if (a == "--help") {
             o.help = true;
         } else if (a == "--states" || a == "--seconds" || a == "--tiles" || a == "--level" || a == "--threads" ||
-                   a == "--kind" || a == "--seed" || a == "--daily") {
-            if (i + 1 >= args.size()) {
+                   a == "--kind" || a == "--seed" || a == "--daily" || a == "--output") {
+            // An empty value is no value: it never stands for the default.
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
                 error = a + " needs a value";
                 return false;
             }
@@ -101,6 +105,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
                     : a == "--kind"                ? &o.kind
                     : a == "--seed"                ? &o.seed
                     : a == "--daily"               ? &o.daily
+                    : a == "--output"              ? &o.output
                                                    : nullptr) {
                 *text = v;
                 continue;
@@ -279,7 +284,7 @@ bool levelRequest(const Options& o, const LevelKind*& kind, std::uint64_t& seed,
         }
         const std::optional<std::uint64_t> daily = dailySeed(o.daily);
         if (!daily) {
-            error = "--daily needs a date written YYYY-MM-DD, not \"" + o.daily + "\"";
+            error = "--daily needs a date written YYYY-MM-DD, not \"" + o.daily + "\": a day of the years 0001 to 9999";
             return false;
         }
         seed = *daily;
@@ -319,15 +324,25 @@ int newLevelCommand(const Options& o, std::ostream& out, std::ostream& err)
 int generateCommand(const Options& o, std::ostream& out, std::ostream& err)
 {
     for (const std::string& name : o.given)
-        if (name != "--kind" && name != "--seed" && name != "--daily" && name != "--threads") {
+        if (name != "--kind" && name != "--seed" && name != "--daily" && name != "--threads" && name != "--output") {
             err << "farbstapel-levels: generate takes no arguments or options other than --kind, --seed, "
-                   "--daily and --threads\n";
+                   "--daily, --output and --threads\n";
             return ExitUsage;
         }
-    if (!o.kind.empty() || !o.seed.empty() || !o.daily.empty())
+    const bool oneLevel = !o.kind.empty() || !o.seed.empty() || !o.daily.empty();
+    if (oneLevel && !o.output.empty()) {
+        err << "farbstapel-levels: --output is for the shipped levels; one new level is printed\n";
+        return ExitUsage;
+    }
+    if (oneLevel)
         return newLevelCommand(o, out, err);
+    // No file is replaced that the author did not name.
+    if (o.output.empty()) {
+        err << "farbstapel-levels: generate writes the shipped levels only to a file named with --output FILE\n";
+        return ExitUsage;
+    }
     std::string error;
-    const int status = generateLevelFile(o.threads, out, error);
+    const int status = generateLevelFile(o.threads, o.output, out, error);
     if (status == ExitUsage)
         err << "farbstapel-levels: " << error << "\n";
     return status;
@@ -372,7 +387,7 @@ int runLevelsTool(const std::vector<std::string>& args, std::ostream& out, std::
     const std::string name = command->name;
     if (name != "generate")
         for (const std::string& option : o.given)
-            if (option == "--kind" || option == "--seed" || option == "--daily") {
+            if (option == "--kind" || option == "--seed" || option == "--daily" || option == "--output") {
                 err << "farbstapel-levels: " << option << " is an option of generate\n";
                 return ExitUsage;
             }

@@ -1,14 +1,14 @@
 // The shipped level file made again: each recipe from its fixed seeds, every
-// earlier level avoided.
+// earlier level avoided, and the file the author named replaced whole.
 #include "levels/generator.h"
 
-#include <fstream>
+#include <optional>
 
-#include "core/board.h"
 #include "levels/commands.h"
+#include "store/file_replace.h"
 #include "store/level_file.h"
 
-int generateLevelFile(unsigned threads, std::ostream& out, std::string& error)
+int generateLevelFile(unsigned threads, const std::string& output, std::ostream& out, std::string& error)
 {
     std::vector<LevelString> made;
     const std::vector<LevelRecipe>& recipes = shippedRecipes();
@@ -23,17 +23,13 @@ int generateLevelFile(unsigned threads, std::ostream& out, std::string& error)
             << level->solution.states << " states, seed " << level->seed << ": " << level->text << std::endl;
         made.push_back(level->text);
     }
-    if (!std::ofstream(LevelFileName, std::ios::trunc)) {
-        error = std::string("cannot write ") + LevelFileName;
+    std::string bytes;
+    for (const LevelString& text : made)
+        bytes += levelRecord(text);
+    if (const std::optional<std::string> fault = replaceFile(output, bytes)) {
+        error = "cannot write " + output + ": " + *fault;
         return ExitUsage;
     }
-    for (std::size_t i = 0; i < made.size(); ++i) {
-        gameState.currentLevel = static_cast<std::uint32_t>(i + 1);
-        if (!writeLevelRecord(made[i])) {
-            error = std::string("cannot write ") + LevelFileName;
-            return ExitUsage;
-        }
-    }
-    out << made.size() << " levels written to " << LevelFileName << "\n";
+    out << made.size() << " levels written to " << output << "\n";
     return ExitProven;
 }

@@ -11,7 +11,7 @@
 // The shipped levels, easiest first.
 const std::vector<LevelRecipe>& shippedRecipes();
 
-// Generates every shipped level and writes levels.dat in the working
-// directory through the game's own record writer, solving candidates on up
-// to `threads` threads. Returns an exit status.
-int generateLevelFile(unsigned threads, std::ostream& out, std::string& error);
+// Generates every shipped level and writes them to the file output through
+// the game's own record writer, solving candidates on up to `threads`
+// threads. Returns an exit status.
+int generateLevelFile(unsigned threads, const std::string& output, std::ostream& out, std::string& error);
