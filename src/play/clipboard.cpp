@@ -1,5 +1,6 @@
-// Copying and pasting levels. What is pasted is checked as a whole before
-// anything is stored, and never shown: only the notice says it was refused.
+// Copying and pasting levels and their IDs. What is pasted is checked as a
+// whole before anything is stored, and never shown: only the notice says it
+// was refused.
 #include "play/clipboard.h"
 
 #include "core/level_string.h"
@@ -7,6 +8,8 @@
 #include "gfx/graphics_layer.h"
 #include "play/giving_way.h"
 #include "play/level_entry.h"
+#include "play/level_ids.h"
+#include "play/level_making.h"
 #include "view/notice.h"
 
 namespace {
@@ -54,12 +57,20 @@ void pasteLevel()
         noteGaveWay();
         return;
     }
-    const std::optional<LevelString> level =
-        reading.answer == ClipboardAnswer::Text ? levelInText(reading.text) : std::nullopt;
-    if (!level) {
-        showNotice(NoticeForm::NoLevel);
-        gameState.redrawNeeded = true;
+    const bool text = reading.answer == ClipboardAnswer::Text;
+    if (const std::optional<LevelString> level = text ? levelInText(reading.text) : std::nullopt) {
+        addAndEnterLevel(*level);
         return;
     }
-    addAndEnterLevel(*level);
+    const std::optional<LevelId> id = text ? parseLevelId(trimmed(reading.text, WhiteSpace)) : std::nullopt;
+    const LevelMaking made = id ? makeAndEnterLevelOfId(*id) : LevelMaking{};
+    if (made.outcome == LevelMaking::NotMade) {
+        showNotice(NoticeForm::NoLevel);
+        gameState.redrawNeeded = true;
+    }
+}
+
+void copyLevelId()
+{
+    offerClipboard(idOrLayout(gameState.startLayout));
 }

@@ -6,6 +6,7 @@
 #include "core/level_string.h"
 #include "play/hints.h"
 #include "play/level_entry.h"
+#include "play/level_ids.h"
 #include "play/play_aids.h"
 #include "play/progress.h"
 
@@ -29,6 +30,12 @@ std::string playerBestLine(const LevelProgress* progress)
         formatSolveTime(progress->fewestMovesSeconds) + ")";
 }
 
+std::string levelNameLine()
+{
+    const std::string id = shownLevelId();
+    return id.empty() ? "" : "Level " + std::to_string(gameState.currentLevel) + ": " + id;
+}
+
 void openHelp()
 {
     const std::optional<SolveResult> found = solveUnlessInput(startBoard());
@@ -37,7 +44,8 @@ void openHelp()
     if (found->status == SolveStatus::Unsolvable)
         recordUnsolvableStart();
     FrameAids& frame = playAids.frame;
-    frame.help = {fewestMovesLine(*found), playerBestLine(findProgress(progressBook(), gameState.startLayout))};
+    frame.help = {fewestMovesLine(*found), playerBestLine(findProgress(progressBook(), gameState.startLayout)),
+                  levelNameLine()};
     frame.overlay = Overlay::Help;
     gameState.redrawNeeded = true;
 }

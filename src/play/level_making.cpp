@@ -15,6 +15,7 @@
 #include "gfx/graphics_layer.h"
 #include "play/giving_way.h"
 #include "play/level_entry.h"
+#include "play/level_ids.h"
 #include "play/play_aids.h"
 #include "play/progress.h"
 #include "store/kind_choice.h"
@@ -34,10 +35,29 @@ std::uint64_t freshSeed()
     return (std::uint64_t{device()} << 32 ^ device()) ^ micros;
 }
 
-void makeAndEnter(const LevelKind& kind, std::uint64_t seed)
+// Why no try of the seed fitted, by the reason most of them had.
+std::string notMadeReason(const LevelId& id, const CandidateMisses& m)
+{
+    const LevelKind kind = id.form == LevelId::Custom ? customLevelKind(id.custom) : *id.kind;
+    const int most = std::max({m.fewer, m.more, m.unproven, m.unsolvable});
+    if (most == 0)
+        return "Nicht machbar: jede Stellung ist gelöst oder ein mitgeliefertes Level";
+    if (most == m.fewer)
+        return "Nicht machbar: so gebaut braucht kein Level " + std::to_string(kind.minMoves) + " Züge";
+    if (most == m.more)
+        return "Nicht machbar: so gebaut braucht jedes Level mehr als " + std::to_string(kind.maxMoves) + " Züge";
+    if (most == m.unproven)
+        return "Nicht machbar: die kürzeste Lösung ist nicht in " + std::to_string(kind.proofStates) +
+            " Stellungen zu beweisen";
+    return "Nicht machbar: so gemischt ist kein Level lösbar";
+}
+
+} // namespace
+
+LevelMaking makeAndEnterLevelOfId(const LevelId& id)
 {
     const double started = clockSeconds();
-    const MadeLevel made = makeLevel(kind, seed, std::max(1u, std::thread::hardware_concurrency()), [started] {
+    const MadeLevel made = makeLevelOfId(id, std::max(1u, std::thread::hardware_concurrency()), [started] {
         if (giveWayToInput())
             return true;
         bool& making = playAids.frame.makingLevel;
@@ -49,35 +69,63 @@ void makeAndEnter(const LevelKind& kind, std::uint64_t seed)
     });
     playAids.frame.makingLevel = false;
     gameState.redrawNeeded = true;
+    if (made.status == MadeLevel::Stopped)
+        return {LevelMaking::GaveWay, {}};
     if (made.status != MadeLevel::Made)
-        return;
+        return {LevelMaking::NotMade, notMadeReason(id, made.misses)};
     noteProvenOptimum(made.text, static_cast<std::uint32_t>(made.solution.moves.size()));
+    keepLevelId(id, made.text);
     addAndEnterLevel(made.text);
+    return {LevelMaking::Entered, {}};
+}
+
+namespace {
+
+void choose(const KindName& kind)
+{
+    const std::string name = formatKindName(kind);
+    unsavedChoice = writeKindChoice(name) ? "" : name;
 }
 
 } // namespace
 
+KindName chosenKindName()
+{
+    const std::optional<KindName> kind = parseKindName(unsavedChoice.empty() ? readKindChoice() : unsavedChoice);
+    return kind ? *kind : KindName{.tabled = &defaultLevelKind(), .custom = {}};
+}
+
 const LevelKind& chosenKind()
 {
-    const LevelKind* kind = findLevelKind(unsavedChoice.empty() ? readKindChoice() : unsavedChoice);
-    return kind ? *kind : defaultLevelKind();
+    const KindName kind = chosenKindName();
+    if (kind.tabled)
+        return *kind.tabled;
+    static LevelKind custom;
+    custom = customLevelKind(kind.custom);
+    return custom;
 }
 
 void makeLevelOfChosenKind()
 {
-    makeAndEnter(chosenKind(), freshSeed());
+    makeAndEnterLevelOfId(levelIdOfKind(chosenKindName(), freshSeed()));
 }
 
 void makeLevelOfKind(const LevelKind& kind)
 {
-    unsavedChoice = writeKindChoice(kind.name) ? "" : kind.name;
-    makeAndEnter(kind, freshSeed());
+    choose(KindName{.tabled = &kind, .custom = {}});
+    makeAndEnterLevelOfId(tabledLevelId(kind, freshSeed()));
+}
+
+LevelMaking makeLevelOfChoice(const KindName& kind, std::optional<std::uint64_t> seed)
+{
+    choose(kind);
+    return makeAndEnterLevelOfId(levelIdOfKind(kind, seed ? *seed : freshSeed()));
 }
 
 void makeDailyLevel()
 {
-    if (const std::optional<std::uint64_t> seed = dailySeed(localDate()))
-        makeAndEnter(defaultLevelKind(), *seed);
+    if (const std::optional<LevelId> id = dailyLevelId(localDate()))
+        makeAndEnterLevelOfId(*id);
 }
 
 std::string localDate()

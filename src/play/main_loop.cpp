@@ -27,8 +27,10 @@
 #include "play/keyboard_play.h"
 #include "play/level_chooser.h"
 #include "play/level_entry.h"
+#include "play/level_ids.h"
 #include "play/level_making.h"
 #include "play/move_history.h"
+#include "play/new_level_panel.h"
 #include "play/play_aids.h"
 #include "play/progress.h"
 #include "store/level_file.h"
@@ -213,6 +215,8 @@ constexpr KeyCommand namedAidKeys[] = {
     {PageUpKey, keyBrowse, 1, InPlayOnly},
     {PageDownKey, keyBrowse, 0, InPlayOnly},
     {F1Key, plain<openHelp>},
+    {ShiftCtrlCKey, plain<copyLevelId>, 0, InPlayOnly},
+    {functionKey(10), plain<openNewLevelPanel>, 0, InPlayOnly},
 };
 
 // The command of a key's code in a table, none when it has none.
@@ -384,6 +388,8 @@ bool applyMouse()
         // A click may have just opened a level and closed the chooser.
         if (levelChooserShown())
             chooserWheelStep(rolledUp);
+        else if (newLevelPanelShown())
+            newLevelPanelWheelStep(rolledUp);
         else if (gameState.editMode)
             editorWheelStep(rolledUp ? WheelRolledUp : WheelRolledDown);
         else
@@ -424,7 +430,7 @@ void endPass(bool idle)
 
 // The next key waiting. Of those typed for a level solved since, the hint
 // and the help panel's keys, which ask about the level on screen, are
-// dropped, and Ctrl+C copies the level solved.
+// dropped, and Ctrl+C and Shift+Ctrl+C copy the level solved.
 std::string nextKey()
 {
     std::string key = pollKey();
@@ -433,8 +439,9 @@ std::string nextKey()
     --keysForSolvedLevel;
     const KeyCommand* aid = aidOf(key);
     const KeyAction act = aid ? aid->act : nullptr;
-    if (act == plain<copyLevel> && !gameState.editMode && playAids.frame.overlay == Overlay::None) {
-        offerClipboard(solvedLayout);
+    const bool copy = act == plain<copyLevel> || act == plain<copyLevelId>;
+    if (copy && !gameState.editMode && playAids.frame.overlay == Overlay::None) {
+        offerClipboard(act == plain<copyLevel> ? solvedLayout : idOrLayout(solvedLayout));
         return {};
     }
     return act == keyHint || act == plain<openHelp> ? std::string() : key;
@@ -463,9 +470,9 @@ bool runPass()
     const int code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
     if (code == EscapeKey)
         return false;
-    // Any other key closes the help panel, and any but the chooser's own
-    // closes the chooser.
-    if (code != 0 && !(levelChooserShown() && chooserKey(key)))
+    // Any other key closes the help panel, and any but the chooser's or the
+    // new-level panel's own closes those.
+    if (code != 0 && !(levelChooserShown() && chooserKey(key)) && !(newLevelPanelShown() && newLevelPanelKey(key)))
         applyKey(key, closeOverlay());
     const bool mouseChanged = applyMouse();
     // A step asks for its frame, so the loop does not rest while it reads.

@@ -7,6 +7,7 @@
 
 #include "core/board.h"
 #include "play/level_entry.h"
+#include "play/level_ids.h"
 #include "play/play_aids.h"
 
 namespace {
@@ -52,8 +53,13 @@ SolveLimits defaultOptimumLimits()
 void loadProgress()
 {
     ProgressRead read = readProgressFile();
-    playAids.run.progress = {
-        .book = std::move(read.book), .pending = {}, .kept = read.usable, .written = read.writable, .provenOptima = {}};
+    playAids.run.progress = {.book = std::move(read.book),
+                             .pending = {},
+                             .kept = read.usable,
+                             .written = read.writable,
+                             .provenOptima = {},
+                             .levelIds = {}};
+    loadLevelIds();
     playAids.level.hintUsed = false;
     warn(read.warning);
 }

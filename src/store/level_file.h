@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "core/board.h"
@@ -26,6 +27,10 @@ std::string_view recordText(std::string_view record);
 
 void countLevels();
 void loadLevel();
+
+// The level text of a record as loadLevel reads it, empty for none; the
+// board stays as it is.
+std::string readRecordText(std::uint32_t level);
 
 // True only when the whole 255-byte record was written.
 bool writeLevelRecord(std::string_view text);

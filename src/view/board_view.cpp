@@ -12,6 +12,7 @@
 #include "view/hint_frame.h"
 #include "view/level_chooser.h"
 #include "view/making_level.h"
+#include "view/new_level_panel.h"
 #include "view/status_bar.h"
 
 namespace {
@@ -113,6 +114,8 @@ void renderFrame(const AidsOnScreen& aids)
         drawHelpPanel(*aids.help);
     if (aids.chooser)
         drawLevelChooser(*aids.chooser);
+    if (aids.newLevel)
+        drawNewLevelPanel(*aids.newLevel);
     if (aids.makingLevel)
         drawMakingLevel();
     unlockScreen();

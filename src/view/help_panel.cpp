@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "core/board.h"
+#include "gfx/font8x8.h"
 #include "gfx/graphics_layer.h"
 #include "view/game_window.h"
 
@@ -98,6 +99,8 @@ void drawHelpPanel(const HelpPanelText& text)
         drawText(x1 + Margin, y, shown, Black);
         y += LineHeight;
     };
+    const int nameWidth = 8 * static_cast<int>(textCells(text.levelName));
+    drawText(x2 - Margin - nameWidth, y, text.levelName, Black);
     for (const char* rule : helpRuleLines(board.mode))
         line(rule);
     for (const char* help : helpLines)

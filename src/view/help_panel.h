@@ -1,6 +1,6 @@
 // The help panel: the rules of play and every mouse action and key in a box
-// over the board, and a last line the game fills in (the level's fewest
-// moves). Painted by every frame while the game has it open, with the
+// over the board, and the lines the game fills in: the level's fewest moves
+// last, and the level's number and ID beside the title. Painted by every frame while the game has it open, with the
 // drawing calls of the notices.
 #pragma once
 
@@ -22,7 +22,8 @@ std::span<const char* const> helpPanelLines();
 // The lines the game fills in.
 struct HelpPanelText {
     std::string lastLine;
-    std::string playerBest; // when not empty, below the last line
+    std::string playerBest;     // when not empty, below the last line
+    std::string levelName = {}; // when not empty, at the right of the title line
 };
 
 // The box's last row for a board of this mode with these lines; the panel

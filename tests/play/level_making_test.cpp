@@ -8,6 +8,7 @@
 #include "generate/daily_seed.h"
 #include "generate/level_kinds.h"
 #include "play/level_chooser.h"
+#include "play/level_ids.h"
 #include "play/level_making.h"
 #include "store/kind_choice.h"
 #include "store/progress_file.h"
@@ -90,6 +91,8 @@ TEST_F(LevelMakingTest, NewLevelKeyAddsEntersAndRecordsItsProvenOptimum)
     EXPECT_EQ(gameState.startLayout, made);
     EXPECT_EQ(formatLevelString(), made) << "the record as normal form, entered";
     expectOfKind(defaultLevelKind());
+    const std::string id = shownLevelId();
+    EXPECT_TRUE(id.starts_with("Mittel-")) << id;
 
     const std::size_t moves = solveByShortestMoves();
     EXPECT_EQ(gameState.currentLevel, 1u) << "solved: on to the next level by number";
@@ -107,7 +110,7 @@ TEST_F(LevelMakingTest, NewLevelKeyAddsEntersAndRecordsItsProvenOptimum)
     ASSERT_TRUE(replay(Script().key(Tab).idle(2).key("2")));
     EXPECT_EQ(chooserContent().summaryLine, "1 von 2 gelöst, 1 davon mit Stern");
     const std::string line = chooserContent().cursorLine;
-    EXPECT_TRUE(line.starts_with("Level 2: gelöst in " + std::to_string(moves) + " Schritten (")) << line;
+    EXPECT_TRUE(line.starts_with("Level 2: " + id + ", gelöst in " + std::to_string(moves) + " Schritten (")) << line;
     EXPECT_TRUE(line.ends_with("), Optimum " + std::to_string(moves))) << line;
 }
 
