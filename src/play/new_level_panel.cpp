@@ -194,8 +194,7 @@ void openNewLevelPanel()
     closeOverlay();
     const KindName chosen = chosenKindName();
     choice().kind = chosen.tabled ? static_cast<int>(chosen.tabled - levelKinds().data()) : tabledKinds();
-    if (!chosen.tabled)
-        choice().custom = chosen.custom;
+    choice().custom = chosen.tabled ? CustomKind{} : chosen.custom;
     choice().seed.clear();
     choice().field = 0;
     playAids.frame.overlay = Overlay::NewLevel;

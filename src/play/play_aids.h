@@ -73,7 +73,7 @@ enum class Overlay { None, Help, Chooser, NewLevel };
 SolveLimits defaultHintLimits();
 SolveLimits defaultOptimumLimits();
 
-// The new-level panel's fields, kept from one opening to the next.
+// The new-level panel's fields while it is open.
 struct NewLevelChoice {
     int kind = 0; // the tabled kinds' index, or their count for a custom kind
     CustomKind custom;
