@@ -37,9 +37,10 @@ constexpr int MinCustomHeight = 2;
 constexpr int MinCustomSpares = 1; // without one no piece can move
 constexpr int MaxCustomMoves = 60;
 // Positions each try may take to be proven, and the tries of a seed: a
-// combination that cannot be made is known after at most their product.
-constexpr std::uint64_t CustomProofStates = 50'000;
-constexpr int CustomAttempts = 32;
+// combination that cannot be made is known after at most their product,
+// 360,000 positions; the levels of the largest boards came within 9 tries.
+constexpr std::uint64_t CustomProofStates = 30'000;
+constexpr int CustomAttempts = 12;
 
 // Every field within its limits and minMoves <= maxMoves.
 bool customKindValid(const CustomKind& custom);
