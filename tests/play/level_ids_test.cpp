@@ -5,6 +5,8 @@
 // F10 then Enter makes a level of the panel's kind and seed, kept as the
 // chosen kind, and a combination that cannot be made says why, keeps the
 // panel open and stores nothing.
+#include <malloc.h>
+
 #include <optional>
 #include <string>
 
@@ -51,6 +53,11 @@ protected:
     void SetUp() override
     {
         MainLoopTest::SetUp();
+        // Under AddressSanitizer glibc's own heap is set up by the first
+        // malloc_trim, which each solve calls: when the first ones come from
+        // several threads of a batch at once, they race on it. A paste is
+        // this test's first solve, so the heap is set up here first.
+        malloc_trim(0);
         start({StandardExample});
     }
 
