@@ -1,6 +1,7 @@
 // Making a level: the generator's search with a stop hook that polls the
 // layer, then the store's add and enterLevel.
 #include "play/level_making.h"
+#include "play/level_making_testing.h"
 
 #include <time.h>
 
@@ -27,6 +28,7 @@ constexpr double ShowMakingAfter = 0.2; // s
 
 // A choice whose file could not be written holds for this run.
 std::string unsavedChoice;
+unsigned makingThreads = 0;
 
 std::uint64_t freshSeed()
 {
@@ -57,7 +59,8 @@ std::string notMadeReason(const LevelId& id, const CandidateMisses& m)
 LevelMaking makeAndEnterLevelOfId(const LevelId& id)
 {
     const double started = clockSeconds();
-    const MadeLevel made = makeLevelOfId(id, std::max(1u, std::thread::hardware_concurrency()), [started] {
+    const unsigned threads = makingThreads > 0 ? makingThreads : std::max(1u, std::thread::hardware_concurrency());
+    const MadeLevel made = makeLevelOfId(id, threads, [started] {
         if (giveWayToInput())
             return true;
         bool& making = playAids.frame.makingLevel;
@@ -126,6 +129,11 @@ void makeDailyLevel()
 {
     if (const std::optional<LevelId> id = dailyLevelId(localDate()))
         makeAndEnterLevelOfId(*id);
+}
+
+void setLevelMakingThreads(unsigned threads)
+{
+    makingThreads = threads;
 }
 
 std::string localDate()

@@ -1,10 +1,10 @@
 // Level IDs in play, on the headless layer: each pinned ID pasted with
-// Ctrl+V makes and enters its level (a stored copy entered), kept with its
-// ID across a restart and shown in the chooser's cursor line and the help
-// panel; Shift+Ctrl+C offers a made level's ID and any other level's string;
-// F10 then Enter makes a level of the panel's kind and seed, kept as the
-// chosen kind, and a combination that cannot be made says why, keeps the
-// panel open and stores nothing.
+// Ctrl+V makes and enters its level on one thread and on four (a stored
+// copy entered), kept with its ID across a restart and shown in the
+// chooser's cursor line and the help panel; Shift+Ctrl+C offers a made
+// level's ID and any other level's string; F10 then Enter makes a level of
+// the panel's kind and seed, kept as the chosen kind, and a combination that
+// cannot be made says why, keeps the panel open and stores nothing.
 #include <malloc.h>
 
 #include <optional>
@@ -17,6 +17,7 @@
 #include "play/level_chooser.h"
 #include "play/level_ids.h"
 #include "play/level_making.h"
+#include "play/level_making_testing.h"
 #include "play/loop_fixture.h"
 #include "play/new_level_panel.h"
 #include "play/play_aids.h"
@@ -61,6 +62,12 @@ protected:
         start({StandardExample});
     }
 
+    void TearDown() override
+    {
+        setLevelMakingThreads(0);
+        MainLoopTest::TearDown();
+    }
+
     const NewLevelPanelContent& panel() const { return playAids.frame.newLevel; }
 
     std::string fieldValue(const std::string& name) const
@@ -72,22 +79,25 @@ protected:
     }
 };
 
+// On one thread and on four; the second time round every level is stored.
 TEST_F(LevelIdsPlayTest, EachPastedIdEntersItsPinnedLevel)
 {
-    std::uint32_t level = 1;
-    for (const PinnedLevelId& p : PinnedLevelIds) {
-        SCOPED_TRACE(p.id);
-        injectClipboard(std::string(" ") + p.id + "\n");
-        ASSERT_TRUE(replay(Script().key(CtrlV)));
-        EXPECT_EQ(gameState.currentLevel, ++level);
-        EXPECT_EQ(gameState.levelCount, level);
-        EXPECT_EQ(gameState.startLayout, p.level);
-        EXPECT_EQ(shownLevelId(), p.id);
+    for (const unsigned threads : {1u, 4u}) {
+        setLevelMakingThreads(threads);
+        std::uint32_t level = 1;
+        for (const PinnedLevelId& p : PinnedLevelIds) {
+            SCOPED_TRACE(std::string(p.id) + ", " + std::to_string(threads) + " threads");
+            injectClipboard(std::string(" ") + p.id + "\n");
+            ASSERT_TRUE(replay(Script().key(CtrlV)));
+            EXPECT_EQ(gameState.currentLevel, ++level);
+            EXPECT_EQ(gameState.startLayout, p.level);
+            EXPECT_EQ(shownLevelId(), p.id);
+        }
     }
+    EXPECT_EQ(gameState.levelCount, std::size(PinnedLevelIds) + 1);
     // Again, in another letter case: the stored copy.
     injectClipboard("mittel-48213");
     ASSERT_TRUE(replay(Script().key(CtrlV)));
-    EXPECT_EQ(gameState.levelCount, level);
     EXPECT_EQ(gameState.currentLevel, 3u);
     EXPECT_EQ(readLevelIds().size(), std::size(PinnedLevelIds)) << "one line a level";
 }
