@@ -29,6 +29,7 @@ constexpr double ShowMakingAfter = 0.2; // s
 // A choice whose file could not be written holds for this run.
 std::string unsavedChoice;
 unsigned makingThreads = 0;
+LevelMaking lastMade;
 
 std::uint64_t freshSeed()
 {
@@ -54,9 +55,7 @@ std::string notMadeReason(const LevelId& id, const CandidateMisses& m)
     return "Nicht machbar: so gemischt ist kein Level lösbar";
 }
 
-} // namespace
-
-LevelMaking makeAndEnterLevelOfId(const LevelId& id)
+LevelMaking madeLevel(const LevelId& id)
 {
     const double started = clockSeconds();
     const unsigned threads = makingThreads > 0 ? makingThreads : std::max(1u, std::thread::hardware_concurrency());
@@ -73,16 +72,14 @@ LevelMaking makeAndEnterLevelOfId(const LevelId& id)
     playAids.frame.makingLevel = false;
     gameState.redrawNeeded = true;
     if (made.status == MadeLevel::Stopped)
-        return {LevelMaking::GaveWay, {}};
+        return {LevelMaking::GaveWay, {}, formatLevelId(id)};
     if (made.status != MadeLevel::Made)
-        return {LevelMaking::NotMade, notMadeReason(id, made.misses)};
+        return {LevelMaking::NotMade, notMadeReason(id, made.misses), formatLevelId(id)};
     noteProvenOptimum(made.text, static_cast<std::uint32_t>(made.solution.moves.size()));
     keepLevelId(id, made.text);
     addAndEnterLevel(made.text);
-    return {LevelMaking::Entered, {}};
+    return {LevelMaking::Entered, {}, formatLevelId(id)};
 }
-
-namespace {
 
 void choose(const KindName& kind)
 {
@@ -91,6 +88,17 @@ void choose(const KindName& kind)
 }
 
 } // namespace
+
+LevelMaking makeAndEnterLevelOfId(const LevelId& id)
+{
+    lastMade = madeLevel(id);
+    return lastMade;
+}
+
+const LevelMaking& lastLevelMade()
+{
+    return lastMade;
+}
 
 KindName chosenKindName()
 {

@@ -33,7 +33,12 @@ void makeLevelOfKind(const LevelKind& kind);
 struct LevelMaking {
     enum Outcome { Entered, GaveWay, NotMade } outcome = NotMade;
     std::string reason; // NotMade: why, in the player's words
+    std::string id;     // the ID of the level asked for
 };
+
+// What came of the last level asked for this run, by any of the ways
+// above: the text a new level's answer names.
+const LevelMaking& lastLevelMade();
 
 // The new-level panel: the kind becomes the chosen one, and its level from
 // seed (a fresh one when none) is made and entered.

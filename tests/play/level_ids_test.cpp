@@ -164,6 +164,8 @@ TEST_F(LevelIdsPlayTest, F10ThenEnterMakesTheLevelOfThePanel)
     EXPECT_EQ(gameState.currentLevel, 2u);
     EXPECT_EQ(gameState.startLayout, "0153333130303131110101030138888888810103");
     EXPECT_EQ(shownLevelId(), "Eigene-E3x4+2z8-12-5");
+    EXPECT_EQ(lastLevelMade().outcome, LevelMaking::Entered);
+    EXPECT_EQ(lastLevelMade().id, "Eigene-E3x4+2z8-12-5");
     EXPECT_EQ(readKindChoice(), "Eigene-E3x4+2z8-12");
 
     // z makes one of the kind chosen; F10 opens on it again.
@@ -221,6 +223,9 @@ TEST_F(LevelIdsPlayTest, ACombinationThatCannotBeMadeSaysWhyAndStaysOpen)
     ASSERT_TRUE(replay(Script().key("3").key(Enter)));
     EXPECT_TRUE(newLevelPanelShown());
     EXPECT_EQ(panel().reason, "Nicht machbar: so gebaut braucht kein Level 40 Züge");
+    EXPECT_EQ(lastLevelMade().outcome, LevelMaking::NotMade);
+    EXPECT_EQ(lastLevelMade().reason, panel().reason);
+    EXPECT_EQ(lastLevelMade().id, "Eigene-S2x2+1z40-40-3");
     EXPECT_EQ(fileBytes(), before);
     EXPECT_EQ(gameState.currentLevel, 1u);
     // A move of the cursor keeps the reason, a change of a value clears it;
