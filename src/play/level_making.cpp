@@ -38,7 +38,8 @@ std::uint64_t freshSeed()
     return (std::uint64_t{device()} << 32 ^ device()) ^ micros;
 }
 
-// Why no try of the seed fitted, by the reason most of them had.
+// Why no try of the seed fitted, by the reason most of them had, short
+// enough for the panel's line.
 std::string notMadeReason(const LevelId& id, const CandidateMisses& m)
 {
     const LevelKind kind = id.form == LevelId::Custom ? customLevelKind(id.custom) : *id.kind;
@@ -50,8 +51,7 @@ std::string notMadeReason(const LevelId& id, const CandidateMisses& m)
     if (most == m.more)
         return "Nicht machbar: so gebaut braucht jedes Level mehr als " + std::to_string(kind.maxMoves) + " Züge";
     if (most == m.unproven)
-        return "Nicht machbar: die kürzeste Lösung ist nicht in " + std::to_string(kind.proofStates) +
-            " Stellungen zu beweisen";
+        return "Nicht machbar: kürzeste Lösung nicht in " + std::to_string(kind.proofStates) + " Stellungen beweisbar";
     return "Nicht machbar: so gemischt ist kein Level lösbar";
 }
 
