@@ -133,6 +133,27 @@ TEST_F(LevelIdsPlayTest, ShiftCtrlCOffersTheIdOrTheString)
     EXPECT_EQ(clipboardContent(), std::optional<std::string>(gameState.startLayout)) << "nothing in the editor";
 }
 
+// Typed while the solved notice shows, Shift+Ctrl+C offers the ID of the
+// level solved, not the next one's string.
+TEST_F(LevelIdsPlayTest, ShiftCtrlCTypedWhileSolvedOffersTheSolvedLevelsId)
+{
+    injectClipboard("Mittel-48213");
+    ASSERT_TRUE(replay(Script().key(CtrlV)));
+    ASSERT_EQ(gameState.currentLevel, 2u);
+    const SolveResult shortest = solveBoard(board, SolveLimits{});
+    ASSERT_EQ(shortest.status, SolveStatus::Optimal);
+    Script moves;
+    for (std::size_t i = 0; i + 1 < shortest.moves.size(); ++i)
+        moves.move(shortest.moves[i].from, shortest.moves[i].to);
+    ASSERT_TRUE(replay(moves.pick(shortest.moves.back().from)));
+    injectAt(clockSeconds() + 1, [] { injectKey(ShiftCtrlC); });
+    ASSERT_TRUE(replay(Script().moveTo(shortest.moves.back().to).idle(3)));
+    ASSERT_EQ(gameState.currentLevel, 1u);
+    EXPECT_EQ(clipboardContent(), std::optional<std::string>("Mittel-48213"));
+    ASSERT_TRUE(replay(Script().key(ShiftCtrlC)));
+    EXPECT_EQ(clipboardContent(), std::optional<std::string>(StandardExample));
+}
+
 // The custom kind's fields set with the arrows and the wheel, a seed typed:
 // Enter makes that ID's level, and the kind is chosen for z from then on.
 TEST_F(LevelIdsPlayTest, F10ThenEnterMakesTheLevelOfThePanel)
