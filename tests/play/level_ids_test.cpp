@@ -2,7 +2,8 @@
 // Ctrl+V makes and enters its level on one thread and on four (a stored
 // copy entered), kept with its ID across a restart and shown in the
 // chooser's cursor line and the help panel; Shift+Ctrl+C offers a made
-// level's ID and any other level's string; F10 then Enter makes a level of
+// level's ID and any other level's string, also typed for a level just
+// solved; F10 then Enter makes a level of
 // the panel's kind and seed, kept as the chosen kind, and a combination that
 // cannot be made says why, keeps the panel open and stores nothing.
 #include <malloc.h>
