@@ -3,9 +3,9 @@
 // copy entered), kept with its ID across a restart and shown in the
 // chooser's cursor line and the help panel; Shift+Ctrl+C offers a made
 // level's ID and any other level's string, also typed for a level just
-// solved; F10 then Enter makes a level of
-// the panel's kind and seed, kept as the chosen kind, and a combination that
-// cannot be made says why, keeps the panel open and stores nothing.
+// solved; F10 then Enter makes a level of the panel's kind and seed, kept
+// as the chosen kind, and a combination that cannot be made says why, keeps
+// the panel open and stores nothing.
 #include <malloc.h>
 
 #include <optional>
