@@ -39,11 +39,21 @@ struct CandidateSearch {
     int batch = 16;
 };
 
+// Why the candidates of a search that found none did not fit, by count.
+struct CandidateMisses {
+    int fewer = 0;      // proven to need fewer moves than the band
+    int more = 0;       // proven to need more
+    int unproven = 0;   // not proven within the budget
+    int unsolvable = 0; // proven to have no solution
+    int passedOver = 0; // rejected before any search
+};
+
 struct SearchOutcome {
     enum Status { Found, Stopped, Exhausted } status = Exhausted;
     std::uint64_t attempt = 0;
     Board board;
     SolveResult solution;
+    CandidateMisses misses; // Exhausted: all the attempts'
 };
 
 // Candidates are solved `batch` at a time on up to `threads` threads, each

@@ -22,8 +22,7 @@ constexpr LevelKind Kinds[] = {
     {"Erweitert", Extended, 2, 4, 3, 4, 1, 2, 2, 1, 30, 80, 1, 10, 16, 20'000},
 };
 
-// Tries a seed has before it gives up, and how many are solved together.
-constexpr int Attempts = 256;
+// How many tries are solved together.
 constexpr int Batch = 4;
 
 std::string repeated(int colour, int count)
@@ -123,7 +122,7 @@ MadeLevel makeLevel(const LevelKind& kind, std::uint64_t seed, unsigned threads,
     search.minMoves = kind.minMoves;
     search.maxMoves = kind.maxMoves;
     search.limits = positionLimits(kind.proofStates);
-    search.attempts = Attempts;
+    search.attempts = kind.attempts;
     search.batch = Batch;
     const SearchOutcome found = searchCandidates(search, threads, stop);
     MadeLevel made;
@@ -134,6 +133,8 @@ MadeLevel makeLevel(const LevelKind& kind, std::uint64_t seed, unsigned threads,
         made.text = levelTextOf(found.board);
         made.solution = found.solution;
         made.attempt = found.attempt;
+    } else {
+        made.misses = found.misses;
     }
     return made;
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/board.h"
+#include "generate/generator.h"
 #include "solve/solver.h"
 
 struct LevelKind {
@@ -26,6 +27,7 @@ struct LevelKind {
     int maxHoles;                 // holes opened under top pieces, 0 to this
     int minMoves, maxMoves;       // the band of the proven optimum
     std::uint64_t proofStates;    // positions each candidate may take to be proven
+    int attempts = 256;           // tries a seed has before it gives up
 };
 
 // "Leicht", "Mittel", "Schwer", "Erweitert", easiest first.
@@ -43,6 +45,7 @@ struct MadeLevel {
         Stopped,  // stop said so first
         NotFound, // no candidate fitted in the tries a seed has (not seen for the kinds as tabled)
     } status = NotFound;
+    CandidateMisses misses;    // NotFound: why the tries did not fit
     LevelString text;          // normal form
     SolveResult solution;      // Made: Optimal, a shortest solution
     std::uint64_t attempt = 0; // which try of the seed it is

@@ -30,6 +30,8 @@ constexpr char F1Key = ';'; // F2 to F10 follow it in order
 constexpr char F11Key = '\x85';
 constexpr char F12Key = '\x86';
 constexpr char CloseKey = 'k'; // the window's close request
+// Shift+Ctrl+C, whose character Ctrl+C shares.
+constexpr char ShiftCtrlCKey = 'c';
 // Latin-1 y-diaeresis, which as a single character would read as the prefix.
 constexpr char PrefixCharacterKey = '\xff';
 

@@ -63,6 +63,9 @@ std::string keyText(XKeyEvent& event)
     for (const SpecialKey& special : specialKeys)
         if (special.sym == sym)
             return {NamedKeyPrefix, special.code};
+    constexpr unsigned ShiftCtrl = ShiftMask | ControlMask;
+    if ((event.state & ShiftCtrl) == ShiftCtrl && (sym == XK_C || sym == XK_c))
+        return {NamedKeyPrefix, ShiftCtrlCKey};
     if (length == 1)
         return std::string(1, text[0]);
     return {};

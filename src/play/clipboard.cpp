@@ -1,6 +1,6 @@
-// Copying and pasting levels. What is pasted is checked as a whole, on a
-// board of its own, before anything is stored, and never shown: only the
-// answer says it was refused, and why.
+// Copying and pasting levels and their IDs. What is pasted is checked as a
+// whole, on a board of its own, before anything is stored, and never shown:
+// only the answer says it was refused, and why.
 #include "play/clipboard.h"
 
 #include <limits>
@@ -11,6 +11,8 @@
 #include "play/answers.h"
 #include "play/giving_way.h"
 #include "play/level_entry.h"
+#include "play/level_ids.h"
+#include "play/level_making.h"
 #include "solve/solver.h"
 
 namespace {
@@ -99,16 +101,33 @@ void pasteLevel()
         showAnswer(clipboardRefusal(reading.answer));
         return;
     }
-    const std::optional<LevelString> level = levelInText(reading.text);
-    if (!level) {
+    if (const std::optional<LevelString> level = levelInText(reading.text)) {
+        if (const std::string refusal = unplayableLevel(*level); !refusal.empty()) {
+            showAnswer(refusal);
+            return;
+        }
+        const AddedLevel added = addAndEnterLevel(*level);
+        if (added.status != AddedLevel::Failed)
+            showAnswer(addedAnswer(added));
+        return;
+    }
+    const std::optional<LevelId> id = parseLevelId(trimmed(reading.text, WhiteSpace));
+    if (!id) {
         showAnswer("Kein Level in der Zwischenablage");
         return;
     }
-    if (const std::string refusal = unplayableLevel(*level); !refusal.empty()) {
-        showAnswer(refusal);
-        return;
-    }
-    const AddedLevel added = addAndEnterLevel(*level);
-    if (added.status != AddedLevel::Failed)
-        showAnswer(addedAnswer(added));
+    // Making the level answers for itself: its ID, or why it was not made.
+    makeAndEnterLevelOfId(*id);
+}
+
+void copyLevelId()
+{
+    copyIdOf(gameState.startLayout);
+}
+
+void copyIdOf(const std::string& layout)
+{
+    const std::string id = idOrLayout(layout);
+    offerClipboard(id);
+    showAnswer(id == layout ? "Level als Text kopiert" : "ID kopiert: " + id);
 }

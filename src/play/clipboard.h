@@ -1,5 +1,5 @@
-// Level strings through the clipboard, to pass levels on: Ctrl+C and
-// Ctrl+V in play, each answered by a line over the board.
+// Level strings and IDs through the clipboard, to pass levels on: Ctrl+C,
+// Shift+Ctrl+C and Ctrl+V in play, each answered by a line over the board.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +32,19 @@ void copyLevel();
 // A layout goes to the clipboard, and the answer says so.
 void copyLayout(const std::string& layout);
 
+// Shift+Ctrl+C: the ID of the level on screen, or its start layout when it
+// has none.
+void copyLevelId();
+
+// The ID of a layout, or the layout when it has none, to the clipboard, and
+// the answer says which.
+void copyIdOf(const std::string& layout);
+
 // Ctrl+V: a playable level string in the clipboard is added as import adds
-// it and entered, or its stored copy entered, and the answer names the
-// level. Anything else, or no answer within PasteAnswerLimit, adds nothing,
-// and the answer says why; a key or button pressed meanwhile ends the
-// wait, and the loop takes it next.
+// it and entered, or its stored copy entered; a level ID, white space around
+// it allowed, makes its level, which is added and entered so. The answer
+// names the level. Anything else, an ID whose level cannot be made, or no
+// answer within PasteAnswerLimit, adds nothing, and the answer says why; a
+// key or button pressed meanwhile ends the wait or the making, and the loop
+// takes it next.
 void pasteLevel();

@@ -7,6 +7,7 @@
 #include "gfx/key_names.h"
 #include "play/hints.h"
 #include "play/level_entry.h"
+#include "play/level_ids.h"
 #include "play/play_aids.h"
 #include "play/progress.h"
 
@@ -30,6 +31,12 @@ std::string playerBestLine(const LevelProgress* progress)
         formatSolveTime(progress->fewestMovesSeconds) + ")";
 }
 
+std::string levelNameLine()
+{
+    const std::string id = shownLevelId();
+    return id.empty() ? "" : "Level " + std::to_string(gameState.currentLevel) + ": " + id;
+}
+
 void openHelp()
 {
     const std::optional<SolveResult> found = solveUnlessInput(startBoard());
@@ -38,7 +45,10 @@ void openHelp()
     if (found->status == SolveStatus::Unsolvable)
         recordUnsolvableStart();
     FrameAids& frame = playAids.frame;
-    frame.help = {fewestMovesLine(*found), playerBestLine(findProgress(progressBook(), gameState.startLayout))};
+    frame.help = {.lastLine = fewestMovesLine(*found),
+                  .playerBest = playerBestLine(findProgress(progressBook(), gameState.startLayout)),
+                  .page = 1,
+                  .levelName = levelNameLine()};
     frame.overlay = Overlay::Help;
     gameState.redrawNeeded = true;
 }

@@ -13,6 +13,9 @@ std::string fewestMovesLine(const SolveResult& result);
 // The line below it for a level solved before, empty for none.
 std::string playerBestLine(const LevelProgress* progress);
 
+// "Level 123: Mittel-48213" for a made level on screen, empty for any other.
+std::string levelNameLine();
+
 // Opens the panel with the fewest moves of the level on screen from its
 // start layout, searched within the hint's limits.
 void openHelp();

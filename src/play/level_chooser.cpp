@@ -11,7 +11,9 @@
 #include "core/game_text.h"
 #include "gfx/key_names.h"
 #include "play/level_entry.h"
+#include "play/level_ids.h"
 #include "play/level_making.h"
+#include "play/new_level_panel.h"
 #include "play/play_aids.h"
 #include "play/progress.h"
 #include "store/level_file.h"
@@ -51,9 +53,11 @@ std::uint32_t pageSize()
     return levelsPerPage(chooser().content);
 }
 
+// "Level 123: ", with the level's ID after it when it has one.
 std::string cursorLine(std::uint32_t level)
 {
-    const std::string name = "Level " + std::to_string(level) + ": ";
+    const std::string id = recordLevelId(level);
+    const std::string name = "Level " + std::to_string(level) + ": " + (id.empty() ? "" : id + ", ");
     const ChooserContent& content = chooser().content;
     const std::size_t run = chooserRunOf(content, level);
     if (content.marks[run].mark & MarkUnread)
@@ -122,10 +126,11 @@ std::vector<std::string> choiceLabels()
     return labels;
 }
 
+// None for a custom kind, which the row does not hold.
 int chosenKindIndex()
 {
-    const std::span<const LevelKind> kinds = levelKinds();
-    return static_cast<int>(&chosenKind() - kinds.data());
+    const KindName chosen = chosenKindName();
+    return chosen.tabled ? static_cast<int>(chosen.tabled - levelKinds().data()) : -1;
 }
 
 void fillChoices()
@@ -157,6 +162,9 @@ bool namedKey(char code)
         return true;
     }
     switch (code) {
+    case functionKey(10):
+        openNewLevelPanel();
+        return true;
     case LeftKey:
         stepCursor(-1);
         return true;

@@ -2,6 +2,7 @@
 // layer, then the store's add and enterLevel, and the answer that names
 // what came. z pressed meanwhile queues one more of the chosen kind.
 #include "play/level_making.h"
+#include "play/level_making_testing.h"
 
 #include <time.h>
 
@@ -21,6 +22,7 @@
 #include "play/answers.h"
 #include "play/giving_way.h"
 #include "play/level_entry.h"
+#include "play/level_ids.h"
 #include "play/play_aids.h"
 #include "play/progress.h"
 #include "store/kind_choice.h"
@@ -36,12 +38,19 @@ constexpr int MostQueued = 4;
 std::string unsavedChoice;
 // z presses taken while a level was being made, each a level still to make.
 int queued = 0;
+unsigned makingThreads = 0;
+LevelMaking lastMade;
 
 std::uint64_t freshSeed()
 {
     std::random_device device;
     const auto micros = static_cast<std::uint64_t>(std::llround(clockSeconds() * 1e6));
     return (std::uint64_t{device()} << 32 ^ device()) ^ micros;
+}
+
+unsigned threadsForMaking()
+{
+    return makingThreads > 0 ? makingThreads : std::max(1u, std::thread::hardware_concurrency());
 }
 
 // Input other than z ends the making; each z waiting is taken and queued.
@@ -58,11 +67,29 @@ bool inputEndsMaking()
     return giveWayToInput();
 }
 
-// From about ShowMakingAfter on, the frame says that a level is being made.
-MadeLevel make(const LevelKind& kind, std::uint64_t seed)
+// Why no try of the seed fitted, by the reason most of them had, short
+// enough for the panel's line.
+std::string notMadeReason(const LevelId& id, const CandidateMisses& m)
+{
+    const LevelKind kind = id.form == LevelId::Custom ? customLevelKind(id.custom) : *id.kind;
+    const int most = std::max({m.fewer, m.more, m.unproven, m.unsolvable});
+    if (most == 0)
+        return "Nicht machbar: jede Stellung ist gelöst oder ein mitgeliefertes Level";
+    if (most == m.fewer)
+        return "Nicht machbar: so gebaut braucht kein Level " + std::to_string(kind.minMoves) + " Züge";
+    if (most == m.more)
+        return "Nicht machbar: so gebaut braucht jedes Level mehr als " + std::to_string(kind.maxMoves) + " Züge";
+    if (most == m.unproven)
+        return "Nicht machbar: kürzeste Lösung nicht in " + std::to_string(kind.proofStates) + " Stellungen beweisbar";
+    return "Nicht machbar: so gemischt ist kein Level lösbar";
+}
+
+// The ID's level, from about ShowMakingAfter on with a frame that says a
+// level is being made; added and entered when made.
+LevelMaking madeLevel(const LevelId& id)
 {
     const double started = clockSeconds();
-    const MadeLevel made = makeLevel(kind, seed, std::max(1u, std::thread::hardware_concurrency()), [started] {
+    const MadeLevel made = makeLevelOfId(id, threadsForMaking(), [started] {
         if (inputEndsMaking())
             return true;
         bool& making = playAids.frame.makingLevel;
@@ -74,58 +101,56 @@ MadeLevel make(const LevelKind& kind, std::uint64_t seed)
     });
     playAids.frame.makingLevel = false;
     gameState.redrawNeeded = true;
-    return made;
-}
-
-// One level of the kind, added and entered; false when none was entered.
-// A level the file holds already enters its stored copy, and the answer
-// says so.
-bool makeAndEnter(const LevelKind& kind, std::uint64_t seed, std::uint32_t& firstEntered)
-{
-    const MadeLevel made = make(kind, seed);
+    if (made.status == MadeLevel::Stopped)
+        return {LevelMaking::GaveWay, {}, formatLevelId(id), {}};
     if (made.status != MadeLevel::Made)
-        return false;
+        return {LevelMaking::NotMade, notMadeReason(id, made.misses), formatLevelId(id), {}};
     noteProvenOptimum(made.text, static_cast<std::uint32_t>(made.solution.moves.size()));
+    keepLevelId(id, made.text);
+    if (id.form == LevelId::Daily)
+        playAids.run.progress.dailyLayouts[id.date] = made.text;
     const AddedLevel added = addAndEnterLevel(made.text);
     if (added.status == AddedLevel::Failed)
-        return false;
-    const std::string level = std::to_string(added.level);
-    if (firstEntered == 0 && added.status == AddedLevel::Stored)
-        showAnswer("Schon vorhanden: Level " + level + ", " + kind.name);
-    else if (firstEntered == 0)
-        showAnswer("Neues Level " + level + ": " + kind.name);
-    else
-        showAnswer("Neue Level " + std::to_string(firstEntered) + " bis " + level + ": " + kind.name);
-    firstEntered = firstEntered == 0 ? added.level : firstEntered;
-    return true;
+        return {LevelMaking::NotMade, {}, formatLevelId(id), added};
+    return {LevelMaking::Entered, {}, formatLevelId(id), added};
 }
 
-// The kind's level, then those queued meanwhile, of the kind chosen then.
-void makeWithQueue(const LevelKind& kind)
+// The answer to one level made, or to the first and last of a queue.
+void answerMade(const LevelMaking& made, std::uint32_t firstEntered)
+{
+    const std::string level = std::to_string(made.added.level);
+    if (made.outcome == LevelMaking::NotMade && !made.reason.empty())
+        showAnswer(made.reason);
+    if (made.outcome != LevelMaking::Entered)
+        return;
+    if (firstEntered == 0 && made.added.status == AddedLevel::Stored)
+        showAnswer("Schon vorhanden: Level " + level + ", " + made.id);
+    else if (firstEntered == 0)
+        showAnswer("Neues Level " + level + ": " + made.id);
+    else
+        showAnswer("Neue Level " + std::to_string(firstEntered) + " bis " + level + ", zuletzt " + made.id);
+}
+
+// The ID's level, then those queued meanwhile, of the kind chosen then.
+LevelMaking makeWithQueue(const LevelId& id)
 {
     queued = 0;
-    std::uint32_t firstEntered = 0;
-    bool entered = makeAndEnter(kind, freshSeed(), firstEntered);
-    while (entered && queued > 0) {
+    lastMade = madeLevel(id);
+    answerMade(lastMade, 0);
+    const std::uint32_t firstEntered = lastMade.added.level;
+    while (lastMade.outcome == LevelMaking::Entered && queued > 0) {
         --queued;
-        entered = makeAndEnter(chosenKind(), freshSeed(), firstEntered);
+        lastMade = madeLevel(levelIdOfKind(chosenKindName(), freshSeed()));
+        answerMade(lastMade, firstEntered);
     }
     queued = 0;
+    return lastMade;
 }
 
-// The day's level, from this run's own copy when made before; made by
-// makeOne otherwise.
-std::optional<std::string> dailyLayout(const std::string& date, std::uint64_t seed,
-                                       const std::function<MadeLevel(const LevelKind&, std::uint64_t)>& makeOne)
+void choose(const KindName& kind)
 {
-    std::map<std::string, std::string, std::less<>>& known = playAids.run.progress.dailyLayouts;
-    if (const auto found = known.find(date); found != known.end())
-        return found->second;
-    const MadeLevel made = makeOne(defaultLevelKind(), seed);
-    if (made.status != MadeLevel::Made)
-        return std::nullopt;
-    noteProvenOptimum(made.text, static_cast<std::uint32_t>(made.solution.moves.size()));
-    return known[date] = made.text;
+    const std::string name = formatKindName(kind);
+    unsavedChoice = writeKindChoice(name) ? "" : name;
 }
 
 std::string germanDate(const std::string& date)
@@ -135,38 +160,74 @@ std::string germanDate(const std::string& date)
 
 } // namespace
 
+LevelMaking makeAndEnterLevelOfId(const LevelId& id)
+{
+    return makeWithQueue(id);
+}
+
+const LevelMaking& lastLevelMade()
+{
+    return lastMade;
+}
+
+KindName chosenKindName()
+{
+    const std::optional<KindName> kind = parseKindName(unsavedChoice.empty() ? readKindChoice() : unsavedChoice);
+    return kind ? *kind : KindName{.tabled = &defaultLevelKind(), .custom = {}};
+}
+
 const LevelKind& chosenKind()
 {
-    const LevelKind* kind = findLevelKind(unsavedChoice.empty() ? readKindChoice() : unsavedChoice);
-    return kind ? *kind : defaultLevelKind();
+    const KindName kind = chosenKindName();
+    if (kind.tabled)
+        return *kind.tabled;
+    static LevelKind custom;
+    custom = customLevelKind(kind.custom);
+    return custom;
 }
 
 void makeLevelOfChosenKind()
 {
-    makeWithQueue(chosenKind());
+    makeWithQueue(levelIdOfKind(chosenKindName(), freshSeed()));
 }
 
 void makeLevelOfKind(const LevelKind& kind)
 {
-    unsavedChoice = writeKindChoice(kind.name) ? "" : kind.name;
-    makeWithQueue(kind);
+    choose(KindName{.tabled = &kind, .custom = {}});
+    makeWithQueue(tabledLevelId(kind, freshSeed()));
+}
+
+LevelMaking makeLevelOfChoice(const KindName& kind, std::optional<std::uint64_t> seed)
+{
+    choose(kind);
+    return makeWithQueue(levelIdOfKind(kind, seed ? *seed : freshSeed()));
 }
 
 void makeDailyLevel()
 {
     const std::string date = localDate();
-    const std::optional<std::uint64_t> seed = dailySeed(date);
-    if (!seed)
-        return;
-    const std::optional<std::string> layout = dailyLayout(date, *seed, make);
-    if (!layout)
+    const std::optional<LevelId> id = dailyLevelId(date);
+    if (!id)
         return;
     const std::string name = "Level des Tages " + germanDate(date);
-    if (*layout == gameState.startLayout) {
+    const auto& known = playAids.run.progress.dailyLayouts;
+    const auto found = known.find(date);
+    if (levelIdOf(gameState.startLayout) == formatLevelId(*id) ||
+        (found != known.end() && found->second == gameState.startLayout)) {
         showAnswer(name + " ist schon da");
         return;
     }
-    const AddedLevel added = addAndEnterLevel(*layout);
+    AddedLevel added;
+    if (found != known.end()) {
+        added = addAndEnterLevel(found->second);
+    } else {
+        lastMade = madeLevel(*id);
+        if (lastMade.outcome == LevelMaking::NotMade && !lastMade.reason.empty())
+            showAnswer(lastMade.reason);
+        if (lastMade.outcome != LevelMaking::Entered)
+            return;
+        added = lastMade.added;
+    }
     if (added.status != AddedLevel::Failed)
         showAnswer(name + ": Level " + std::to_string(added.level));
 }
@@ -174,14 +235,22 @@ void makeDailyLevel()
 std::optional<std::string> dailyLevelOf(const std::string& date, bool& cut)
 {
     cut = false;
-    const std::optional<std::uint64_t> seed = dailySeed(date);
-    if (!seed)
+    const std::optional<LevelId> id = dailyLevelId(date);
+    if (!id)
         return std::nullopt;
-    return dailyLayout(date, *seed, [&cut](const LevelKind& kind, std::uint64_t daySeed) {
-        const MadeLevel made = makeLevel(kind, daySeed, std::max(1u, std::thread::hardware_concurrency()),
-                                         [&cut] { return cut = giveWayToInput(); });
-        return made;
-    });
+    std::map<std::string, std::string, std::less<>>& known = playAids.run.progress.dailyLayouts;
+    if (const auto found = known.find(date); found != known.end())
+        return found->second;
+    const MadeLevel made = makeLevelOfId(*id, threadsForMaking(), [&cut] { return cut = giveWayToInput(); });
+    if (made.status != MadeLevel::Made)
+        return std::nullopt;
+    noteProvenOptimum(made.text, static_cast<std::uint32_t>(made.solution.moves.size()));
+    return known[date] = made.text;
+}
+
+void setLevelMakingThreads(unsigned threads)
+{
+    makingThreads = threads;
 }
 
 std::string dateBefore(const std::string& date, int days)

@@ -32,8 +32,10 @@
 #include "play/keyboard_play.h"
 #include "play/level_chooser.h"
 #include "play/level_entry.h"
+#include "play/level_ids.h"
 #include "play/level_making.h"
 #include "play/move_history.h"
+#include "play/new_level_panel.h"
 #include "play/play_aids.h"
 #include "play/playback.h"
 #include "play/progress.h"
@@ -252,10 +254,17 @@ constexpr KeyCommand aidKeys[] = {
 
 // Aids on keys without a character, by the second character after the prefix.
 constexpr KeyCommand namedAidKeys[] = {
-    {PageUpKey, keyBrowse, 1, InPlayOnly, BrowseSays},  {PageDownKey, keyBrowse, 0, InPlayOnly, BrowseSays},
-    {F1Key, plain<openHelp>, 0, Anywhere, HelpSays},    {functionKey(5), keyKind, 0, InPlayOnly, KindSays},
-    {functionKey(6), keyKind, 1, InPlayOnly, KindSays}, {functionKey(7), keyKind, 2, InPlayOnly, KindSays},
+    {PageUpKey, keyBrowse, 1, InPlayOnly, BrowseSays},
+    {PageDownKey, keyBrowse, 0, InPlayOnly, BrowseSays},
+    {F1Key, plain<openHelp>, 0, Anywhere, HelpSays},
+    {ShiftCtrlCKey, plain<copyLevelId>, 0, InPlayOnly,
+     "in play: copy a made level's ID to the clipboard (its string for a level without one)"},
+    {functionKey(5), keyKind, 0, InPlayOnly, KindSays},
+    {functionKey(6), keyKind, 1, InPlayOnly, KindSays},
+    {functionKey(7), keyKind, 2, InPlayOnly, KindSays},
     {functionKey(8), keyKind, 3, InPlayOnly, KindSays},
+    {functionKey(10), plain<openNewLevelPanel>, 0, InPlayOnly,
+     "in play and in the chooser: the new-level panel, a kind of one's own (\"Eigene\") and a seed to type"},
 };
 
 // The command of a key's code in a table, none when it has none.
@@ -297,10 +306,12 @@ void applyKey(const std::string& key, bool closedOverlay)
 }
 
 // Any key but F1, which turns its page, closes the help panel, and any but
-// the chooser's own closes the chooser: true when the open one took it.
+// the chooser's or the new-level panel's own closes those: true when the
+// open one took it.
 bool overlayTakes(const std::string& key)
 {
-    return (levelChooserShown() && chooserKey(key)) || (helpPanelShown() && helpPageKey(key));
+    return (levelChooserShown() && chooserKey(key)) || (helpPanelShown() && helpPageKey(key)) ||
+        (newLevelPanelShown() && newLevelPanelKey(key));
 }
 
 // --- mouse ------------------------------------------------------------------
@@ -439,6 +450,8 @@ bool applyMouse()
         // A click may have just opened a level and closed the chooser.
         if (levelChooserShown())
             chooserWheelStep(rolledUp);
+        else if (newLevelPanelShown())
+            newLevelPanelWheelStep(rolledUp);
         else if (gameState.editMode)
             editorWheelStep(rolledUp ? WheelRolledUp : WheelRolledDown);
         else
@@ -481,8 +494,8 @@ void endPass(bool idle)
 
 // The next key waiting. Of those typed for a level solved since, the hint
 // and the help panel's keys, which ask about the level on screen, are
-// dropped, and Ctrl+C copies the level solved. A key that work held comes
-// first.
+// dropped, and Ctrl+C and Shift+Ctrl+C copy the level solved. A key that
+// work held comes first.
 std::string nextKey()
 {
     if (std::string held = takeHeldKey(); !held.empty())
@@ -493,8 +506,12 @@ std::string nextKey()
     --keysForSolvedLevel;
     const KeyCommand* aid = aidOf(key);
     const KeyAction act = aid ? aid->act : nullptr;
-    if (act == plain<copyLevel> && !gameState.editMode && playAids.frame.overlay == Overlay::None) {
-        copyLayout(solvedLayout);
+    const bool copy = act == plain<copyLevel> || act == plain<copyLevelId>;
+    if (copy && !gameState.editMode && playAids.frame.overlay == Overlay::None) {
+        if (act == plain<copyLevel>)
+            copyLayout(solvedLayout);
+        else
+            copyIdOf(solvedLayout);
         return {};
     }
     const bool asksAboutTheBoard = act == keyHint || act == plain<openHelp> || act == plain<startPlayback>;

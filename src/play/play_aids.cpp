@@ -10,6 +10,7 @@ AidsOnScreen aidsOnScreen()
         .hintColumn = frame.hintColumn,
         .help = frame.overlay == Overlay::Help ? &frame.help : nullptr,
         .chooser = frame.overlay == Overlay::Chooser ? &playAids.run.chooser.content : nullptr,
+        .newLevel = frame.overlay == Overlay::NewLevel ? &frame.newLevel : nullptr,
         .answer = frame.answer,
         .makingLevel = frame.makingLevel,
     };

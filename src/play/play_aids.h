@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "core/board.h"
+#include "generate/level_id.h"
 #include "solve/solver.h"
+#include "store/level_ids.h"
 #include "store/progress_file.h"
 #include "view/board_view.h"
 #include "view/help_panel.h"
 #include "view/level_chooser.h"
+#include "view/new_level_panel.h"
 
 // The book of the progress file with this run's solves, and what saving
 // them takes.
@@ -28,6 +31,7 @@ struct ProgressKeeping {
     std::map<std::string, std::uint32_t, std::less<>> provenOptima;
     // The daily levels made this run, by their dates (YYYY-MM-DD).
     std::map<std::string, std::string, std::less<>> dailyLayouts;
+    LevelIdBook levelIds; // the IDs of made levels, by layout
 };
 
 // The reading of the level file while the chooser is open.
@@ -83,15 +87,24 @@ struct Playback {
 };
 
 // The aid over the board that takes the keys.
-enum class Overlay { None, Help, Chooser };
+enum class Overlay { None, Help, Chooser, NewLevel };
 
 SolveLimits defaultHintLimits();
 SolveLimits defaultOptimumLimits();
+
+// The new-level panel's fields while it is open.
+struct NewLevelChoice {
+    int kind = 0; // the tabled kinds' index, or their count for a custom kind
+    CustomKind custom;
+    std::string seed; // digits, empty for a fresh seed
+    int field = 0;    // under the cursor
+};
 
 // While the game runs.
 struct RunAids {
     ProgressKeeping progress;
     ChooserState chooser;
+    NewLevelChoice newLevel;
     SolveLimits hintLimits = defaultHintLimits();
     SolveLimits optimumLimits = defaultOptimumLimits();
 };
@@ -109,7 +122,8 @@ struct LevelAids {
 struct FrameAids {
     int hintColumn = 0; // the hint's frame, 0 for none
     Overlay overlay = Overlay::None;
-    HelpPanelText help; // while the help panel is open
+    HelpPanelText help;            // while the help panel is open
+    NewLevelPanelContent newLevel; // while the new-level panel is open
     bool makingLevel = false;
     std::string answer; // the answer line, empty for none
     double answerUntil = 0;

@@ -7,6 +7,7 @@
 
 #include "core/board.h"
 #include "play/level_entry.h"
+#include "play/level_ids.h"
 #include "play/play_aids.h"
 
 namespace {
@@ -60,7 +61,9 @@ void loadProgress()
                              .kept = read.usable,
                              .written = read.writable,
                              .provenOptima = {},
-                             .dailyLayouts = {}};
+                             .dailyLayouts = {},
+                             .levelIds = {}};
+    loadLevelIds();
     playAids.level.hintUsed = false;
     warn(read.warning);
 }

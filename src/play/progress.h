@@ -10,7 +10,8 @@
 #include "solve/solver.h"
 #include "store/progress_file.h"
 
-// Reads the progress file of the working directory; a file that cannot be
+// Reads the progress file of the working directory, and the IDs of made
+// levels beside it; a progress file that cannot be
 // used gives one warning line on standard error, and then nothing is read
 // or written this run. A newer version's file is read and its warning says
 // that this run's solves are kept in memory only.

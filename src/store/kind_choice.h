@@ -1,6 +1,6 @@
 // The kind of level the player chose last: "farbstapel.kind" in the working
-// directory, beside the progress file, holding the kind's name and a
-// newline. A file of its own, so that the progress file stays as every
+// directory, beside the progress file, holding the kind's name (for a kind
+// of one's own its level ID without the seed) and a newline. A file of its own, so that the progress file stays as every
 // version of the game reads and compacts it.
 #pragma once
 

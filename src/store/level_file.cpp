@@ -243,15 +243,20 @@ std::string_view recordText(std::string_view record)
     return record.substr(0, end);
 }
 
-void loadLevel()
+std::string readRecordText(std::uint32_t level)
 {
     std::array<char, LevelRecordSize> buffer;
     buffer.fill(' ');
     const OpenLevelFile file = openLevelFile(LevelAccess::Read);
-    if (file.fd >= 0 && addressesRecord(gameState.currentLevel))
-        readBytes(file.fd, recordOffset(gameState.currentLevel), buffer.data(), buffer.size());
+    if (file.fd >= 0 && addressesRecord(level))
+        readBytes(file.fd, recordOffset(level), buffer.data(), buffer.size());
     closeLevelFile(file);
-    parseLevelString(recordText(std::string_view(buffer.data(), buffer.size())));
+    return std::string(recordText(std::string_view(buffer.data(), buffer.size())));
+}
+
+void loadLevel()
+{
+    parseLevelString(readRecordText(gameState.currentLevel));
 }
 
 bool writeLevelRecord(std::string_view text)

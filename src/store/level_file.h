@@ -30,6 +30,9 @@ void loadLevel();
 
 // The record of a level text: padded with spaces, or cut, to the size.
 std::string levelRecord(std::string_view text);
+// The level text of a record as loadLevel reads it, empty for none; the
+// board stays as it is.
+std::string readRecordText(std::uint32_t level);
 
 // True only when the whole 255-byte record was written.
 bool writeLevelRecord(std::string_view text);

@@ -13,6 +13,7 @@
 #include "view/hint_frame.h"
 #include "view/level_chooser.h"
 #include "view/making_level.h"
+#include "view/new_level_panel.h"
 #include "view/status_bar.h"
 
 namespace {
@@ -114,6 +115,8 @@ void renderFrame(const AidsOnScreen& aids)
         drawHelpPanel(*aids.help);
     if (aids.chooser)
         drawLevelChooser(*aids.chooser);
+    if (aids.newLevel)
+        drawNewLevelPanel(*aids.newLevel);
     if (aids.makingLevel)
         drawMakingLevel();
     if (!aids.answer.empty())

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "core/board.h"
+#include "gfx/font8x8.h"
 #include "gfx/graphics_layer.h"
 #include "view/game_window.h"
 
@@ -127,6 +128,8 @@ void drawHelpPanel(const HelpPanelText& text)
         drawText(x1 + Margin, y, shown, Black);
         y += LineHeight;
     };
+    const int nameWidth = 8 * static_cast<int>(textCells(text.levelName));
+    drawText(x2 - Margin - nameWidth, y, text.levelName, Black);
     if (text.page == 2) {
         for (const char* help : secondPage)
             line(help);

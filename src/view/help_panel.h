@@ -1,8 +1,7 @@
 // The help panel: the rules of play and every mouse action and key in a box
-// over the board, and a last line the game fills in (the level's fewest
-// moves); a second page tells the new levels, playing the solution and the
-// clipboard at length. Painted by every frame while the game has it open,
-// with the drawing calls of the notices.
+// over the board, and the lines the game fills in: the level's fewest moves
+// last, and the level's number and ID beside the title. Painted by every frame while the game has it open, with the
+// drawing calls of the notices.
 #pragma once
 
 #include <span>
@@ -26,8 +25,9 @@ std::span<const char* const> helpSecondPageLines();
 // The lines the game fills in, and the page shown.
 struct HelpPanelText {
     std::string lastLine;
-    std::string playerBest; // when not empty, below the last line
-    int page = 1;           // 1 or 2
+    std::string playerBest;     // when not empty, below the last line
+    int page = 1;               // 1 or 2
+    std::string levelName = {}; // when not empty, at the right of the title line
 };
 
 // The box's last row for a board of this mode with these lines; the panel

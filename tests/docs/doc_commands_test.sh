@@ -59,6 +59,8 @@ farbstapel-levels generate	skip: named in the heading of docs/levels.md; without
 farbstapel journal 3f09a1c27b5e6d48	skip: a line of progress.txt and its journal, not a command
 farbstapel-levels generate --kind Schwer --seed 42	run
 farbstapel-levels generate --daily 2024-05-01	run
+farbstapel-levels generate --id Eigene-S4x5+2z12-18-7	run
+farbstapel-levels generate --id Mittel-48213	run
 farbstapel-levels check	skip: the command word, run above with its file
 farbstapel-tiles .	run: farbstapel-tiles . > /dev/null
 farbstapel-tiles <source tree>	skip: the command above

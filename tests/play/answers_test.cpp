@@ -8,6 +8,7 @@
 
 #include "gfx/graphics_layer.h"
 #include "play/answers.h"
+#include "play/level_ids.h"
 #include "play/level_making.h"
 #include "play/play_aids.h"
 #include "view/answer_line.h"
@@ -34,7 +35,7 @@ const AnswerCase answerCases[] = {
      false},
     {"CtrlVRefused", [] { injectClipboard("abc"); }, "\x16",
      [] { return std::string("Kein Level in der Zwischenablage"); }, true},
-    {"NewLevel", [] {}, "z", [] { return std::string("Neues Level 3: Mittel"); }, false},
+    {"NewLevel", [] {}, "z", [] { return "Neues Level 3: " + shownLevelId(); }, false},
     {"DailyLevelOnScreen", [] { injectKey("t"); }, "t",
      [] { return "Level des Tages " + germanToday() + " ist schon da"; }, true},
 };

@@ -3,7 +3,8 @@
 // window's pixels (read by farbstapel-probe) and the level file show what it
 // did, by clicks, drags and keys, and the help panel as shown. Also the
 // window's icon, the start without a reachable display, the window scaled
-// on a screen of its own, and level strings through the clipboard (xclip).
+// on a screen of its own, and level strings and IDs through the clipboard
+// (xclip).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -865,6 +866,35 @@ TEST_F(ClipboardGameTest, CtrlVEntersTheLevelStringInTheClipboard)
     EXPECT_TRUE(outputBecomes(ReadClipboard, PastedLevel));
     ASSERT_TRUE(xdotool("key Escape"));
     EXPECT_EQ(waitForExit(30).status, 0);
+}
+
+// A level ID in the clipboard: the game makes the level that the level tool
+// prints for it, stores it and enters it; Ctrl+C gives back its string and
+// Shift+Ctrl+C its ID.
+TEST_F(ClipboardGameTest, CtrlVEntersTheLevelOfAnIdInTheClipboard)
+{
+    const std::string printed = output(std::string(FARBSTAPEL_LEVELS_TOOL) + " generate --id Mittel-48213");
+    const std::size_t at = printed.find("\nlevel: ");
+    ASSERT_NE(at, std::string::npos) << printed;
+    const std::size_t from = at + 8;
+    const std::string level = printed.substr(from, printed.find('\n', from) - from);
+    writeLevels(record(StandardExample));
+    startGame();
+    holdInClipboard(std::string("printf '%s' Mittel-48213"));
+    ASSERT_TRUE(outputBecomes(ReadClipboard, "Mittel-48213"));
+    ASSERT_TRUE(xdotool("key ctrl+v"));
+    const std::string stored = record(StandardExample) + record(level);
+    const auto start = Clock::now();
+    while (readFile(folder_ / "levels.dat") != stored && Clock::now() - start < std::chrono::seconds(30))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(readFile(folder_ / "levels.dat"), stored);
+    ASSERT_TRUE(xdotool("key ctrl+c"));
+    EXPECT_TRUE(outputBecomes(ReadClipboard, level)) << "the level entered";
+    ASSERT_TRUE(xdotool("key ctrl+shift+c"));
+    EXPECT_TRUE(outputBecomes(ReadClipboard, "Mittel-48213"));
+    ASSERT_TRUE(xdotool("key Escape"));
+    EXPECT_EQ(waitForExit(30).status, 0);
+    EXPECT_EQ(readFile(folder_ / "farbstapel.ids"), "Mittel-48213 " + level + "\n");
 }
 
 // The answer's strip at the top of the board area, black over the ground.

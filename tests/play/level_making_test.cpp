@@ -12,6 +12,7 @@
 #include "generate/level_kinds.h"
 #include "play/answers.h"
 #include "play/level_chooser.h"
+#include "play/level_ids.h"
 #include "play/level_making.h"
 #include "store/kind_choice.h"
 #include "store/progress_file.h"
@@ -94,6 +95,8 @@ TEST_F(LevelMakingTest, NewLevelKeyAddsEntersAndRecordsItsProvenOptimum)
     EXPECT_EQ(gameState.startLayout, made);
     EXPECT_EQ(formatLevelString(), made) << "the record as normal form, entered";
     expectOfKind(defaultLevelKind());
+    const std::string id = shownLevelId();
+    EXPECT_TRUE(id.starts_with("Mittel-")) << id;
 
     const std::size_t moves = solveByShortestMoves();
     EXPECT_EQ(gameState.currentLevel, 1u) << "solved: on to the next level by number";
@@ -111,7 +114,7 @@ TEST_F(LevelMakingTest, NewLevelKeyAddsEntersAndRecordsItsProvenOptimum)
     ASSERT_TRUE(replay(Script().key(Tab).idle(2).key("2")));
     EXPECT_EQ(chooserContent().summaryLine, "1 von 2 gelöst, 1 davon mit Stern");
     const std::string line = chooserContent().cursorLine;
-    EXPECT_TRUE(line.starts_with("Level 2: gelöst in " + std::to_string(moves) + " Schritten (")) << line;
+    EXPECT_TRUE(line.starts_with("Level 2: " + id + ", gelöst in " + std::to_string(moves) + " Schritten (")) << line;
     EXPECT_TRUE(line.ends_with("), Optimum " + std::to_string(moves))) << line;
 }
 
@@ -189,7 +192,8 @@ TEST_F(LevelMakingTest, FunctionKeysInPlayMakeTheirKind)
         ASSERT_EQ(records().size(), i + 1);
         expectOfKind(kinds[i]);
         EXPECT_EQ(readKindChoice(), kinds[i].name);
-        EXPECT_EQ(answerShown(), "Neues Level " + std::to_string(i + 1) + ": " + kinds[i].name);
+        EXPECT_EQ(answerShown(), "Neues Level " + std::to_string(i + 1) + ": " + shownLevelId());
+        EXPECT_TRUE(shownLevelId().starts_with(std::string(kinds[i].name) + "-")) << shownLevelId();
     }
 }
 
@@ -215,7 +219,8 @@ TEST_F(LevelMakingTest, ZPressedWhileALevelIsMadeQueuesAnother)
         EXPECT_EQ(gameState.currentLevel, 1 + c.made);
         for (std::size_t level = 1; level <= c.made; ++level)
             EXPECT_NE(records()[level], records()[level - 1]);
-        EXPECT_EQ(answerShown(), "Neue Level 2 bis " + std::to_string(1 + c.made) + ": Mittel");
+        EXPECT_EQ(answerShown(), "Neue Level 2 bis " + std::to_string(1 + c.made) + ", zuletzt " + shownLevelId());
+        EXPECT_TRUE(shownLevelId().starts_with("Mittel-")) << shownLevelId();
         EXPECT_EQ(pressesForgotten(), notices) << "no notice";
     }
 }

@@ -17,6 +17,7 @@
 #include "core/moves.h"
 #include "generate/daily_seed.h"
 #include "generate/level_kinds.h"
+#include "generate/pinned_level_ids.h"
 #include "levels/commands.h"
 #include "levels/generator.h"
 #include "levels/level_records.h"
@@ -291,6 +292,11 @@ TEST(Arguments, ErrorsGiveStatusTwoAndSayWhy)
         {{"solve", "31212022210000", "--kind", "Mittel"}, "--kind is an option of generate"},
         {{"check", "x", "--daily", "2024-05-01"}, "--daily is an option of generate"},
         {{"generate", "--daily"}, "--daily needs a value"},
+        {{"generate", "--id", "Mittel-x"}, "--id needs a level ID such as Mittel-48213"},
+        {{"generate", "--id", ""}, "--id needs a value"},
+        {{"generate", "--id", "Mittel-1", "--seed", "2"}, "no --kind, --seed or --daily with it"},
+        {{"generate", "--daily", "2024-05-01", "--id", "Tag-2024-05-01"}, "no --kind, --seed or --daily with it"},
+        {{"solve", "31212022210000", "--id", "Mittel-1"}, "--id is an option of generate"},
     };
     for (const BadArguments& c : cases) {
         const ToolRun r = runTool(c.args);
@@ -315,10 +321,11 @@ TEST(Arguments, HelpListsEveryOption)
 {
     const ToolRun r = runTool({"--help"});
     for (const char* option : {"--states N", "--seconds S", "--tiles DIR", "--level N", "--threads N", "--kind K",
-                               "--seed N", "--daily DATE", "--help"})
+                               "--seed N", "--daily DATE", "--id ID", "--help"})
         EXPECT_NE(r.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     EXPECT_NE(r.out.find("generate --kind K --seed N"), std::string::npos);
     EXPECT_NE(r.out.find("generate --daily DATE"), std::string::npos);
+    EXPECT_NE(r.out.find("generate --id ID"), std::string::npos);
 }
 
 // An empty value never stands for the default: "--seed ''" once made the
@@ -394,11 +401,38 @@ TEST(NewLevels, TheToolPrintsTheGamesLevel)
         EXPECT_EQ(r.status, ExitProven) << r.err;
         EXPECT_EQ(r.err, "");
         const std::string daily = a.args[1] == "--daily" ? ", daily " + a.args[2] : "";
+        const std::string id = daily.empty() ? std::string(a.kind) + "-" + std::to_string(a.seed) : "Tag-" + a.args[2];
         EXPECT_EQ(r.out,
-                  "kind: " + std::string(a.kind) + daily + ", seed " + std::to_string(a.seed) +
+                  "kind: " + std::string(a.kind) + daily + ", seed " + std::to_string(a.seed) + "\nid: " + id +
                       "\nlevel: " + made.text + "\nfewest moves: " + std::to_string(made.solution.moves.size()) +
                       " (proven)\nmoves: " + formatMoves(made.solution.moves) + "\n");
     }
+}
+
+// generate --id prints each pinned ID's level, on one thread and on four,
+// with the ID in the normal form whatever the letter case given.
+TEST(NewLevels, EachIdGivesItsPinnedLevel)
+{
+    for (const PinnedLevelId& p : PinnedLevelIds) {
+        std::string asked = p.id;
+        std::transform(asked.begin(), asked.end(), asked.begin(),
+                       [](char c) { return static_cast<char>(std::toupper(c)); });
+        for (const char* threads : {"1", "4"}) {
+            const ToolRun r = runTool({"generate", "--id", asked, "--threads", threads});
+            EXPECT_EQ(r.status, ExitProven) << p.id << r.err;
+            EXPECT_NE(r.out.find(std::string("\nid: ") + p.id + "\nlevel: " + p.level + "\n"), std::string::npos)
+                << p.id << ", " << threads << " threads:\n"
+                << r.out;
+        }
+    }
+}
+
+// A combination that cannot be made says so with its ID, exit status 1.
+TEST(NewLevels, AnIdThatMakesNoLevel)
+{
+    const ToolRun r = runTool({"generate", "--id", "Eigene-S2x2+1z40-60-3"});
+    EXPECT_EQ(r.status, ExitFailed);
+    EXPECT_EQ(r.out, "kind: Eigene-S2x2+1z40-60, seed 3\nid: Eigene-S2x2+1z40-60-3\nno level found\n");
 }
 
 TEST(Generator, ColumnNotation)

@@ -19,9 +19,19 @@ struct NamedKey {
 constexpr NamedKey ControlKeys[] = {{' ', "Space"}, {TabKey, "Tab"}, {EnterKey, "Enter"}, {EscapeKey, "Escape"}};
 
 constexpr NamedKey PrefixedKeys[] = {
-    {UpKey, "Up"},         {DownKey, "Down"},     {LeftKey, "Left"},      {RightKey, "Right"},
-    {HomeKey, "Home"},     {EndKey, "End"},       {PageUpKey, "Page Up"}, {PageDownKey, "Page Down"},
-    {InsertKey, "Insert"}, {DeleteKey, "Delete"}, {F11Key, "F11"},        {F12Key, "F12"},
+    {UpKey, "Up"},
+    {DownKey, "Down"},
+    {LeftKey, "Left"},
+    {RightKey, "Right"},
+    {HomeKey, "Home"},
+    {EndKey, "End"},
+    {PageUpKey, "Page Up"},
+    {PageDownKey, "Page Down"},
+    {InsertKey, "Insert"},
+    {DeleteKey, "Delete"},
+    {F11Key, "F11"},
+    {F12Key, "F12"},
+    {ShiftCtrlCKey, "Shift+Ctrl+C"},
 };
 
 std::optional<std::string> nameIn(const NamedKey* begin, const NamedKey* end, char code)

@@ -1,11 +1,12 @@
 // Argument handling and the subcommands of farbstapel-levels.
 #include "levels/commands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <optional>
 
-#include "generate/daily_seed.h"
+#include "generate/level_id.h"
 #include "generate/level_kinds.h"
 #include "levels/generator.h"
 #include "levels/level_check.h"
@@ -29,6 +30,9 @@ constexpr const char* Usage = "usage: farbstapel-levels <command> [options]\n"
                               "  generate --kind K --seed N one new level of kind K from seed N and its\n"
                               "                             proven fewest moves, as the game makes it\n"
                               "  generate --daily DATE      the level of the day DATE, as the game makes it\n"
+                              "  generate --id ID           the level of a level ID (Mittel-48213,\n"
+                              "                             Tag-2024-05-01, Eigene-S4x5+2z12-18-7), as the\n"
+                              "                             game makes it; each of these prints its id: line\n"
                               "\n"
                               "options:\n"
                               "  --states N     search budget in positions per level (default 20000000)\n"
@@ -44,6 +48,7 @@ constexpr const char* Usage = "usage: farbstapel-levels <command> [options]\n"
                               "  --daily DATE   generate: the daily level of DATE, written YYYY-MM-DD, of\n"
                               "                 the years 0001 to 9999 (a Mittel level from a fixed hash\n"
                               "                 of the date)\n"
+                              "  --id ID        generate: the level of a level ID, see docs/level-ids.md\n"
                               "  --output FILE  generate: the file the shipped levels are written to\n"
                               "  --help         this text\n"
                               "\n"
@@ -61,6 +66,7 @@ struct Options {
     std::string seed;
     std::string daily;
     std::string output;
+    std::string id;
     std::vector<std::string> given; // the options named, in order
 };
 
@@ -92,7 +98,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         if (a == "--help") {
             o.help = true;
         } else if (a == "--states" || a == "--seconds" || a == "--tiles" || a == "--level" || a == "--threads" ||
-                   a == "--kind" || a == "--seed" || a == "--daily" || a == "--output") {
+                   a == "--kind" || a == "--seed" || a == "--daily" || a == "--id" || a == "--output") {
             // An empty value is no value: it never stands for the default.
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 error = a + " needs a value";
@@ -106,6 +112,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
                     : a == "--seed"                ? &o.seed
                     : a == "--daily"               ? &o.daily
                     : a == "--output"              ? &o.output
+                    : a == "--id"                  ? &o.id
                                                    : nullptr) {
                 *text = v;
                 continue;
@@ -264,11 +271,30 @@ int renderCommand(const Options& o, std::ostream& err)
     return ExitProven;
 }
 
-// The kind and seed that --kind, --seed and --daily ask for, or false with
-// a message.
-bool levelRequest(const Options& o, const LevelKind*& kind, std::uint64_t& seed, std::string& error)
+bool named(const Options& o, std::string_view option)
 {
-    kind = o.kind.empty() ? &defaultLevelKind() : findLevelKind(o.kind);
+    return std::find(o.given.begin(), o.given.end(), option) != o.given.end();
+}
+
+// The level that --kind, --seed, --daily or --id ask for, or false with a
+// message.
+bool levelRequest(const Options& o, LevelId& id, std::string& error)
+{
+    if (named(o, "--id")) {
+        if (!o.kind.empty() || !o.seed.empty() || !o.daily.empty()) {
+            error = "--id names the level whole: no --kind, --seed or --daily with it";
+            return false;
+        }
+        const std::optional<LevelId> named = parseLevelId(o.id);
+        if (!named) {
+            error = "--id needs a level ID such as Mittel-48213, Tag-2024-05-01 or Eigene-S4x5+2z12-18-7, not \"" +
+                o.id + "\"";
+            return false;
+        }
+        id = *named;
+        return true;
+    }
+    const LevelKind* kind = o.kind.empty() ? &defaultLevelKind() : findLevelKind(o.kind);
     if (kind == nullptr) {
         error = "--kind needs one of";
         for (const LevelKind& k : levelKinds())
@@ -282,14 +308,15 @@ bool levelRequest(const Options& o, const LevelKind*& kind, std::uint64_t& seed,
                 " level from the date: no --kind or --seed with it";
             return false;
         }
-        const std::optional<std::uint64_t> daily = dailySeed(o.daily);
+        const std::optional<LevelId> daily = dailyLevelId(o.daily);
         if (!daily) {
             error = "--daily needs a date written YYYY-MM-DD, not \"" + o.daily + "\": a day of the years 0001 to 9999";
             return false;
         }
-        seed = *daily;
+        id = *daily;
         return true;
     }
+    std::uint64_t seed = 0;
     const char* end = o.seed.data() + o.seed.size();
     const auto [ptr, ec] = std::from_chars(o.seed.data(), end, seed);
     if (o.seed.empty() || ec != std::errc() || ptr != end) {
@@ -297,20 +324,22 @@ bool levelRequest(const Options& o, const LevelKind*& kind, std::uint64_t& seed,
                                : "--seed needs a whole number from 0 to 18446744073709551615, not \"" + o.seed + "\"";
         return false;
     }
+    id = tabledLevelId(*kind, seed);
     return true;
 }
 
 int newLevelCommand(const Options& o, std::ostream& out, std::ostream& err)
 {
-    const LevelKind* kind = nullptr;
-    std::uint64_t seed = 0;
+    LevelId id;
     std::string error;
-    if (!levelRequest(o, kind, seed, error)) {
+    if (!levelRequest(o, id, error)) {
         err << "farbstapel-levels: " << error << "\n";
         return ExitUsage;
     }
-    const MadeLevel made = makeLevel(*kind, seed, o.threads);
-    out << "kind: " << kind->name << (o.daily.empty() ? "" : ", daily " + o.daily) << ", seed " << seed << "\n";
+    const MadeLevel made = makeLevelOfId(id, o.threads);
+    const std::string kind = id.form == LevelId::Custom ? customKindName(id.custom) : id.kind->name;
+    out << "kind: " << kind << (id.form == LevelId::Daily ? ", daily " + id.date : "") << ", seed " << id.seed << "\n";
+    out << "id: " << formatLevelId(id) << "\n";
     if (made.status != MadeLevel::Made) {
         out << "no level found\n";
         return ExitFailed;
@@ -324,12 +353,13 @@ int newLevelCommand(const Options& o, std::ostream& out, std::ostream& err)
 int generateCommand(const Options& o, std::ostream& out, std::ostream& err)
 {
     for (const std::string& name : o.given)
-        if (name != "--kind" && name != "--seed" && name != "--daily" && name != "--threads" && name != "--output") {
+        if (name != "--kind" && name != "--seed" && name != "--daily" && name != "--id" && name != "--threads" &&
+            name != "--output") {
             err << "farbstapel-levels: generate takes no arguments or options other than --kind, --seed, "
-                   "--daily, --output and --threads\n";
+                   "--daily, --id, --output and --threads\n";
             return ExitUsage;
         }
-    const bool oneLevel = !o.kind.empty() || !o.seed.empty() || !o.daily.empty();
+    const bool oneLevel = !o.kind.empty() || !o.seed.empty() || !o.daily.empty() || !o.id.empty();
     if (oneLevel && !o.output.empty()) {
         err << "farbstapel-levels: --output is for the shipped levels; one new level is printed\n";
         return ExitUsage;
@@ -387,7 +417,8 @@ int runLevelsTool(const std::vector<std::string>& args, std::ostream& out, std::
     const std::string name = command->name;
     if (name != "generate")
         for (const std::string& option : o.given)
-            if (option == "--kind" || option == "--seed" || option == "--daily" || option == "--output") {
+            if (option == "--kind" || option == "--seed" || option == "--daily" || option == "--id" ||
+                option == "--output") {
                 err << "farbstapel-levels: " << option << " is an option of generate\n";
                 return ExitUsage;
             }
