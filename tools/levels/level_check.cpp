@@ -1,56 +1,169 @@
-// Record examination for check and table.
+// Record examination for check, table, sort and sheet.
 #include "levels/level_check.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
 
-#include "generate/board_batch.h"
+#include "core/moves.h"
+#include "levels/level_faults.h"
+#include "levels/level_likeness.h"
 
-std::vector<LevelFinding> LevelExaminer::examine(const std::vector<LevelRecord>& block)
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto ReportEvery = std::chrono::milliseconds(250);
+
+// Counts the positions of a search through the solver's stop poll, which
+// never stops it.
+SolveLimits counting(SolveLimits limits, std::atomic<std::uint64_t>& positions, const std::function<void()>& poll)
+{
+    limits.stopRequested = [&positions, poll] {
+        positions += StopPollPositions;
+        if (poll)
+            poll();
+        return false;
+    };
+    return limits;
+}
+
+} // namespace
+
+LevelFinding LevelExaminer::find(const LevelRecord& record, bool& search)
+{
+    LevelFinding f;
+    f.number = record.number;
+    f.text = record.text;
+    f.title = record.title;
+    f.parsed = parseLevel(record.text);
+    f.malformed = malformation(record.text, f.parsed);
+    search = false;
+    if (!f.malformed.empty())
+        return f;
+    f.solvedAtStart = solvedAtStart(f.parsed.board);
+    if (const auto earlier = firsts_.find(f.parsed.normalForm); earlier != firsts_.end()) {
+        f.duplicateOf = earlier->second.number;
+        return f;
+    }
+    firsts_.emplace(f.parsed.normalForm, FirstOfItsKind{f.number, {}});
+    const std::string like = likenessForm(f.parsed.board);
+    if (const auto alike = likes_.find(like); alike != likes_.end()) {
+        f.likeLevel = alike->second.number;
+        f.likeness = likenessChange(parseLevel(alike->second.normalForm).board, f.parsed.board);
+    } else {
+        likes_.emplace(like, FirstLike{f.number, f.parsed.normalForm});
+    }
+    const SolveResult* proof = cache_ != nullptr ? cache_->find(f.parsed.normalForm) : nullptr;
+    if (proof != nullptr)
+        f.solution = *proof;
+    search = proof == nullptr;
+    return f;
+}
+
+void LevelExaminer::settle(LevelFinding& f, const SolveResult& result)
+{
+    if (!f.malformed.empty())
+        return;
+    FirstOfItsKind& first = firsts_.at(f.parsed.normalForm);
+    if (f.duplicateOf != 0) {
+        f.solution = first.solution;
+        return;
+    }
+    f.solution = result;
+    first.solution = result;
+    if (cache_ != nullptr)
+        cache_->keep(f.parsed.normalForm, result);
+}
+
+void LevelExaminer::solveInOrder(std::vector<LevelFinding>& findings, const std::vector<bool>& search, const Take& take)
+{
+    std::atomic<std::uint64_t> positions{0};
+    const std::uint64_t before = progress_.positions;
+    auto lastReport = Clock::now();
+    const auto maybeReport = [&](std::size_t next) {
+        if (!report || Clock::now() - lastReport < ReportEvery)
+            return;
+        lastReport = Clock::now();
+        progress_.working = next < findings.size() ? findings[next].number : 0;
+        progress_.positions = before + positions;
+        report(progress_);
+    };
+    const auto handOn = [&](std::size_t i, const SolveResult& result) {
+        settle(findings[i], search[i] ? result : findings[i].solution);
+        ++progress_.done;
+        progress_.positions = before + positions;
+        take(findings[i]);
+    };
+    if (threads_ <= 1) {
+        std::size_t current = 0;
+        std::uint64_t polls = 0;
+        const SolveLimits limits = counting(limits_, positions, [&] {
+            if (++polls % 1024 == 0)
+                maybeReport(current);
+        });
+        for (current = 0; current < findings.size(); ++current)
+            handOn(current, search[current] ? solveBoard(findings[current].parsed.board, limits) : SolveResult{});
+        return;
+    }
+    std::vector<std::size_t> work;
+    for (std::size_t i = 0; i < findings.size(); ++i)
+        if (search[i])
+            work.push_back(i);
+    std::vector<SolveResult> results(findings.size());
+    std::vector<bool> ready(findings.size(), false);
+    std::mutex mutex;
+    std::condition_variable solved;
+    std::atomic<std::size_t> next{0};
+    const SolveLimits limits = counting(limits_, positions, {});
+    std::vector<std::thread> pool;
+    const std::size_t count = std::min<std::size_t>(threads_, work.size());
+    for (std::size_t t = 0; t < count; ++t)
+        pool.emplace_back([&] {
+            for (std::size_t k = next++; k < work.size(); k = next++) {
+                SolveResult result = solveBoard(findings[work[k]].parsed.board, limits);
+                const std::lock_guard<std::mutex> lock(mutex);
+                results[work[k]] = std::move(result);
+                ready[work[k]] = true;
+                solved.notify_one();
+            }
+        });
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (search[i] && !ready[i]) {
+            solved.wait_for(lock, ReportEvery);
+            lock.unlock();
+            maybeReport(i);
+            lock.lock();
+        }
+        lock.unlock();
+        handOn(i, results[i]);
+    }
+    for (std::thread& t : pool)
+        t.join();
+}
+
+void LevelExaminer::examine(const std::vector<LevelRecord>& block, const Take& take)
 {
     std::vector<LevelFinding> findings;
-    std::vector<Board> toSolve;
-    std::vector<std::size_t> solvedBy;                    // finding -> index into toSolve, or npos
-    std::unordered_map<LevelString, std::size_t> newHere; // normal form -> index into toSolve
+    std::vector<bool> search;
+    findings.reserve(block.size());
     for (const LevelRecord& record : block) {
-        LevelFinding f;
-        f.number = record.number;
-        f.text = record.text;
-        f.parsed = parseLevel(record.text);
-        f.malformed = malformation(record.text, f.parsed);
-        std::size_t slot = std::string::npos;
-        if (f.malformed.empty()) {
-            f.solvedAtStart = solvedAtStart(f.parsed.board);
-            if (const auto earlier = firsts_.find(f.parsed.normalForm); earlier != firsts_.end()) {
-                f.duplicateOf = earlier->second.number;
-                f.solution = earlier->second.solution;
-                if (f.duplicateOf >= block.front().number)
-                    slot = newHere.at(f.parsed.normalForm);
-            } else {
-                slot = toSolve.size();
-                newHere.emplace(f.parsed.normalForm, slot);
-                firsts_.emplace(f.parsed.normalForm, FirstOfItsKind{f.number, {}});
-                toSolve.push_back(f.parsed.board);
-            }
-        }
-        solvedBy.push_back(slot);
-        findings.push_back(std::move(f));
+        bool searchIt = false;
+        findings.push_back(find(record, searchIt));
+        search.push_back(searchIt);
     }
-    const std::vector<SolveResult> results = solveBoards(toSolve, limits_, threads_);
-    for (std::size_t i = 0; i < findings.size(); ++i)
-        if (solvedBy[i] != std::string::npos) {
-            findings[i].solution = results[solvedBy[i]];
-            if (findings[i].duplicateOf == 0)
-                firsts_.at(findings[i].parsed.normalForm).solution = results[solvedBy[i]];
-        }
-    return findings;
+    solveInOrder(findings, search, take);
 }
 
 std::vector<LevelFinding> examineLevels(const std::vector<LevelRecord>& records, const SolveLimits& limits,
                                         unsigned threads)
 {
-    if (records.empty())
-        return {};
-    return LevelExaminer(limits, threads).examine(records);
+    std::vector<LevelFinding> findings;
+    LevelExaminer(limits, threads).examine(records, [&](const LevelFinding& f) { findings.push_back(f); });
+    return findings;
 }
 
 std::string describeSolution(const SolveResult& r)
@@ -75,12 +188,16 @@ std::string describeFinding(const LevelFinding& f)
 {
     std::string line = "level " + std::to_string(f.number) + ": ";
     if (f.text.empty())
-        return line + "empty record, malformed (" + f.malformed + ")";
-    line += modeName(f.parsed.board.mode) + ", parse " + std::to_string(f.parsed.parseResult) + ", " +
-        (f.parsed.normalForm.empty() ? std::string("no normal form") : f.parsed.normalForm);
+        return line + "empty record, malformed: " + f.malformed;
+    line += modeName(f.parsed.board.mode) + ", " + (f.malformed.empty() ? f.parsed.normalForm : f.text);
     if (!f.malformed.empty())
-        return line + ", malformed (" + f.malformed + ")";
-    line += f.duplicateOf != 0 ? ", duplicate of level " + std::to_string(f.duplicateOf) : ", new";
+        return line + ", malformed: " + f.malformed;
+    if (f.duplicateOf != 0)
+        line += ", duplicate of level " + std::to_string(f.duplicateOf);
+    else if (f.likeLevel != 0)
+        line += ", like level " + std::to_string(f.likeLevel) + " with " + f.likeness;
+    else
+        line += ", new";
     if (f.solvedAtStart)
         line += ", solved at start";
     line += ", " + describeSolution(f.solution);
@@ -91,5 +208,5 @@ std::string describeFinding(const LevelFinding& f)
 
 bool findingFails(const LevelFinding& f)
 {
-    return !f.malformed.empty() || f.duplicateOf != 0 || f.solution.status != SolveStatus::Optimal;
+    return !f.malformed.empty() || f.duplicateOf != 0 || f.likeLevel != 0 || f.solution.status != SolveStatus::Optimal;
 }
