@@ -54,6 +54,8 @@ public:
     // times a second while a search runs, when given.
     void examine(const std::vector<LevelRecord>& block, const Take& take);
     Report report;
+    // As it stands; during take, with the finding taken counted.
+    const ExamineProgress& progress() const { return progress_; }
 
 private:
     struct FirstOfItsKind {
