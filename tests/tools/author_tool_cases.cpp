@@ -18,29 +18,15 @@
 #include "levels/level_pack.h"
 #include "levels/level_records.h"
 #include "store/level_file.h"
+#include "tools/tool_run.h"
 
 namespace {
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolRun runTool(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    const int status = runLevelsTool(args, out, err);
-    return ToolRun{status, out.str(), err.str()};
-}
 
 std::string levelFile(const std::vector<std::string>& levels)
 {
     std::string bytes;
-    for (std::string level : levels) {
-        level.resize(LevelRecordSize, ' ');
-        bytes += level;
-    }
+    for (const std::string& level : levels)
+        bytes += record(level);
     return bytes;
 }
 
@@ -66,36 +52,6 @@ const std::string ExtendedExample = "0121300010300";  // 1 move
 const std::string TwoMoves = "31212022200001";        // the first shipped level
 const std::string Unsolvable = "21120201";
 
-class InTempDir : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/farbstapel-author-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        here_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ASSERT_EQ(::chdir(dir_.c_str()), 0);
-    }
-    void TearDown() override
-    {
-        ASSERT_EQ(::fchdir(here_), 0);
-        ::close(here_);
-        std::filesystem::remove_all(dir_);
-    }
-    static void write(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
-    static std::string read(const std::string& name)
-    {
-        std::ifstream in(name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    std::string dir_;
-    int here_ = -1;
-};
-
 using Packs = InTempDir;
 
 // pack, then add: into an empty file the same strings in the same order;
@@ -104,10 +60,10 @@ using Packs = InTempDir;
 TEST_F(Packs, RoundTripKeepsTheOrder)
 {
     const std::vector<std::string> levels = {StandardExample, ExtendedExample, TwoMoves, Unsolvable};
-    write("mine.dat", levelFile(levels));
+    writeBytes("mine.dat", levelFile(levels));
     const ToolRun packed = runTool({"pack", "mine.dat", "--output", "four.pack", "--title", "Vier", "--author", "Ann"});
     ASSERT_EQ(packed.status, ExitProven) << packed.err;
-    EXPECT_EQ(read("four.pack"),
+    EXPECT_EQ(readBytes("four.pack"),
               "farbstapel pack 1\ntitle: Vier\nauthor: Ann\nlevel: " + StandardExample + "\nlevel: " + ExtendedExample +
                   "\nlevel: " + TwoMoves + "\nlevel: " + Unsolvable + "\n");
     const struct {
@@ -129,7 +85,7 @@ TEST_F(Packs, RoundTripKeepsTheOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        write("theirs.dat", levelFile(c.before));
+        writeBytes("theirs.dat", levelFile(c.before));
         const ToolRun added = runTool({"add", "four.pack", "theirs.dat"});
         EXPECT_EQ(added.status, ExitProven) << added.err;
         EXPECT_EQ(added.out, c.report);
@@ -145,16 +101,16 @@ TEST_F(Packs, RoundTripKeepsTheOrder)
 // a bad level in a pack is not added and named.
 TEST_F(Packs, RangesTitlesAndOtherLines)
 {
-    write("mine.dat", levelFile({StandardExample, ExtendedExample, TwoMoves}));
+    writeBytes("mine.dat", levelFile({StandardExample, ExtendedExample, TwoMoves}));
     ASSERT_EQ(runTool({"pack", "mine.dat", "--output", "mid.pack", "--from", "2", "--to", "3"}).status, ExitProven);
-    EXPECT_EQ(read("mid.pack"), "farbstapel pack 1\nlevel: " + ExtendedExample + "\nlevel: " + TwoMoves + "\n");
+    EXPECT_EQ(readBytes("mid.pack"), "farbstapel pack 1\nlevel: " + ExtendedExample + "\nlevel: " + TwoMoves + "\n");
     const ToolRun beyond = runTool({"pack", "mine.dat", "--output", "x.pack", "--from", "2", "--to", "4"});
     EXPECT_EQ(beyond.status, ExitUsage);
     EXPECT_NE(beyond.err.find("holds 3 records: no records 2 to 4 to pack"), std::string::npos) << beyond.err;
 
-    write("titled.pack",
-          "farbstapel pack 1\ntitle: Drei\n# made by hand\nlevel: " + StandardExample +
-              " Der Anfang\nnext-version-field: 7\nlevel: " + TwoMoves + "   Zwei Züge\n");
+    writeBytes("titled.pack",
+               "farbstapel pack 1\ntitle: Drei\n# made by hand\nlevel: " + StandardExample +
+                   " Der Anfang\nnext-version-field: 7\nlevel: " + TwoMoves + "   Zwei Züge\n");
     LevelPack pack;
     std::string warning, error;
     ASSERT_TRUE(readPack("titled.pack", pack, warning, error)) << error;
@@ -164,11 +120,11 @@ TEST_F(Packs, RangesTitlesAndOtherLines)
     EXPECT_EQ(pack.levels[1].title, "Zwei Züge");
     EXPECT_EQ(pack.otherLines, (std::vector<std::string>{"# made by hand", "next-version-field: 7"}));
     ASSERT_EQ(runTool({"sort", "titled.pack", "--output", "sorted.pack"}).status, ExitProven);
-    EXPECT_EQ(read("sorted.pack"),
+    EXPECT_EQ(readBytes("sorted.pack"),
               "farbstapel pack 1\ntitle: Drei\n# made by hand\nnext-version-field: 7\nlevel: " + TwoMoves +
                   " Zwei Züge\nlevel: " + StandardExample + " Der Anfang\n");
 
-    write("newer.pack", "farbstapel pack 2\nlevel: " + StandardExample + "\nlevel: 3121\n");
+    writeBytes("newer.pack", "farbstapel pack 2\nlevel: " + StandardExample + "\nlevel: 3121\n");
     ASSERT_TRUE(readPack("newer.pack", pack, warning, error));
     EXPECT_NE(warning.find("version 2"), std::string::npos);
     const ToolRun added = runTool({"add", "newer.pack", "levels.dat"});
@@ -178,7 +134,7 @@ TEST_F(Packs, RangesTitlesAndOtherLines)
               "after 1 of them\n");
     EXPECT_NE(added.err.find("version 2"), std::string::npos);
 
-    write("plain.txt", "31212022210000\n");
+    writeBytes("plain.txt", "31212022210000\n");
     const ToolRun notPack = runTool({"add", "plain.txt", "levels.dat"});
     EXPECT_EQ(notPack.status, ExitUsage);
     EXPECT_NE(notPack.err.find("is no level pack"), std::string::npos);
@@ -212,7 +168,7 @@ TEST_F(Likeness, SwappedColumnsRenamedColoursAndBoth)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        write("two.dat", levelFile({base, c.level}));
+        writeBytes("two.dat", levelFile({base, c.level}));
         const ToolRun checked = runTool({"check", "two.dat"});
         const std::string second = checked.out.substr(checked.out.find("level 2: "));
         if (c.said.empty()) {
@@ -224,8 +180,8 @@ TEST_F(Likeness, SwappedColumnsRenamedColoursAndBoth)
         EXPECT_NE(second.find(", like level 1 with " + c.said + ", "), std::string::npos) << second;
         EXPECT_NE(checked.out.find(" 1 alike, "), std::string::npos);
 
-        write("theirs.dat", levelFile({base}));
-        write("one.pack", "farbstapel pack 1\nlevel: " + c.level + "\n");
+        writeBytes("theirs.dat", levelFile({base}));
+        writeBytes("one.pack", "farbstapel pack 1\nlevel: " + c.level + "\n");
         const ToolRun added = runTool({"add", "one.pack", "theirs.dat"});
         EXPECT_EQ(added.status, ExitProven);
         EXPECT_EQ(added.out, "level 1: added as level 2\n");
@@ -237,7 +193,7 @@ TEST_F(Likeness, SwappedColumnsRenamedColoursAndBoth)
 // Extended levels: targets rename with the pieces.
 TEST_F(Likeness, ExtendedTargetsRenameWithThePieces)
 {
-    write("two.dat", levelFile({ExtendedExample, "0121200010200"}));
+    writeBytes("two.dat", levelFile({ExtendedExample, "0121200010200"}));
     const ToolRun checked = runTool({"check", "two.dat"});
     EXPECT_NE(checked.out.find("level 2: Extended, 0121200010200, like level 1 with colours renamed 3 to 2, "),
               std::string::npos)
@@ -290,7 +246,7 @@ using Ordering = InTempDir;
 TEST_F(Ordering, SortsByProvenFewestMoves)
 {
     const std::string alsoOne = "31211022220000"; // solved at start: one counted move
-    write("mine.dat", levelFile({StandardExample, Unsolvable, ExtendedExample, "3121", TwoMoves, alsoOne}));
+    writeBytes("mine.dat", levelFile({StandardExample, Unsolvable, ExtendedExample, "3121", TwoMoves, alsoOne}));
     const ToolRun sorted = runTool({"sort", "mine.dat", "--output", "sorted.dat"});
     EXPECT_EQ(sorted.status, ExitFailed);
     EXPECT_EQ(records("sorted.dat"),
@@ -309,7 +265,7 @@ using Table = InTempDir;
 // row with the level string for each level, and no picture linked.
 TEST_F(Table, HeadingRowsAndNoPictures)
 {
-    write("two.dat", levelFile({StandardExample, ExtendedExample}));
+    writeBytes("two.dat", levelFile({StandardExample, ExtendedExample}));
     const ToolRun plain = runTool({"table", "two.dat"});
     EXPECT_EQ(plain.status, ExitProven);
     EXPECT_EQ(plain.out,
@@ -317,9 +273,9 @@ TEST_F(Table, HeadingRowsAndNoPictures)
               "optimum under the game's own move rule and solved test; the level string is what `import` "
               "takes.\n\n| Level | Mode | Columns | Fewest moves | Level string |\n|---:|---|---:|---:|---|\n"
               "| 1 | Standard | 3 | 3 | `31212022210000` |\n| 2 | Extended | 2 | 1 | `0121300010300` |\n");
-    write("two.pack",
-          "farbstapel pack 1\ntitle: Zwei für Ann\nlevel: " + StandardExample +
-              " Erst|dann\nlevel: " + ExtendedExample + "\n");
+    writeBytes("two.pack",
+               "farbstapel pack 1\ntitle: Zwei für Ann\nlevel: " + StandardExample +
+                   " Erst|dann\nlevel: " + ExtendedExample + "\n");
     const ToolRun pack = runTool({"table", "two.pack"});
     EXPECT_EQ(pack.out.substr(0, pack.out.find('\n')), "# Zwei für Ann");
     EXPECT_NE(pack.out.find("| 1 | Erst\\|dann | Standard | 3 | 3 | `31212022210000` |\n| 2 |  | Extended | 2 | 1 | "
@@ -335,9 +291,9 @@ TEST_F(Table, HeadingRowsAndNoPictures)
 // every optimum. Unproven results are not kept.
 TEST_F(Table, ProofFileSavesTheSecondSearch)
 {
-    write("three.dat", levelFile({StandardExample, Unsolvable, ExtendedExample}));
+    writeBytes("three.dat", levelFile({StandardExample, Unsolvable, ExtendedExample}));
     ASSERT_EQ(runTool({"check", "three.dat", "--proofs", "proofs.txt"}).status, ExitFailed);
-    const std::string proofs = read("proofs.txt");
+    const std::string proofs = readBytes("proofs.txt");
     EXPECT_EQ(proofs.substr(0, proofs.find('\n')), "farbstapel proofs 1");
     const ToolRun starved = runTool({"table", "three.dat", "--states", "1"});
     EXPECT_NE(starved.out.find("| 1 | Standard | 3 | at least"), std::string::npos) << starved.out;
@@ -345,12 +301,12 @@ TEST_F(Table, ProofFileSavesTheSecondSearch)
     EXPECT_NE(table.out.find("| 1 | Standard | 3 | 3 |"), std::string::npos) << table.out;
     EXPECT_NE(table.out.find("| 2 | Standard | 2 | unsolvable |"), std::string::npos) << table.out;
     EXPECT_NE(table.out.find("| 3 | Extended | 2 | 1 |"), std::string::npos) << table.out;
-    EXPECT_EQ(read("proofs.txt"), proofs);
+    EXPECT_EQ(readBytes("proofs.txt"), proofs);
 
-    write("hard.dat", levelFile({"81511165025224546353361354546524055524150656633310220002240"}));
+    writeBytes("hard.dat", levelFile({"81511165025224546353361354546524055524150656633310220002240"}));
     runTool({"check", "hard.dat", "--states", "200", "--proofs", "hard.txt"});
-    EXPECT_EQ(read("hard.txt"), "");
-    write("bad.txt", "no proofs here\n");
+    EXPECT_EQ(readBytes("hard.txt"), "");
+    writeBytes("bad.txt", "no proofs here\n");
     EXPECT_EQ(runTool({"table", "three.dat", "--proofs", "bad.txt"}).status, ExitUsage);
 }
 

@@ -21,56 +21,9 @@
 #include "levels/generator.h"
 #include "levels/level_records.h"
 #include "store/level_file.h"
+#include "tools/tool_run.h"
 
 namespace {
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolRun runTool(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    const int status = runLevelsTool(args, out, err);
-    return ToolRun{status, out.str(), err.str()};
-}
-
-std::string record(const std::string& text, char fill = ' ')
-{
-    std::string r = text;
-    r.resize(LevelRecordSize, fill);
-    return r;
-}
-
-// Each test runs in a fresh temporary directory.
-class InTempDir : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        resetGameData();
-        char pattern[] = "/tmp/farbstapel-levels-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        here_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ASSERT_GE(here_, 0);
-        ASSERT_EQ(::chdir(dir_.c_str()), 0);
-    }
-    void TearDown() override
-    {
-        ASSERT_EQ(::fchdir(here_), 0);
-        ::close(here_);
-        std::filesystem::remove_all(dir_);
-    }
-    static void writeBytes(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
-
-    std::string dir_;
-    int here_ = -1;
-};
 
 using LevelFileReading = InTempDir;
 
