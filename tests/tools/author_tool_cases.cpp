@@ -259,6 +259,31 @@ TEST_F(Ordering, SortsByProvenFewestMoves)
     EXPECT_EQ(runTool({"sort", "mine.dat"}).status, ExitUsage);
 }
 
+using Sheet = InTempDir;
+
+// The sheet of five levels, the first thing this process draws: a grid of
+// four thumbnails of 300 x 133 a row and a second row, on the window's own
+// scale whatever was drawn before.
+TEST_F(Sheet, GridOfFiveLevels)
+{
+    writeBytes("five.dat", levelFile({StandardExample, ExtendedExample, TwoMoves, Unsolvable, StandardExample}));
+    const ToolRun drawn =
+        runTool({"sheet", "five.dat", "five.png", "--tiles", std::string(FARBSTAPEL_SOURCE_DIR) + "/data"});
+    EXPECT_EQ(drawn.status, ExitFailed) << drawn.err; // an unsolvable level and a duplicate
+    EXPECT_EQ(drawn.out, "drew 5 levels on five.png\n");
+    const std::string png = readBytes("five.png");
+    ASSERT_GE(png.size(), 24u);
+    const auto word = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(png[at])) << 24 |
+            static_cast<unsigned>(static_cast<unsigned char>(png[at + 1])) << 16 |
+            static_cast<unsigned>(static_cast<unsigned char>(png[at + 2])) << 8 |
+            static_cast<unsigned>(static_cast<unsigned char>(png[at + 3]));
+    };
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(word(16), 8u + 4 * 308);
+    EXPECT_EQ(word(20), 8u + 2 * (133 + 4 + 20 + 8));
+}
+
 using Table = InTempDir;
 
 // table: the heading from --title, the pack's title or the file's name, a

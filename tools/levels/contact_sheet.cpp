@@ -5,31 +5,21 @@
 
 #include "gfx/font8x8.h"
 #include "gfx/raster.h"
-#include "view/game_window.h"
 
 namespace {
 
 constexpr int LineHeight = 10;
 
-int thumbWidth()
-{
-    return static_cast<int>(ScreenWidth) / SheetScale;
-}
-
-int thumbHeight()
-{
-    return static_cast<int>(ScreenHeight) / SheetScale;
-}
-
-int cellWidth()
-{
-    return thumbWidth() + SheetPadding;
-}
-
-int cellHeight()
-{
-    return thumbHeight() + 4 + SheetCaptionLines * LineHeight + SheetPadding;
-}
+// A cell: its thumbnail, the caption under it, the gap to the next.
+struct Cell {
+    int width = 0, height = 0;
+    explicit Cell(const Image& thumb)
+        : width(thumb.width + SheetPadding), height(thumb.height + 4 + SheetCaptionLines * LineHeight + SheetPadding)
+    {
+    }
+    int x(std::size_t index) const { return SheetPadding + static_cast<int>(index % SheetColumns) * width; }
+    int y(std::size_t index) const { return SheetPadding + static_cast<int>(index / SheetColumns) * height; }
+};
 
 // The text's first code points that take at most `cells` cells.
 std::string cut(const std::string& text, std::size_t cells)
@@ -65,29 +55,22 @@ Image scaledDown(const Image& frame)
     return small;
 }
 
-int sheetThumbX(std::size_t index)
-{
-    return SheetPadding + static_cast<int>(index % SheetColumns) * cellWidth();
-}
-
-int sheetThumbY(std::size_t index)
-{
-    return SheetPadding + static_cast<int>(index / SheetColumns) * cellHeight();
-}
-
 bool drawContactSheet(const std::vector<SheetLevel>& levels, const std::string& tiles, Image& sheet, std::string& error)
 {
     const std::size_t rows = std::max<std::size_t>(1, (levels.size() + SheetColumns - 1) / SheetColumns);
     const std::size_t columns = std::clamp<std::size_t>(levels.size(), 1, SheetColumns);
-    sheet = createImage(SheetPadding + static_cast<int>(columns) * cellWidth(),
-                        SheetPadding + static_cast<int>(rows) * cellHeight(), SheetBackground);
     std::vector<NumberedBoard> boards;
     for (const SheetLevel& level : levels)
         boards.push_back(level.level);
     std::size_t index = 0;
+    // The sheet's size follows from the first frame's, the window's own.
     const auto place = [&](const Image& frame) {
         const Image thumb = scaledDown(frame);
-        const int x = sheetThumbX(index), y = sheetThumbY(index);
+        const Cell cell(thumb);
+        if (index == 0)
+            sheet = createImage(SheetPadding + static_cast<int>(columns) * cell.width,
+                                SheetPadding + static_cast<int>(rows) * cell.height, SheetBackground);
+        const int x = cell.x(index), y = cell.y(index);
         for (int row = 0; row < thumb.height; ++row)
             std::copy_n(thumb.pixels.begin() + static_cast<long>(row) * thumb.width, thumb.width,
                         sheet.pixels.begin() + static_cast<long>(y + row) * sheet.width + x);
@@ -97,5 +80,9 @@ bool drawContactSheet(const std::vector<SheetLevel>& levels, const std::string& 
                        SheetText);
         ++index;
     };
-    return paintLevels(boards, tiles, place, error);
+    if (!paintLevels(boards, tiles, place, error))
+        return false;
+    if (levels.empty())
+        sheet = createImage(SheetPadding, SheetPadding, SheetBackground);
+    return true;
 }

@@ -26,10 +26,6 @@ struct SheetLevel {
 // out.
 Image scaledDown(const Image& frame);
 
-// Where the thumbnail of the index-th level lies on the sheet.
-int sheetThumbX(std::size_t index);
-int sheetThumbY(std::size_t index);
-
 // False, with a message, when a tile file is missing.
 bool drawContactSheet(const std::vector<SheetLevel>& levels, const std::string& tiles, Image& sheet,
                       std::string& error);
