@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -80,34 +79,6 @@ void LevelExaminer::settle(LevelFinding& f, const SolveResult& result)
 
 void LevelExaminer::solveInOrder(std::vector<LevelFinding>& findings, const std::vector<bool>& search, const Take& take)
 {
-    std::atomic<std::uint64_t> positions{0};
-    const std::uint64_t before = progress_.positions;
-    auto lastReport = Clock::now();
-    const auto maybeReport = [&](std::size_t next) {
-        if (!report || Clock::now() - lastReport < ReportEvery)
-            return;
-        lastReport = Clock::now();
-        progress_.working = next < findings.size() ? findings[next].number : 0;
-        progress_.positions = before + positions;
-        report(progress_);
-    };
-    const auto handOn = [&](std::size_t i, const SolveResult& result) {
-        settle(findings[i], search[i] ? result : findings[i].solution);
-        ++progress_.done;
-        progress_.positions = before + positions;
-        take(findings[i]);
-    };
-    if (threads_ <= 1) {
-        std::size_t current = 0;
-        std::uint64_t polls = 0;
-        const SolveLimits limits = counting(limits_, positions, [&] {
-            if (++polls % 1024 == 0)
-                maybeReport(current);
-        });
-        for (current = 0; current < findings.size(); ++current)
-            handOn(current, search[current] ? solveBoard(findings[current].parsed.board, limits) : SolveResult{});
-        return;
-    }
     std::vector<std::size_t> work;
     for (std::size_t i = 0; i < findings.size(); ++i)
         if (search[i])
@@ -115,31 +86,69 @@ void LevelExaminer::solveInOrder(std::vector<LevelFinding>& findings, const std:
     std::vector<SolveResult> results(findings.size());
     std::vector<bool> ready(findings.size(), false);
     std::mutex mutex;
-    std::condition_variable solved;
+    std::atomic<std::uint64_t> positions{0};
+    const std::uint64_t before = progress_.positions;
+    std::size_t emitted = 0;
+    // Hands on, on the calling thread, every finding whose search and whose
+    // predecessors' are done.
+    const auto flush = [&] {
+        for (; emitted < findings.size(); ++emitted) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                if (search[emitted] && !ready[emitted])
+                    break;
+            }
+            settle(findings[emitted], search[emitted] ? results[emitted] : findings[emitted].solution);
+            ++progress_.done;
+            progress_.positions = before + positions;
+            take(findings[emitted]);
+        }
+    };
+    auto lastReport = Clock::now();
+    const auto maybeReport = [&] {
+        if (!report || Clock::now() - lastReport < ReportEvery)
+            return;
+        lastReport = Clock::now();
+        progress_.working = emitted < findings.size() ? findings[emitted].number : 0;
+        progress_.positions = before + positions;
+        report(progress_);
+    };
     std::atomic<std::size_t> next{0};
-    const SolveLimits limits = counting(limits_, positions, {});
-    std::vector<std::thread> pool;
-    const std::size_t count = std::min<std::size_t>(threads_, work.size());
-    for (std::size_t t = 0; t < count; ++t)
-        pool.emplace_back([&] {
-            for (std::size_t k = next++; k < work.size(); k = next++) {
-                SolveResult result = solveBoard(findings[work[k]].parsed.board, limits);
+    const auto solveTaken = [&](const SolveLimits& limits, bool caller) {
+        for (std::size_t k = next++; k < work.size(); k = next++) {
+            SolveResult result = solveBoard(findings[work[k]].parsed.board, limits);
+            {
                 const std::lock_guard<std::mutex> lock(mutex);
                 results[work[k]] = std::move(result);
                 ready[work[k]] = true;
-                solved.notify_one();
             }
-        });
-    for (std::size_t i = 0; i < findings.size(); ++i) {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (search[i] && !ready[i]) {
-            solved.wait_for(lock, ReportEvery);
-            lock.unlock();
-            maybeReport(i);
-            lock.lock();
+            if (caller)
+                flush();
         }
-        lock.unlock();
-        handOn(i, results[i]);
+    };
+    // The calling thread searches too, as the other threads do, and hands
+    // findings on between its polls, so that a line waits for no search but
+    // its own and those before it.
+    std::uint64_t polls = 0;
+    const SolveLimits callerLimits = counting(limits_, positions, [&] {
+        if (++polls % 256 == 0) {
+            flush();
+            maybeReport();
+        }
+    });
+    const SolveLimits workerLimits = counting(limits_, positions, {});
+    std::vector<std::thread> pool;
+    const std::size_t helpers = std::min<std::size_t>(threads_, work.size()) - (work.empty() ? 0 : 1);
+    for (std::size_t t = 0; t < helpers; ++t)
+        pool.emplace_back([&] { solveTaken(workerLimits, false); });
+    flush();
+    solveTaken(callerLimits, true);
+    while (emitted < findings.size()) {
+        flush();
+        if (emitted < findings.size()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            maybeReport();
+        }
     }
     for (std::thread& t : pool)
         t.join();
