@@ -1,6 +1,8 @@
 // Record examination for check, table, sort and sheet.
 #include "levels/level_check.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -137,8 +139,13 @@ void LevelExaminer::solveInOrder(std::vector<LevelFinding>& findings, const std:
         }
     });
     const SolveLimits workerLimits = counting(limits_, positions, {});
-    std::vector<std::thread> pool;
     const std::size_t helpers = std::min<std::size_t>(threads_, work.size()) - (work.empty() ? 0 : 1);
+    // The solver hands memory back with malloc_trim, and glibc sets its
+    // allocator up at the first call, which two threads must not make at
+    // once (under the sanitizers' allocator nothing else has made it yet).
+    if (helpers > 0)
+        malloc_trim(0);
+    std::vector<std::thread> pool;
     for (std::size_t t = 0; t < helpers; ++t)
         pool.emplace_back([&] { solveTaken(workerLimits, false); });
     flush();
