@@ -2,7 +2,8 @@
 # farbstapel-levels on the shipped levels: check and then table, the way an
 # author runs them, for an older build of the tool beside this one (which
 # keeps check's proofs in a proof file for table), and sheet of every
-# shipped level. Wall time and positions searched, median of 5 runs each,
+# shipped level (proving them, and with check's proofs). Wall time and
+# positions searched, median of 5 runs each,
 # in one run of this script so that the figures stand side by side.
 #
 #   bench/level_tool_figures.sh <tool before> <tool after>
@@ -51,5 +52,8 @@ done
 
 for _ in 1 2 3 4 5; do
   seconds "$after" sheet "$levels" "$scratch/sheet.png" --tiles "$root/data" --seconds 1000000000
-done | median | sed 's/^/sheet of the shipped levels: /; s/$/ s/'
+done | median | sed 's/^/sheet of the shipped levels, proving them: /; s/$/ s/'
+for _ in 1 2 3 4 5; do
+  seconds "$after" sheet "$levels" "$scratch/sheet.png" --tiles "$root/data" --proofs "$scratch/proofs"
+done | median | sed 's/^/sheet of the shipped levels, with check'"'"'s proofs: /; s/$/ s/'
 file "$scratch/sheet.png" 2>/dev/null | sed 's/.*: /sheet: /' || true
