@@ -31,6 +31,14 @@ SolveLimits counting(SolveLimits limits, std::atomic<std::uint64_t>& positions, 
     return limits;
 }
 
+// The solver hands memory back with malloc_trim, and glibc sets its
+// allocator up at the first call, which two threads must not make at once
+// (under the sanitizers' allocator nothing else has made it yet).
+void setUpAllocator()
+{
+    malloc_trim(0);
+}
+
 } // namespace
 
 LevelFinding LevelExaminer::find(const LevelRecord& record, bool& search)
@@ -79,14 +87,16 @@ void LevelExaminer::settle(LevelFinding& f, const SolveResult& result)
         cache_->keep(f.parsed.normalForm, result);
 }
 
-void LevelExaminer::solveInOrder(std::vector<LevelFinding>& findings, const std::vector<bool>& search, const Take& take)
+void LevelExaminer::solveInOrder(std::vector<LevelFinding>& findings, const std::vector<std::size_t>& work,
+                                 const Take& take)
 {
-    std::vector<std::size_t> work;
-    for (std::size_t i = 0; i < findings.size(); ++i)
-        if (search[i])
-            work.push_back(i);
-    std::vector<SolveResult> results(findings.size());
-    std::vector<bool> ready(findings.size(), false);
+    // Findings that need no search are ready with what they hold.
+    std::vector<SolveResult> results;
+    std::vector<bool> ready(findings.size(), true);
+    for (const LevelFinding& f : findings)
+        results.push_back(f.solution);
+    for (const std::size_t i : work)
+        ready[i] = false;
     std::mutex mutex;
     std::atomic<std::uint64_t> positions{0};
     const std::uint64_t before = progress_.positions;
@@ -97,10 +107,10 @@ void LevelExaminer::solveInOrder(std::vector<LevelFinding>& findings, const std:
         for (; emitted < findings.size(); ++emitted) {
             {
                 const std::lock_guard<std::mutex> lock(mutex);
-                if (search[emitted] && !ready[emitted])
+                if (!ready[emitted])
                     break;
             }
-            settle(findings[emitted], search[emitted] ? results[emitted] : findings[emitted].solution);
+            settle(findings[emitted], results[emitted]);
             ++progress_.done;
             progress_.positions = before + positions;
             take(findings[emitted]);
@@ -140,11 +150,8 @@ void LevelExaminer::solveInOrder(std::vector<LevelFinding>& findings, const std:
     });
     const SolveLimits workerLimits = counting(limits_, positions, {});
     const std::size_t helpers = std::min<std::size_t>(threads_, work.size()) - (work.empty() ? 0 : 1);
-    // The solver hands memory back with malloc_trim, and glibc sets its
-    // allocator up at the first call, which two threads must not make at
-    // once (under the sanitizers' allocator nothing else has made it yet).
     if (helpers > 0)
-        malloc_trim(0);
+        setUpAllocator();
     std::vector<std::thread> pool;
     for (std::size_t t = 0; t < helpers; ++t)
         pool.emplace_back([&] { solveTaken(workerLimits, false); });
@@ -164,14 +171,15 @@ void LevelExaminer::solveInOrder(std::vector<LevelFinding>& findings, const std:
 void LevelExaminer::examine(const std::vector<LevelRecord>& block, const Take& take)
 {
     std::vector<LevelFinding> findings;
-    std::vector<bool> search;
+    std::vector<std::size_t> work; // the findings to search for
     findings.reserve(block.size());
     for (const LevelRecord& record : block) {
-        bool searchIt = false;
-        findings.push_back(find(record, searchIt));
-        search.push_back(searchIt);
+        bool search = false;
+        findings.push_back(find(record, search));
+        if (search)
+            work.push_back(findings.size() - 1);
     }
-    solveInOrder(findings, search, take);
+    solveInOrder(findings, work, take);
 }
 
 std::vector<LevelFinding> examineLevels(const std::vector<LevelRecord>& records, const SolveLimits& limits,

@@ -67,7 +67,7 @@ private:
         LevelString normalForm;
     };
     LevelFinding find(const LevelRecord& record, bool& search);
-    void solveInOrder(std::vector<LevelFinding>& findings, const std::vector<bool>& search, const Take& take);
+    void solveInOrder(std::vector<LevelFinding>& findings, const std::vector<std::size_t>& work, const Take& take);
     void settle(LevelFinding& finding, const SolveResult& result);
 
     SolveLimits limits_;
