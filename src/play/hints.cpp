@@ -87,7 +87,11 @@ void showVerdict()
         return;
     const SolveResult& result = *found;
     const auto count = static_cast<std::uint32_t>(result.moves.size());
-    if (result.status == SolveStatus::Optimal)
+    // Such a board needs one counted move before it is announced, which
+    // "1 SCHRITT" would hide.
+    if (result.status == SolveStatus::Optimal && solvedAtStart(board))
+        showNotice(NoticeForm::VerdictSolvedAtStart);
+    else if (result.status == SolveStatus::Optimal)
         showNotice(NoticeForm::VerdictSolvable, count);
     else if (result.status == SolveStatus::Unsolvable)
         showNotice(NoticeForm::VerdictUnsolvable);

@@ -301,15 +301,17 @@ void dailyStep()
 
 void openChooser()
 {
-    const std::uint32_t count = gameState.levelCount;
+    // Counted again at each opening, so that levels imported meanwhile show;
+    // the wheel keeps the count of start-up.
+    const OpenLevelFile file = openLevelFile(LevelAccess::Read);
+    const std::uint32_t records = countRecords(file);
+    closeLevelFile(file);
+    const std::uint32_t count = std::max(gameState.levelCount, records);
     ChooserContent& content = chooser().content;
     content.levels = count;
     content.marks.assign(1, {1, count, MarkUnread});
     chooser().entries.assign(1, nullptr);
-    const OpenLevelFile file = openLevelFile(LevelAccess::Read);
-    chooser().reading =
-        ChooserReading{.running = true, .next = 1, .stored = std::min(count, countRecords(file)), .board = board};
-    closeLevelFile(file);
+    chooser().reading = ChooserReading{.running = true, .next = 1, .stored = records, .board = board};
     content.currentLevel = gameState.currentLevel;
     content.cursor = 0;
     content.cursorLine.clear();

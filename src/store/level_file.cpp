@@ -77,16 +77,16 @@ std::uint32_t recordsOfData(int fd, std::uint32_t first, std::uint32_t most)
 
 } // namespace
 
-OpenLevelFile openLevelFile(LevelAccess access, bool followLinks)
+OpenLevelFile openLevelFile(LevelAccess access, bool followLinks, const char* path)
 {
     // O_NONBLOCK: a FIFO or device in the file's place must not hold the
     // open; the fstat below then turns it away.
     const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
     OpenLevelFile file;
-    file.fd = ::open(LevelFileName, O_RDWR | O_CREAT | flags, 0644);
+    file.fd = ::open(path, O_RDWR | O_CREAT | flags, 0644);
     file.writable = file.fd >= 0;
     if (file.fd < 0)
-        file.fd = ::open(LevelFileName, O_RDONLY | flags);
+        file.fd = ::open(path, O_RDONLY | flags);
     if (file.fd < 0)
         return OpenLevelFile{};
     struct stat st {};
@@ -273,9 +273,9 @@ bool saveLevel()
     return writeLevelRecord(formatLevelString());
 }
 
-AddedLevel addLevel(std::string_view normalForm)
+AddedLevel addLevel(std::string_view normalForm, const char* path)
 {
-    const OpenLevelFile file = openLevelFile(LevelAccess::Write);
+    const OpenLevelFile file = openLevelFile(LevelAccess::Write, true, path);
     AddedLevel added{.records = countRecords(file)};
     if (const std::uint32_t stored = findLevel(file, added.records, normalForm)) {
         closeLevelFile(file);

@@ -56,8 +56,9 @@ enum class LevelAccess { Read, Write };
 // file that cannot be written can still be read, but then it is not
 // writable and holds only the shared lock. Write access that cannot get its
 // exclusive lock in time gives no file (fd -1). Without followLinks a
-// symbolic link in the file's place gives no file either.
-OpenLevelFile openLevelFile(LevelAccess access, bool followLinks = true);
+// symbolic link in the file's place gives no file either. The level tool
+// names a file of its own; the game always uses LevelFileName.
+OpenLevelFile openLevelFile(LevelAccess access, bool followLinks = true, const char* path = LevelFileName);
 // False when closing reported an error (a write may then be lost).
 bool closeLevelFile(const OpenLevelFile& file);
 
@@ -94,4 +95,4 @@ struct AddedLevel {
     std::uint32_t records = 0; // counted under the lock, before the add
 };
 // The duplicate test parses the records into the global board.
-AddedLevel addLevel(std::string_view normalForm);
+AddedLevel addLevel(std::string_view normalForm, const char* path = LevelFileName);

@@ -70,6 +70,8 @@ NoticeText noticeText(NoticeForm form, std::uint32_t count)
         return centred(0xFFFFFF, "NICHT LOESBAR!");
     case NoticeForm::VerdictUnknown:
         return centred(0xFFFFFF, "UNBEKANNT");
+    case NoticeForm::VerdictSolvedAtStart:
+        return centred(0xFFFFFF, "SCHON BEIM START GELOEST");
     case NoticeForm::Solved:
         break;
     }

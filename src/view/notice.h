@@ -22,6 +22,7 @@ enum class NoticeForm {
     VerdictAtMost,
     VerdictUnsolvable,
     VerdictUnknown,
+    VerdictSolvedAtStart, // solved as it stands: only a counted move would announce it
 };
 
 // How far left of the middle a title starts to stand centred.

@@ -47,15 +47,27 @@ cmake --build build/test	skip: the build this test runs in is made so
 ctest --test-dir build/test --output-on-failure	skip: runs this test
 ctest -LE nosan	skip: runs this test
 . tools/xvfb.sh; start_xvfb 120	run: . tools/xvfb.sh; start_xvfb 120; kill "$xvfb_pid"
-cmake --build build/<dir> --target farbstapel-levels	skip: the ./play build has no such target until the tools build in every configuration; then make this line "run: cmake --build build/play --target farbstapel-levels"
+cmake --build build/<dir> --target farbstapel-levels	run: cmake --build build/play --target farbstapel-levels
 farbstapel-levels solve 31212022210000	run
 farbstapel-levels check data/levels.dat	run
-farbstapel-levels table data/levels.dat > docs/levels.md	run: farbstapel-levels table data/levels.dat > docs/levels.md && git diff --no-index --exit-code "$src/docs/levels.md" docs/levels.md
-farbstapel-levels table data/levels.dat	skip: the command above
+farbstapel-levels table data/levels.dat --title 'The shipped levels' > docs/levels.md	run: farbstapel-levels table data/levels.dat --title 'The shipped levels' > docs/levels.md && git diff --no-index --exit-code "$src/docs/levels.md" docs/levels.md
+farbstapel-levels table data/levels.dat --title 'The shipped levels'	skip: the command above
+farbstapel-levels sheet data/levels.dat levels.png	run
+farbstapel-levels check ~/.local/share/farbstapel/levels.dat --proofs mine.proofs	run: mkdir -p ~/.local/share/farbstapel && cp data/levels.dat ~/.local/share/farbstapel/ && for seed in 1 2 3 4 5 6; do level=$(farbstapel-levels generate --kind Leicht --seed $seed | sed -n 's/^level: //p'); (cd ~/.local/share/farbstapel && ~/farbstapel/build/play/src/farbstapel import "$level" >/dev/null); done && farbstapel-levels check ~/.local/share/farbstapel/levels.dat --proofs mine.proofs
+farbstapel-levels pack ~/.local/share/farbstapel/levels.dat --from 121 --to 126 --output six.pack --title 'Sechs von Anna' --author Anna	run
+farbstapel-levels sort six.pack --output six.pack --proofs mine.proofs	run
+farbstapel-levels sheet six.pack six.png --proofs mine.proofs	run
+farbstapel --pack six.pack	skip: starts the game window; play_install runs the launcher's --pack
+farbstapel-levels add six.pack ~/.local/share/farbstapel/levels.dat	run
+farbstapel --pack PACK	skip: the form of the command above
+farbstapel pack N	skip: a pack's first line, not a command
+farbstapel proofs 1	skip: a proof file's first line, not a command
+farbstapel-levels add	skip: the command word, run above with its files
+farbstapel-levels pack	skip: the command word, run above with its file
+bench/level_tool_figures.sh BEFORE AFTER	skip: a benchmark of minutes, run by hand for figures
+cmake --install build/play	run: DESTDIR="$HOME/stage-play" cmake --install build/play >/dev/null
 farbstapel-levels render 0121300010300 level.png --level 2	run
-farbstapel-levels render <level string> docs/level-NN.png --level NN	run: farbstapel-levels render 31212022210000 docs/level-99.png --level 99
 farbstapel-levels generate --output data/levels.dat	skip: minutes of CPU; the test levels_generate_writes_the_shipped_file runs it
-farbstapel-levels generate	skip: named in the heading of docs/levels.md; without --output it only says how to name the file
 farbstapel journal 3f09a1c27b5e6d48	skip: a line of progress.txt and its journal, not a command
 farbstapel-levels generate --kind Schwer --seed 42	run
 farbstapel-levels generate --daily 2024-05-01	run

@@ -361,13 +361,14 @@ TEST_P(VerdictTest, NoticeOverTheEditorAndNothingChanged)
 
 const std::uint64_t AllStates = SolveLimits{}.maxStates;
 
-INSTANTIATE_TEST_SUITE_P(Table, VerdictTest,
-                         testing::Values(VerdictCase{"Solvable", StandardExample, AllStates, false,
-                                                     "LOESBAR: 3 SCHRITTE"},
-                                         VerdictCase{"SolvableAtMost", HardLevel, 10'001, false, ""},
-                                         VerdictCase{"Unsolvable", DeadEnd, AllStates, false, "NICHT LOESBAR!"},
-                                         VerdictCase{"Unknown", StandardExample, AllStates, true, "UNBEKANNT"}),
-                         [](const testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, VerdictTest,
+    testing::Values(VerdictCase{"Solvable", StandardExample, AllStates, false, "LOESBAR: 3 SCHRITTE"},
+                    VerdictCase{"SolvableAtMost", HardLevel, 10'001, false, ""},
+                    VerdictCase{"Unsolvable", DeadEnd, AllStates, false, "NICHT LOESBAR!"},
+                    VerdictCase{"Unknown", StandardExample, AllStates, true, "UNBEKANNT"},
+                    VerdictCase{"SolvedAtStart", "31211022220000", AllStates, false, "SCHON BEIM START GELOEST"}),
+    [](const testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
 
 // Searches long enough that one not cut short would show: each would run
 // for seconds on the hard level and then show its move.

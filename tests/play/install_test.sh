@@ -334,4 +334,37 @@ fi
 run 1 env -u DISPLAY XDG_DATA_HOME="$scratch/data" "$launcher"
 [ "$(cat "$scratch/stderr")" = "farbstapel: cannot open the game window: DISPLAY is not set" ] ||
   fail "without a display the game said '$(cat "$scratch/stderr")'"
+# The level tool lies beside the launcher with its manual page, and draws
+# with the installed tiles wherever it is started.
+tool="$prefix/games/farbstapel-levels"
+[ -x "$tool" ] || fail "no farbstapel-levels in games"
+tool_manual="$prefix/share/man/man6/farbstapel-levels.6.gz"
+[ -f "$tool_manual" ] || fail "no manual page of farbstapel-levels"
+if command -v groff >/dev/null; then
+  [ -z "$(zcat "$tool_manual" | groff -man -Tutf8 -ww -z 2>&1)" ] || fail "groff warns on farbstapel-levels.6"
+fi
+(cd "$scratch" && "$tool" render 31212022210000 "$scratch/one.png" 2>"$scratch/stderr") ||
+  fail "the installed tool drew nothing: $(cat "$scratch/stderr")"
+[ -s "$scratch/one.png" ] || fail "the installed tool wrote no picture"
+
+# --pack: the pack's levels in its own folder in the pack's order, with the
+# shipped tiles and the player's progress; played again, nothing twice.
+pack_home="$scratch/pack-data"
+printf 'farbstapel pack 1\ntitle: Zwei\nlevel: 0121300010300\nlevel: 31212022210000\n' >"$scratch/zwei.pack"
+run 0 env XDG_DATA_HOME="$pack_home" "$launcher" --pack "$scratch/zwei.pack" export 1
+[ "$out" = "Level-1: 0121300010300" ] || fail "the pack's first level reads '$out'"
+pack_folder="$pack_home/farbstapel/packs/zwei"
+[ "$(stat -c %s "$pack_folder/levels.dat")" -eq 510 ] || fail "the pack's folder does not hold its two levels"
+[ "$(readlink -f "$pack_folder/progress.txt")" = "$pack_home/farbstapel/progress.txt" ] ||
+  fail "the pack is not played with the player's progress"
+for name in "${shipped_files[@]}"; do
+  [ "$name" = levels.dat ] || cmp -s "$shared/$name" "$pack_folder/$name" || fail "the pack's folder lacks $name"
+done
+run 0 env XDG_DATA_HOME="$pack_home" "$launcher" --pack "$scratch/zwei.pack" export 2
+[ "$out" = "Level-2: 31212022210000" ] || fail "the pack's second level reads '$out'"
+[ "$(stat -c %s "$pack_folder/levels.dat")" -eq 510 ] || fail "a pack played again added its levels twice"
+status=0
+env XDG_DATA_HOME="$pack_home" "$launcher" --pack "$scratch/none.pack" 2>"$scratch/stderr" || status=$?
+[ "$status" -eq 2 ] && grep -q 'needs a pack file' "$scratch/stderr" || fail "a missing pack gave $status"
+
 echo "install tree and launcher: ok"

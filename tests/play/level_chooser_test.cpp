@@ -263,6 +263,27 @@ TEST_F(ChooserTest, TabClosesWithNoChange)
     EXPECT_GT(gameState.startTime, 0);
 }
 
+// A level imported from a terminal while the game runs shows at the next
+// Tab and opens; the wheel keeps the count of start-up.
+TEST_F(ChooserTest, CountsTheFileAgainAtEachOpening)
+{
+    start({StandardExample, ExtendedExample});
+    ASSERT_TRUE(replay(Script().key(Tab)));
+    EXPECT_EQ(chooserContent().levels, 2u);
+    ASSERT_TRUE(replay(Script().key(Tab)));
+    std::string imported = "21120201";
+    imported.resize(LevelRecordSize, ' ');
+    std::ofstream(LevelFileName, std::ios::binary | std::ios::app) << imported;
+
+    ASSERT_TRUE(replay(Script().key(Tab)));
+    EXPECT_EQ(chooserContent().levels, 3u);
+    EXPECT_EQ(chooserContent().summaryLine, "0 von 3 gelöst, 0 davon mit Stern");
+    ASSERT_TRUE(replay(Script().key("3").key(Enter)));
+    EXPECT_EQ(gameState.currentLevel, 3u);
+    EXPECT_EQ(formatLevelString(), "21120201");
+    EXPECT_EQ(gameState.levelCount, 2u);
+}
+
 TEST_F(ChooserTest, InTheEditorTabDoesNothing)
 {
     start({StandardExample});

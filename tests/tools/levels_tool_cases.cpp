@@ -22,56 +22,9 @@
 #include "levels/generator.h"
 #include "levels/level_records.h"
 #include "store/level_file.h"
+#include "tools/tool_run.h"
 
 namespace {
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolRun runTool(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    const int status = runLevelsTool(args, out, err);
-    return ToolRun{status, out.str(), err.str()};
-}
-
-std::string record(const std::string& text, char fill = ' ')
-{
-    std::string r = text;
-    r.resize(LevelRecordSize, fill);
-    return r;
-}
-
-// Each test runs in a fresh temporary directory.
-class InTempDir : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        resetGameData();
-        char pattern[] = "/tmp/farbstapel-levels-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        here_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ASSERT_GE(here_, 0);
-        ASSERT_EQ(::chdir(dir_.c_str()), 0);
-    }
-    void TearDown() override
-    {
-        ASSERT_EQ(::fchdir(here_), 0);
-        ::close(here_);
-        std::filesystem::remove_all(dir_);
-    }
-    static void writeBytes(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
-
-    std::string dir_;
-    int here_ = -1;
-};
 
 using LevelFileReading = InTempDir;
 
@@ -116,14 +69,15 @@ TEST_F(CheckCommand, ReportsEveryKindOfRecord)
     const ToolRun r = runTool({"check", "mixed.dat"});
     EXPECT_EQ(r.status, ExitFailed);
     const std::string expected[] = {
-        "level 1: Standard, parse 1, 31212022210000, new, fewest moves 3 (",
-        "level 2: Standard, parse 1, 31212022210000, duplicate of level 1, fewest moves 3\n",
-        "level 3: Standard, parse -4, 1000, malformed (parse result -4)\n",
-        "level 4: Standard, parse 1, 21120201, new, unsolvable: every reachable position was searched",
-        "level 5: Standard, parse 1, 31211022220000, new, solved at start, fewest moves 1 (",
-        "level 6: Standard, parse 1, 31212022210000, malformed (text is not in normal form)\n",
-        "level 7: Extended, parse 1, 0121300010300, new, fewest moves 1 (",
-        "summary: 7 levels, 4 proven, 2 malformed, 1 duplicates, 1 unsolvable, 0 not proven, 1 solved at start\n",
+        "level 1: Standard, 31212022210000, new, fewest moves 3 (",
+        "level 2: Standard, 31212022210000, duplicate of level 1, fewest moves 3\n",
+        "level 3: Standard, 100, malformed: column 1 has 1 slot, but the text ends after 0 of them\n",
+        "level 4: Standard, 21120201, new, unsolvable: every reachable position was searched",
+        "level 5: Standard, 31211022220000, new, solved at start, fewest moves 1 (",
+        "level 6: Standard, 31212022210000x, malformed: character 15, \"x\", is not a digit\n",
+        "level 7: Extended, 0121300010300, new, fewest moves 1 (",
+        "summary: 7 levels, 4 proven, 2 malformed, 1 duplicates, 0 alike, 1 unsolvable, 0 not proven, 1 solved at "
+        "start\n",
     };
     for (const std::string& line : expected)
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\nin:\n" << r.out;
@@ -164,7 +118,7 @@ TEST_F(CheckCommand, PartialRecordIsReportedAsSuch)
     const ToolRun r = runTool({"check", "tail.dat"});
     EXPECT_EQ(r.status, ExitFailed);
     EXPECT_NE(r.out.find("trailing 2 bytes: a partial record the game does not count\n"
-                         "summary: 2 levels, 2 proven, 0 malformed, 0 duplicates, 0 unsolvable, 0 not proven, "
+                         "summary: 2 levels, 2 proven, 0 malformed, 0 duplicates, 0 alike, 0 unsolvable, 0 not proven, "
                          "0 solved at start, 1 partial record\n"),
               std::string::npos)
         << r.out;
@@ -185,15 +139,16 @@ TEST_F(CheckCommand, LongFilesAreReadInBlocks)
     const ToolRun r = runTool({"check", "long.dat"});
     EXPECT_EQ(r.status, ExitFailed);
     EXPECT_NE(r.out.find("level " + std::to_string(last) +
-                         ": Standard, parse 1, 31212022210000, duplicate of level 1, fewest moves 3\n"),
+                         ": Standard, 31212022210000, duplicate of level 1, fewest moves 3\n"),
               std::string::npos);
     EXPECT_NE(r.out.find("summary: " + std::to_string(last) + " levels, 2 proven, " + std::to_string(last - 2) +
                          " malformed, 1 duplicates"),
               std::string::npos);
     const ToolRun table = runTool({"table", "long.dat"});
     EXPECT_EQ(table.status, ExitFailed);
-    EXPECT_NE(table.out.find("| " + std::to_string(last) + " | Standard | 3 | duplicate of 1 |\n"), std::string::npos);
-    EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), last + 9 + 6 + 12);
+    EXPECT_NE(table.out.find("| " + std::to_string(last) + " | Standard | 3 | duplicate of 1 | `31212022210000` |\n"),
+              std::string::npos);
+    EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), last + 6);
 
     ASSERT_EQ(::truncate("long.dat", std::int64_t{4} << 30), 0);
     for (const char* command : {"check", "table"}) {
@@ -211,9 +166,13 @@ TEST_F(CheckCommand, TableListsTheLevels)
     writeBytes("good.dat", record("31212022210000") + record("0121300010300"));
     const ToolRun r = runTool({"table", "good.dat"});
     EXPECT_EQ(r.status, ExitProven);
-    EXPECT_NE(r.out.find("| Level | Mode | Columns | Fewest moves |\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("| 1 | Standard | 3 | 3 |\n| 2 | Extended | 2 | 1 |\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("![Level 1](level-01.png)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.rfind("# good.dat\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("| Level | Mode | Columns | Fewest moves | Level string |\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("| 1 | Standard | 3 | 3 | `31212022210000` |\n| 2 | Extended | 2 | 1 | `0121300010300` |\n"),
+              std::string::npos)
+        << r.out;
+    // No picture is linked that the table does not draw.
+    EXPECT_EQ(r.out.find("!["), std::string::npos) << r.out;
 }
 
 TEST(SolveCommand, ReportsEachOutcome)
@@ -260,8 +219,8 @@ TEST(Arguments, ErrorsGiveStatusTwoAndSayWhy)
         {{"frobnicate"}, "unknown command \"frobnicate\""},
         {{"solve"}, "solve takes 1 argument, got 0"},
         {{"solve", "31212022210000", "extra"}, "solve takes 1 argument, got 2"},
-        {{"solve", "abc"}, "bad level string \"abc\": parse result -6"},
-        {{"solve", "3121202221000"}, "parse result -4"},
+        {{"solve", "abc"}, "bad level string \"abc\": a level starts with its number of columns"},
+        {{"solve", "3121202221000"}, "column 3 has 1 slot, but the text ends after 0 of them"},
         {{"check", "x", "--states"}, "--states needs a value"},
         {{"check", "x", "--states", "-5"}, "--states needs a whole number from 1 to 1000000000000000, not \"-5\""},
         {{"check", "x", "--states", "0.5"}, "--states needs a whole number"},

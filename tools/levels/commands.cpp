@@ -3,13 +3,18 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
 #include "generate/level_id.h"
 #include "generate/level_kinds.h"
+#include "levels/author_commands.h"
+#include "levels/command_options.h"
+#include "levels/examine_file.h"
 #include "levels/generator.h"
 #include "levels/level_check.h"
+#include "levels/level_faults.h"
 #include "levels/level_records.h"
 #include "levels/level_table.h"
 #include "levels/render.h"
@@ -21,10 +26,18 @@ constexpr const char* Usage = "usage: farbstapel-levels <command> [options]\n"
                               "\n"
                               "commands:\n"
                               "  solve <leveldata>          fewest moves for one level string, with the moves\n"
-                              "  check <file>               every record of a level file: parse, normal form,\n"
-                              "                             duplicates, static faults, fewest moves\n"
-                              "  table <file>               the Markdown of docs/levels.md for a level file\n"
+                              "  check <file>               every record of a level file or pack: parse,\n"
+                              "                             normal form, duplicates, levels alike but for\n"
+                              "                             column order and colour names, static faults,\n"
+                              "                             fewest moves; each line as soon as it is known\n"
+                              "  table <file>               a Markdown table of the levels with their fewest\n"
+                              "                             moves and level strings\n"
                               "  render <leveldata> <png>   the level as the game window shows it, as PNG\n"
+                              "  sheet <file> <png>         every level drawn small in a grid, with its number,\n"
+                              "                             title and fewest moves\n"
+                              "  pack <file> --output PACK  records as a level pack (docs/packs.md), in order\n"
+                              "  add <pack> <levelfile>     each level of the pack added as import adds it\n"
+                              "  sort <file> --output FILE  the records ordered by proven fewest moves\n"
                               "  generate --output FILE     write the shipped levels to FILE (fixed seeds\n"
                               "                             and budget)\n"
                               "  generate --kind K --seed N one new level of kind K from seed N and its\n"
@@ -49,26 +62,18 @@ constexpr const char* Usage = "usage: farbstapel-levels <command> [options]\n"
                               "                 the years 0001 to 9999 (a Mittel level from a fixed hash\n"
                               "                 of the date)\n"
                               "  --id ID        generate: the level of a level ID, see docs/level-ids.md\n"
-                              "  --output FILE  generate: the file the shipped levels are written to\n"
+                              "  --output FILE  generate: the file the shipped levels are written to;\n"
+                              "                 pack, sort: the file to write\n"
+                              "  --from N       pack: the first record to pack (default 1)\n"
+                              "  --to M         pack: the last record to pack (default the last)\n"
+                              "  --title T      pack: the pack's title; table: the page's heading\n"
+                              "  --author A     pack: the pack's author\n"
+                              "  --proofs FILE  check, table, sort, sheet: proofs kept between runs; a level\n"
+                              "                 proven there is not solved again, new proofs are added\n"
                               "  --help         this text\n"
                               "\n"
-                              "exit status: 0 all proven, 1 unsolvable, unproven, malformed or duplicated\n"
-                              "levels, 2 bad arguments or files.\n";
-
-struct Options {
-    std::vector<std::string> positional;
-    SolveLimits limits;
-    std::string tiles;
-    std::uint32_t level = 1;
-    unsigned threads = hardwareThreads();
-    bool help = false;
-    std::string kind;
-    std::string seed;
-    std::string daily;
-    std::string output;
-    std::string id;
-    std::vector<std::string> given; // the options named, in order
-};
+                              "exit status: 0 all proven, 1 unsolvable, unproven, malformed, duplicated or\n"
+                              "alike levels (add: a level not added), 2 bad arguments or files.\n";
 
 // A number in (0, most]; whole numbers only when `whole`.
 bool parseNumber(const std::string& text, double most, bool whole, double& value)
@@ -85,11 +90,32 @@ struct NumberOption {
     bool whole;
 };
 constexpr NumberOption NumberOptions[] = {
-    {"--states", 1e15, true},
-    {"--seconds", 1e9, false},
-    {"--level", 4294967295.0, true},
-    {"--threads", 1024, true},
+    {"--states", 1e15, true},  {"--seconds", 1e9, false},      {"--level", 4294967295.0, true},
+    {"--threads", 1024, true}, {"--from", 4294967295.0, true}, {"--to", 4294967295.0, true},
 };
+
+// The options that take a text, and where it goes.
+std::string* textOption(const std::string& name, Options& o)
+{
+    return name == "--tiles" ? &o.tiles
+        : name == "--kind"   ? &o.kind
+        : name == "--seed"   ? &o.seed
+        : name == "--daily"  ? &o.daily
+        : name == "--output" ? &o.output
+        : name == "--id"     ? &o.id
+        : name == "--title"  ? &o.title
+        : name == "--author" ? &o.author
+        : name == "--proofs" ? &o.proofs
+                             : nullptr;
+}
+
+bool takesValue(const std::string& name)
+{
+    Options scratch;
+    return textOption(name, scratch) != nullptr ||
+        std::any_of(std::begin(NumberOptions), std::end(NumberOptions),
+                    [&](const NumberOption& n) { return name == n.name; });
+}
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error)
 {
@@ -97,8 +123,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         const std::string& a = args[i];
         if (a == "--help") {
             o.help = true;
-        } else if (a == "--states" || a == "--seconds" || a == "--tiles" || a == "--level" || a == "--threads" ||
-                   a == "--kind" || a == "--seed" || a == "--daily" || a == "--id" || a == "--output") {
+        } else if (takesValue(a)) {
             // An empty value is no value: it never stands for the default.
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 error = a + " needs a value";
@@ -107,13 +132,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             const std::string& v = args[++i];
             o.given.push_back(a);
             double number = 0;
-            if (std::string* text = a == "--tiles" ? &o.tiles
-                    : a == "--kind"                ? &o.kind
-                    : a == "--seed"                ? &o.seed
-                    : a == "--daily"               ? &o.daily
-                    : a == "--output"              ? &o.output
-                    : a == "--id"                  ? &o.id
-                                                   : nullptr) {
+            if (std::string* text = textOption(a, o)) {
                 *text = v;
                 continue;
             }
@@ -128,6 +147,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 o.level = static_cast<std::uint32_t>(number);
             } else if (a == "--threads") {
                 o.threads = static_cast<unsigned>(number);
+            } else if (a == "--from") {
+                o.from = static_cast<std::uint32_t>(number);
+            } else if (a == "--to") {
+                o.to = static_cast<std::uint32_t>(number);
             } else if (a == "--states") {
                 o.limits.maxStates = static_cast<std::uint64_t>(number);
             } else {
@@ -189,73 +212,71 @@ int solveCommand(const Options& o, std::ostream& out, std::ostream& err)
     return r.status == SolveStatus::Optimal ? ExitProven : ExitFailed;
 }
 
-// Examines the file block by block, handing each block's findings to take.
-bool examineFile(const Options& o, const std::function<void(const std::vector<LevelFinding>&)>& take,
-                 std::size_t& trailingBytes, std::ostream& err)
-{
-    LevelExaminer examiner(o.limits, o.threads);
-    std::string error;
-    if (!readLevelBlocks(
-            o.positional[0], [&](const std::vector<LevelRecord>& block) { take(examiner.examine(block)); },
-            trailingBytes, error)) {
-        err << "farbstapel-levels: " << error << "\n";
-        return false;
-    }
-    return true;
-}
-
 int checkCommand(const Options& o, std::ostream& out, std::ostream& err)
 {
-    std::size_t trailingBytes = 0;
+    Examined examined;
     std::uint64_t levels = 0;
-    int proven = 0, malformed = 0, duplicates = 0, unsolvable = 0, unproven = 0, solvedStart = 0;
-    const auto count = [&](const std::vector<LevelFinding>& findings) {
-        for (const LevelFinding& f : findings) {
-            ++levels;
-            out << describeFinding(f) << "\n";
-            if (!f.malformed.empty()) {
-                ++malformed;
-                continue;
-            }
-            duplicates += f.duplicateOf != 0;
-            solvedStart += f.solvedAtStart;
-            proven += f.solution.status == SolveStatus::Optimal;
-            unsolvable += f.solution.status == SolveStatus::Unsolvable;
-            unproven += f.solution.status == SolveStatus::Unproven;
+    int proven = 0, malformed = 0, duplicates = 0, alike = 0, unsolvable = 0, unproven = 0, solvedStart = 0;
+    const auto count = [&](const LevelFinding& f) {
+        ++levels;
+        out << describeFinding(f) << "\n" << std::flush;
+        if (!f.malformed.empty()) {
+            ++malformed;
+            return;
         }
+        duplicates += f.duplicateOf != 0;
+        alike += f.likeLevel != 0;
+        solvedStart += f.solvedAtStart;
+        proven += f.solution.status == SolveStatus::Optimal;
+        unsolvable += f.solution.status == SolveStatus::Unsolvable;
+        unproven += f.solution.status == SolveStatus::Unproven;
     };
-    if (!examineFile(o, count, trailingBytes, err))
+    if (!examineFile(o, count, examined, err))
         return ExitUsage;
+    const std::size_t trailingBytes = examined.trailingBytes;
     if (trailingBytes != 0)
         out << "trailing " << trailingBytes << " bytes: a partial record the game does not count\n";
     out << "summary: " << levels << " levels, " << proven << " proven, " << malformed << " malformed, " << duplicates
-        << " duplicates, " << unsolvable << " unsolvable, " << unproven << " not proven, " << solvedStart
-        << " solved at start" << (trailingBytes != 0 ? ", 1 partial record" : "") << "\n";
+        << " duplicates, " << alike << " alike, " << unsolvable << " unsolvable, " << unproven << " not proven, "
+        << solvedStart << " solved at start" << (trailingBytes != 0 ? ", 1 partial record" : "") << "\n";
     if (levels == 0) {
         out << "no levels in the file\n";
         return ExitFailed;
     }
-    return malformed + duplicates + unsolvable + unproven == 0 && trailingBytes == 0 ? ExitProven : ExitFailed;
+    return malformed + duplicates + alike + unsolvable + unproven == 0 && trailingBytes == 0 ? ExitProven : ExitFailed;
+}
+
+std::string tableHeading(const Options& o, const LevelSource& source)
+{
+    if (!o.title.empty())
+        return o.title;
+    if (!source.title.empty())
+        return source.title;
+    return std::filesystem::path(o.positional[0]).filename().string();
 }
 
 int tableCommand(const Options& o, std::ostream& out, std::ostream& err)
 {
-    std::size_t trailingBytes = 0;
+    Examined examined;
     std::uint64_t levels = 0;
     bool ok = true;
-    std::string head = levelTableHead();
-    const auto write = [&](const std::vector<LevelFinding>& findings) {
-        for (const LevelFinding& f : findings) {
-            out << head << levelTableRow(f);
-            head.clear();
-            ok = ok && !findingFails(f);
-            ++levels;
-        }
+    // The source is known by the first record, before any row is written.
+    const auto head = [&] {
+        const std::string command =
+            "farbstapel-levels table " + o.positional[0] + (o.title.empty() ? "" : " --title '" + o.title + "'");
+        out << levelTableHead(tableHeading(o, examined.source), command, examined.source.pack);
     };
-    if (!examineFile(o, write, trailingBytes, err))
+    const auto write = [&](const LevelFinding& f) {
+        if (levels++ == 0)
+            head();
+        out << levelTableRow(f, examined.source.pack);
+        ok = ok && !findingFails(f);
+    };
+    if (!examineFile(o, write, examined, err))
         return ExitUsage;
-    out << head << levelTableTail(levels);
-    return ok && trailingBytes == 0 && levels != 0 ? ExitProven : ExitFailed;
+    if (levels == 0)
+        head();
+    return ok && examined.trailingBytes == 0 && levels != 0 ? ExitProven : ExitFailed;
 }
 
 int renderCommand(const Options& o, std::ostream& err)
@@ -378,15 +399,53 @@ int generateCommand(const Options& o, std::ostream& out, std::ostream& err)
     return status;
 }
 
+int renderToFile(const Options& o, std::ostream&, std::ostream& err)
+{
+    return renderCommand(o, err);
+}
+
 struct Command {
     const char* name;
     std::size_t arguments;
+    int (*run)(const Options&, std::ostream&, std::ostream&);
 };
-constexpr Command Commands[] = {{"solve", 1}, {"check", 1}, {"table", 1}, {"render", 2}, {"generate", 0}};
+constexpr Command Commands[] = {
+    {"solve", 1, solveCommand},  {"check", 1, checkCommand},       {"table", 1, tableCommand},
+    {"render", 2, renderToFile}, {"generate", 0, generateCommand}, {"pack", 1, packCommand},
+    {"add", 2, addCommand},      {"sort", 1, sortCommand},         {"sheet", 2, sheetCommand},
+};
+
+// Which commands take the options that belong to a few.
+bool optionFits(const std::string& option, const std::string& command, std::string& error)
+{
+    struct Owners {
+        const char* option;
+        std::vector<std::string> commands;
+        const char* named;
+    };
+    const Owners owners[] = {
+        {"--kind", {"generate"}, "generate"},
+        {"--seed", {"generate"}, "generate"},
+        {"--daily", {"generate"}, "generate"},
+        {"--id", {"generate"}, "generate"},
+        {"--output", {"generate", "pack", "sort"}, "generate, pack and sort"},
+        {"--from", {"pack"}, "pack"},
+        {"--to", {"pack"}, "pack"},
+        {"--title", {"pack", "table"}, "pack and table"},
+        {"--author", {"pack"}, "pack"},
+        {"--proofs", {"check", "table", "sort", "sheet"}, "check, table, sort and sheet"},
+    };
+    for (const Owners& o : owners)
+        if (option == o.option && std::find(o.commands.begin(), o.commands.end(), command) == o.commands.end()) {
+            error = option + " is an option of " + o.named;
+            return false;
+        }
+    return true;
+}
 
 } // namespace
 
-int runLevelsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runLevelsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal)
 {
     Options o;
     std::string error;
@@ -415,13 +474,16 @@ int runLevelsTool(const std::vector<std::string>& args, std::ostream& out, std::
         return ExitProven;
     }
     const std::string name = command->name;
-    if (name != "generate")
-        for (const std::string& option : o.given)
-            if (option == "--kind" || option == "--seed" || option == "--daily" || option == "--id" ||
-                option == "--output") {
-                err << "farbstapel-levels: " << option << " is an option of generate\n";
-                return ExitUsage;
-            }
+    for (const std::string& option : o.given)
+        if (!optionFits(option, name, error)) {
+            err << "farbstapel-levels: " << error << "\n";
+            return ExitUsage;
+        }
+    if ((name == "pack" || name == "sort") && o.output.empty()) {
+        err << "farbstapel-levels: " << name << " needs --output FILE\n";
+        return ExitUsage;
+    }
+    o.progress = errIsTerminal && name == "check";
     if (name == "generate" && !o.positional.empty()) {
         err << "farbstapel-levels: generate takes no arguments\n";
         return ExitUsage;
@@ -432,13 +494,5 @@ int runLevelsTool(const std::vector<std::string>& args, std::ostream& out, std::
             << Usage;
         return ExitUsage;
     }
-    if (name == "solve")
-        return solveCommand(o, out, err);
-    if (name == "check")
-        return checkCommand(o, out, err);
-    if (name == "table")
-        return tableCommand(o, out, err);
-    if (name == "render")
-        return renderCommand(o, err);
-    return generateCommand(o, out, err);
+    return command->run(o, out, err);
 }

@@ -8,7 +8,9 @@
 
 // Exit statuses shared by the subcommands.
 constexpr int ExitProven = 0; // everything asked for was proven
-constexpr int ExitFailed = 1; // unsolvable, unproven, malformed or duplicated levels
+constexpr int ExitFailed = 1; // unsolvable, unproven, malformed, duplicated or alike levels
 constexpr int ExitUsage = 2;  // bad arguments, unreadable or unwritable files
 
-int runLevelsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// errIsTerminal: check shows a progress line on err.
+int runLevelsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  bool errIsTerminal = false);

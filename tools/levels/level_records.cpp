@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/level_string.h"
+#include "levels/level_pack.h"
 #include "store/level_file.h"
 
 namespace {
@@ -30,11 +31,35 @@ ssize_t readFully(int fd, char* data, std::size_t size, off_t offset)
     return static_cast<ssize_t>(got);
 }
 
+bool readPackBlocks(const std::string& path, const std::function<void(const std::vector<LevelRecord>&)>& take,
+                    std::string& error, LevelSource& source)
+{
+    LevelPack pack;
+    if (!readPack(path, pack, source.warning, error))
+        return false;
+    source = LevelSource{true, pack.title, pack.author, pack.otherLines, source.warning};
+    std::vector<LevelRecord> block;
+    for (std::size_t i = 0; i < pack.levels.size(); ++i) {
+        block.push_back(LevelRecord{static_cast<std::uint32_t>(i + 1), pack.levels[i].text, pack.levels[i].title});
+        if (block.size() == RecordsPerBlock || i + 1 == pack.levels.size()) {
+            take(block);
+            block.clear();
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool readLevelBlocks(const std::string& path, const std::function<void(const std::vector<LevelRecord>&)>& take,
-                     std::size_t& trailingBytes, std::string& error)
+                     std::size_t& trailingBytes, std::string& error, LevelSource* source)
 {
+    trailingBytes = 0;
+    LevelSource ignored;
+    LevelSource& found = source != nullptr ? *source : ignored;
+    found = {};
+    if (isPackFile(path))
+        return readPackBlocks(path, take, error, found);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = "cannot open " + path + ": " + std::strerror(errno);
@@ -67,8 +92,8 @@ bool readLevelBlocks(const std::string& path, const std::function<void(const std
         const auto size = static_cast<std::size_t>(got);
         block.clear();
         for (std::size_t at = 0; at + LevelRecordSize <= size; at += LevelRecordSize)
-            block.push_back(
-                LevelRecord{++number, std::string(recordText(std::string_view(bytes.data() + at, LevelRecordSize)))});
+            block.push_back(LevelRecord{
+                ++number, std::string(recordText(std::string_view(bytes.data() + at, LevelRecordSize))), ""});
         if (!block.empty())
             take(block);
         if (size < bytes.size()) {
@@ -80,7 +105,7 @@ bool readLevelBlocks(const std::string& path, const std::function<void(const std
     return true;
 }
 
-bool readLevelFile(const std::string& path, LevelFileContents& contents, std::string& error)
+bool readLevelFile(const std::string& path, LevelFileContents& contents, std::string& error, LevelSource* source)
 {
     contents = {};
     return readLevelBlocks(
@@ -88,25 +113,15 @@ bool readLevelFile(const std::string& path, LevelFileContents& contents, std::st
         [&](const std::vector<LevelRecord>& block) {
             contents.records.insert(contents.records.end(), block.begin(), block.end());
         },
-        contents.trailingBytes, error);
+        contents.trailingBytes, error, source);
 }
 
 ParsedLevel parseLevel(const std::string& text)
 {
     ParsedLevel level;
-    level.parseResult = parseLevelString(text);
-    level.board = board;
-    level.normalForm = formatLevelString();
+    level.parseResult = parseLevelString(level.board, text);
+    level.normalForm = formatLevelString(level.board);
     return level;
-}
-
-std::string malformation(const std::string& text, const ParsedLevel& level)
-{
-    if (level.parseResult != 1)
-        return "parse result " + std::to_string(level.parseResult);
-    if (text != level.normalForm)
-        return "text is not in normal form";
-    return "";
 }
 
 std::string modeName(BoardMode mode)

@@ -1,6 +1,7 @@
 // Reading a level file of any name for the tools, record by record, with the
 // trimming the game's loader applies (leading spaces, trailing spaces and
-// zero bytes dropped), and the per-level facts the tools report.
+// zero bytes dropped), or a level pack the same way, and the per-level
+// facts the tools report.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,18 @@
 
 struct LevelRecord {
     std::uint32_t number = 0;
-    std::string text; // as the game's loader hands it to parseLevelString
+    std::string text;  // as the game's loader hands it to parseLevelString
+    std::string title; // a pack's level title
+};
+
+// What a file holds beside its records: a pack's title, author and other
+// lines, and the warning for a pack of a newer version.
+struct LevelSource {
+    bool pack = false;
+    std::string title;
+    std::string author;
+    std::vector<std::string> otherLines;
+    std::string warning;
 };
 
 struct LevelFileContents {
@@ -27,15 +39,17 @@ constexpr std::size_t RecordsPerBlock = 4096;
 // the duplicate test keeps every distinct level in memory.
 constexpr std::uint64_t MostRecords = std::uint64_t{1} << 20;
 
-// Reads the file one block of records at a time and hands each block to
-// take, in order; trailingBytes is the partial record at the end. False,
-// with a message, when the file cannot be read or holds more than
-// MostRecords records.
+// Reads a level file one block of records at a time and hands each block to
+// take, in order; trailingBytes is the partial record at the end. A pack
+// (level_pack.h) reads the same way, its levels numbered in order, and
+// fills source. False, with a message, when the file cannot be read or
+// holds more than MostRecords records.
 bool readLevelBlocks(const std::string& path, const std::function<void(const std::vector<LevelRecord>&)>& take,
-                     std::size_t& trailingBytes, std::string& error);
+                     std::size_t& trailingBytes, std::string& error, LevelSource* source = nullptr);
 
 // The whole file at once, for small files.
-bool readLevelFile(const std::string& path, LevelFileContents& contents, std::string& error);
+bool readLevelFile(const std::string& path, LevelFileContents& contents, std::string& error,
+                   LevelSource* source = nullptr);
 
 // A level string examined without search: parse result, board, normal form.
 struct ParsedLevel {
@@ -44,12 +58,7 @@ struct ParsedLevel {
     LevelString normalForm;
 };
 
-// Parses through the game's own parser; the global board is used and left
-// holding the level.
+// Parses through the game's own parser, on a board of its own.
 ParsedLevel parseLevel(const std::string& text);
-
-// Why a parsed level cannot be played as it stands, or empty: a parse
-// failure, or text beyond the level's fields.
-std::string malformation(const std::string& text, const ParsedLevel& level);
 
 std::string modeName(BoardMode mode);

@@ -1,11 +1,7 @@
-// docs/levels.md as farbstapel-levels table writes it.
+// The table page as farbstapel-levels table writes it.
 #include "levels/level_table.h"
 
-#include <cstdio>
-
-namespace {
-
-std::string fewestMoves(const LevelFinding& f)
+std::string fewestMovesText(const LevelFinding& f)
 {
     if (!f.malformed.empty())
         return "malformed";
@@ -22,50 +18,26 @@ std::string fewestMoves(const LevelFinding& f)
     return "at least " + std::to_string(f.solution.lowerBound) + ", not proven";
 }
 
-std::string pictureName(unsigned level)
+std::string levelTableHead(const std::string& heading, const std::string& command, bool titles)
 {
-    char name[32];
-    std::snprintf(name, sizeof name, "level-%02u.png", level);
-    return name;
+    return "# " + heading +
+        "\n"
+        "\n"
+        "Written by `" +
+        command +
+        "`. \"Fewest moves\" is the proven optimum under the game's own move rule and solved "
+        "test; the level string is what `import` takes.\n"
+        "\n" +
+        (titles ? "| Level | Title | Mode | Columns | Fewest moves | Level string |\n|---:|---|---|---:|---:|---|\n"
+                : "| Level | Mode | Columns | Fewest moves | Level string |\n|---:|---|---:|---:|---|\n");
 }
 
-} // namespace
-
-const std::vector<unsigned>& pictureLevels()
+std::string levelTableRow(const LevelFinding& f, bool titles)
 {
-    static const std::vector<unsigned> levels{1, 9, 30, 40, 80, 120};
-    return levels;
-}
-
-std::string levelTableHead()
-{
-    return "# The shipped levels\n"
-           "\n"
-           "`data/levels.dat` as `farbstapel-levels table data/levels.dat` writes this\n"
-           "page; a test fails when the two differ. \"Fewest moves\" is the proven optimum\n"
-           "under the game's own move rule and solved test. The levels come from\n"
-           "`farbstapel-levels generate` (see the README, \"Tools for level authors\").\n"
-           "\n"
-           "| Level | Mode | Columns | Fewest moves |\n"
-           "|---:|---|---:|---:|\n";
-}
-
-std::string levelTableRow(const LevelFinding& f)
-{
-    return "| " + std::to_string(f.number) + " | " + modeName(f.parsed.board.mode) + " | " +
-        std::to_string(f.parsed.board.columnCount) + " | " + fewestMoves(f) + " |\n";
-}
-
-std::string levelTableTail(std::uint64_t levels)
-{
-    std::string md = "\n"
-                     "## Pictures\n"
-                     "\n"
-                     "Drawn with the game's own board view and the shipped tiles by\n"
-                     "`farbstapel-levels render <level string> docs/level-NN.png --level NN`:\n"
-                     "\n";
-    for (const unsigned level : pictureLevels())
-        if (level <= levels)
-            md += "![Level " + std::to_string(level) + "](" + pictureName(level) + ")\n\n";
-    return md;
+    // A pipe in a title would end its cell.
+    std::string title;
+    for (const char c : f.title)
+        title += c == '|' ? std::string("\\|") : std::string(1, c);
+    return "| " + std::to_string(f.number) + " | " + (titles ? title + " | " : "") + modeName(f.parsed.board.mode) +
+        " | " + std::to_string(f.parsed.board.columnCount) + " | " + fewestMovesText(f) + " | `" + f.text + "` |\n";
 }

@@ -1,19 +1,16 @@
-// The Markdown of docs/levels.md: a table of a level file's levels with
-// their proven fewest moves, and the pictures made by render.
+// The Markdown table of a level file or pack: each level's mode, columns,
+// proven fewest moves and level string, under a heading of the pack's title
+// or the file's name. It links no pictures.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "levels/level_check.h"
 
-// Levels of the shipped file shown as pictures in docs/ (level-NN.png).
-const std::vector<unsigned>& pictureLevels();
+// The heading, the command that writes the page (`command`, as typed) and
+// the table's head; `titles` adds a column for a pack's level titles.
+std::string levelTableHead(const std::string& heading, const std::string& command, bool titles);
+std::string levelTableRow(const LevelFinding& finding, bool titles);
 
-// The page in three parts, so that a long file's rows can be written as
-// its records are read: the heading, one table row per record, and the
-// pictures of the levels among the first `levels`.
-std::string levelTableHead();
-std::string levelTableRow(const LevelFinding& finding);
-std::string levelTableTail(std::uint64_t levels);
+// "14", "unsolvable", "duplicate of 3", "at least 30, not proven".
+std::string fewestMovesText(const LevelFinding& finding);

@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "gfx/graphics_layer.h"
 #include "png/png_writer.h"
 #include "view/board_view.h"
@@ -45,10 +48,17 @@ std::string tileFolder(const std::string& requested)
 {
     if (!requested.empty())
         return requested;
-    return fileExists("1.bmp") ? "." : "data";
+    if (fileExists("1.bmp"))
+        return ".";
+    // The installed tool: the shipped tiles lie at a fixed place from it.
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string shipped = (self.parent_path() / TILES_FROM_TOOL).string();
+    return !error && fileExists(shipped + "/1.bmp") ? shipped : "data";
 }
 
-bool paintLevel(const Board& level, std::uint32_t number, const std::string& folder, Image& frame, std::string& error)
+bool paintLevels(const std::vector<NumberedBoard>& levels, const std::string& folder,
+                 const std::function<void(const Image&)>& take, std::string& error)
 {
     for (const char* name : TileFiles)
         if (!fileExists(folder + "/" + name)) {
@@ -63,14 +73,22 @@ bool paintLevel(const Board& level, std::uint32_t number, const std::string& fol
         }
         openHeadlessGameWindow();
     }
-    resetGameData();
-    board = level;
-    gameState.currentLevel = number;
-    gameState.editMode = 0;
-    renderFrame();
-    frame = captureScreen();
+    for (const NumberedBoard& level : levels) {
+        resetGameData();
+        board = level.board;
+        gameState.currentLevel = level.number;
+        gameState.editMode = 0;
+        renderFrame();
+        take(captureScreen());
+    }
     closeScreen();
     return true;
+}
+
+bool paintLevel(const Board& level, std::uint32_t number, const std::string& folder, Image& frame, std::string& error)
+{
+    return paintLevels(
+        {NumberedBoard{level, number}}, folder, [&](const Image& image) { frame = image; }, error);
 }
 
 bool renderLevelPng(const Board& level, std::uint32_t number, const std::string& tiles, const std::string& path,

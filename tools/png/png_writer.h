@@ -1,4 +1,4 @@
-// Writing a 0xAARRGGBB picture as an 8-bit PNG, for the developer tools. The
+// Writing a 0xAARRGGBB picture as an 8-bit PNG, for the tools. The
 // bytes depend only on the picture and the zlib in use, so files written
 // again compare equal.
 #pragma once
