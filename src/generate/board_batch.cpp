@@ -9,11 +9,6 @@
 #include <mutex>
 #include <thread>
 
-unsigned hardwareThreads()
-{
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 std::vector<SolveResult> solveBoards(const std::vector<Board>& boards, const SolveLimits& limits, unsigned threads)
 {
     std::vector<SolveResult> results;

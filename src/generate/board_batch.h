@@ -9,9 +9,6 @@
 #include "core/board.h"
 #include "solve/solver.h"
 
-// Every core the machine reports, at least one.
-unsigned hardwareThreads();
-
 // Solves boards on up to `threads` threads, results in the same order.
 std::vector<SolveResult> solveBoards(const std::vector<Board>& boards, const SolveLimits& limits, unsigned threads);
 

@@ -4,11 +4,9 @@
 
 #include <time.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
-#include <thread>
 
 #include "core/board.h"
 #include "generate/daily_seed.h"
@@ -17,6 +15,7 @@
 #include "play/level_entry.h"
 #include "play/play_aids.h"
 #include "play/progress.h"
+#include "solve/usable_threads.h"
 #include "store/kind_choice.h"
 #include "view/board_view.h"
 
@@ -37,7 +36,7 @@ std::uint64_t freshSeed()
 void makeAndEnter(const LevelKind& kind, std::uint64_t seed)
 {
     const double started = clockSeconds();
-    const MadeLevel made = makeLevel(kind, seed, std::max(1u, std::thread::hardware_concurrency()), [started] {
+    const MadeLevel made = makeLevel(kind, seed, usableThreads(), [started] {
         if (giveWayToInput())
             return true;
         bool& making = playAids.frame.makingLevel;
