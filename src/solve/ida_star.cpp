@@ -8,12 +8,16 @@
 // lower bound, so a solution any thread finds under it is a shortest one,
 // and the first thread to exhaust it proves the next. The helpers are the
 // solve's own threads, kept from one iteration to the next; a helper still
-// busy with the first phases joins at the iteration after it is done. Only
+// busy with the first phases when an iteration starts joins it as soon as it
+// is done, as worker 0 looks for idle helpers every JoinPollPositions of its
+// positions, and from the root skips through the table what the others have
+// exhausted. Only
 // the calling thread watches the budget; it ends the others' iteration
 // through a flag, and a stop from anywhere ends every thread at once.
 #include <malloc.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -28,11 +32,15 @@ namespace {
 
 constexpr int Found = -1;
 constexpr std::uint64_t HelperStateBatch = 64;
+// Asking a helper whether it is idle takes its lock.
+constexpr std::uint64_t JoinPollPositions = 1024;
 
 // What the threads of one iteration share: its threshold, whether it is
-// over, and its first answer.
+// over, and its first answer. `join`, called by worker 0 while it searches,
+// starts the helpers that have become idle on it.
 struct Iteration {
     int threshold = 0;
+    std::function<bool()> join; // true while some helper has not joined
     std::atomic<bool> over{false};
     std::mutex mutex;
     bool answered = false;
@@ -119,6 +127,8 @@ bool Worker::halt()
         if (s_.allStates() >= end_ && !s_.hasSolution())
             ended_ = true;
         halted_ = ended_ || s_.overBudget() || s_.bestLength() <= s_.lowerBound();
+        if (!halted_ && it_->join && s_.states % JoinPollPositions == 0 && !it_->join())
+            it_->join = nullptr;
     }
     halted_ = halted_ || it_->over.load(std::memory_order_relaxed) || s_.everyoneStopped();
     return halted_;
@@ -219,9 +229,12 @@ public:
     void releaseLater();
 
 private:
-    // One threshold on every thread free for it; the answer of the first
-    // to finish.
+    // One threshold on every thread free for it, or that becomes free
+    // while it runs; the answer of the first to finish.
     int iterate(int threshold);
+    // Starts the idle helpers not yet on `it`; true while some are busy
+    // with another task.
+    bool join(Iteration& it);
 
     Search& s_;
     SearchThreads* threads_;
@@ -231,16 +244,29 @@ private:
     std::vector<char> taking_; // which helpers search the iteration
 };
 
+bool IdaStar::join(Iteration& it)
+{
+    bool waiting = false;
+    for (unsigned h = 0; h + 1 < workers_.size(); ++h) {
+        if (taking_[h])
+            continue;
+        taking_[h] = threads_->idle(h);
+        if (taking_[h])
+            threads_->start(h, [w = workers_[h + 1].get(), at = &it] { w->iterate(*at); });
+        else
+            waiting = true;
+    }
+    return waiting;
+}
+
 int IdaStar::iterate(int threshold)
 {
     Iteration it;
     it.threshold = threshold;
     it.solution.reserve(MaxDepth + 1);
-    for (unsigned h = 0; h + 1 < workers_.size(); ++h) {
-        taking_[h] = threads_->idle(h);
-        if (taking_[h])
-            threads_->start(h, [w = workers_[h + 1].get(), at = &it] { w->iterate(*at); });
-    }
+    std::fill(taking_.begin(), taking_.end(), 0);
+    if (join(it))
+        it.join = [this, &it] { return join(it); };
     workers_[0]->iterate(it);
     for (unsigned h = 0; h + 1 < workers_.size(); ++h)
         if (taking_[h])

@@ -1,6 +1,7 @@
 // The solver on several threads against one thread: the same status,
 // optimum and lower bound on a table of positions, with IDA* alone and with
-// the first phases beside it, with every solution replayed; a caller's
+// the first phases beside it, whose helper joins the running threshold
+// when they are done, with every solution replayed; a caller's
 // stop, polled only from the calling thread, and a spent budget end every
 // thread; the helper threads of a solve run what they are handed; and the
 // bound table, written and read by several threads at once without locks,
@@ -80,6 +81,36 @@ TEST_P(Threads, SameOptimumAsOneThread)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Threads, ::testing::ValuesIn(ThreadCases));
+
+// Positions whose IDA* runs several thresholds while the first phases
+// still search beside it on a helper, which then joins the threshold that
+// runs: 1, 2 and 16 threads prove the same optimum within the same budget
+// of positions, and every solution replays.
+TEST(Threads, IdleHelpersJoinTheRunningThreshold)
+{
+    const char* const texts[] = {
+        "014311223040322314310331441324303040200",
+        "81711114000272222460037335423104744551326575545456067666361500426331034320",
+    };
+    for (const char* text : texts)
+        for (const double firstSolutionSeconds : {0.0, 0.35}) {
+            SCOPED_TRACE(std::string(text) + (firstSolutionSeconds > 0 ? ", as for a hint" : ""));
+            SolveLimits limits;
+            limits.maxSeconds = 1e9;
+            limits.firstSolutionSeconds = firstSolutionSeconds;
+            const SolveResult one = solveBoard(boardOf(text), limits);
+            ASSERT_EQ(one.status, SolveStatus::Optimal) << one.reason;
+            expectSolves(text, one.moves);
+            for (const unsigned threads : {2u, 16u}) {
+                limits.threads = threads;
+                const SolveResult many = solveBoard(boardOf(text), limits);
+                ASSERT_EQ(many.status, SolveStatus::Optimal) << threads << " threads: " << many.reason;
+                EXPECT_EQ(many.moves.size(), one.moves.size()) << threads << " threads";
+                EXPECT_LE(many.states, limits.maxStates);
+                expectSolves(text, many.moves);
+            }
+        }
+}
 
 TEST(Threads, OneThreadSearchesTheSameWayEveryTime)
 {
