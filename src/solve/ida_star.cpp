@@ -14,7 +14,6 @@
 // exhausted. Only
 // the calling thread watches the budget; it ends the others' iteration
 // through a flag, and a stop from anywhere ends every thread at once.
-#include <malloc.h>
 
 #include <algorithm>
 #include <functional>
@@ -60,18 +59,45 @@ struct Iteration {
     }
 };
 
+struct Child {
+    LevelMove move;
+    int bound = 0;
+    Key key{};
+    std::uint64_t hash = 0;
+};
+
+// A worker's storage, kept from one solve to the next (keepMemory), so that
+// no solve maps and touches it afresh: none of it carries over but the
+// memo's answers, which hold for any board.
+struct WorkerMemory {
+    // MaxMoves children, and their boards, for each depth.
+    MappedArray<Child> children{(MaxDepth + 1) * MaxMoves};
+    MappedArray<Board> childBoards{(MaxDepth + 1) * MaxMoves};
+    std::vector<Board> path = std::vector<Board>(MaxDepth + 2);
+    std::vector<LevelMove> pathMoves = std::vector<LevelMove>(MaxDepth + 1);
+    OrderMemo memo;
+};
+
 class Worker {
 public:
-    // Worker 0 runs on the calling thread and keeps the budget.
-    // Everything a worker writes is made here, on the calling thread.
+    // Worker 0 runs on the calling thread and keeps the budget. What a
+    // worker writes is made or taken here, on the calling thread.
     Worker(Search& s, BoundTable& table, unsigned index, std::uint64_t stateEnd)
-        : s_(s), table_(table), index_(index), end_(stateEnd), children_((MaxDepth + 1) * MaxMoves),
-          childBoards_((MaxDepth + 1) * MaxMoves)
+        : s_(s), table_(table), index_(index), end_(stateEnd),
+          memory_(std::static_pointer_cast<WorkerMemory>(takeMemory())), children_(nullptr), childBoards_(nullptr)
     {
-        path_.assign(MaxDepth + 2, s.start);
-        pathMoves_.assign(MaxDepth + 1, {});
+        if (!memory_)
+            memory_ = std::make_shared<WorkerMemory>();
+        children_ = memory_->children.data();
+        childBoards_ = memory_->childBoards.data();
+        memory_->path[0] = s.start;
         best_.reserve(MaxDepth + 1);
     }
+
+    // The storage goes to the next solve.
+    ~Worker() { keepMemory(std::move(memory_)); }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
 
     // One iteration; the answer, unless cut short, goes to `it`.
     void iterate(Iteration& it)
@@ -91,13 +117,6 @@ public:
     bool ended() const { return ended_; }
 
 private:
-    struct Child {
-        LevelMove move;
-        int bound = 0;
-        Key key{};
-        std::uint64_t hash = 0;
-    };
-
     bool halt();
     void count();
     int depthFirst(int depth, int g, int threshold);
@@ -111,12 +130,9 @@ private:
     bool ended_ = false;
     std::uint64_t uncounted_ = 0;
     std::vector<LevelMove> best_;
-    std::vector<Board> path_;
-    std::vector<LevelMove> pathMoves_;
-    // MaxMoves children, and their boards, for each depth.
-    MappedArray<Child> children_;
-    MappedArray<Board> childBoards_;
-    OrderMemo memo_;
+    std::shared_ptr<WorkerMemory> memory_;
+    Child* children_;
+    Board* childBoards_;
 };
 
 // A solution found beside IDA* that meets the proven bound ends the
@@ -158,11 +174,11 @@ int Worker::depthFirst(int depth, int g, int threshold)
     bool solved = false;
     // Every child's table entry is fetched while the rest are made, and
     // read only after, so that the memory reads overlap with work.
-    forEachMove(s_.shape, path_[depth], depth == 0 && s_.rootSolved,
+    forEachMove(s_.shape, memory_->path[depth], depth == 0 && s_.rootSolved,
                 [&](LevelMove m, const Board& child, const Codes& codes) {
                     if (judgeBoard(child) == 1) {
-                        pathMoves_[depth] = m;
-                        best_.assign(pathMoves_.begin(), pathMoves_.begin() + depth + 1);
+                        memory_->pathMoves[depth] = m;
+                        best_.assign(memory_->pathMoves.begin(), memory_->pathMoves.begin() + depth + 1);
                         solved = true;
                         return false;
                     }
@@ -181,7 +197,7 @@ int Worker::depthFirst(int depth, int g, int threshold)
     for (std::size_t i = 0; i < made; ++i) {
         Child& k = kids[i];
         const int known = table_.find(k.key, k.hash);
-        k.bound = known >= 0 ? known : boundOf(s_.shape, boards[i], threshold - g - 1, &memo_);
+        k.bound = known >= 0 ? known : boundOf(s_.shape, boards[i], threshold - g - 1, &memory_->memo);
         const int f = g + 1 + k.bound;
         if (f > threshold)
             next = std::min(next, f);
@@ -200,9 +216,9 @@ int Worker::depthFirst(int depth, int g, int threshold)
     }
     for (std::size_t i = 0; i < kept; ++i) {
         const Child& k = kids[i];
-        path_[depth + 1] = path_[depth];
-        moveTopPiece(path_[depth + 1], k.move.from, k.move.to);
-        pathMoves_[depth] = k.move;
+        memory_->path[depth + 1] = memory_->path[depth];
+        moveTopPiece(memory_->path[depth + 1], k.move.from, k.move.to);
+        memory_->pathMoves[depth] = k.move;
         const Key key = k.key;
         const std::uint64_t hash = k.hash;
         const int bound = k.bound;
@@ -223,9 +239,9 @@ public:
     IdaStar(Search& s, SearchThreads* threads, std::uint64_t stateEnd) : s_(s), threads_(threads), end_(stateEnd) {}
 
     Outcome run();
-    // Gives the table and the workers' storage back to the system on a
-    // parked thread: with many threads, unmapping costs the caller
-    // milliseconds.
+    // Keeps the workers' storage for the next solve and gives the table
+    // back to the system on a parked thread: with many threads, unmapping
+    // costs the caller milliseconds.
     void releaseLater();
 
 private:
@@ -278,15 +294,9 @@ int IdaStar::iterate(int threshold)
 
 void IdaStar::releaseLater()
 {
-    struct Memory {
-        std::unique_ptr<BoundTable> table;
-        std::vector<std::unique_ptr<Worker>> workers;
-    };
-    auto* memory = new Memory{std::move(table_), std::move(workers_)};
-    runParked([memory] {
-        delete memory;
-        malloc_trim(0);
-    });
+    workers_.clear();
+    if (table_)
+        runParked([table = table_.release()] { delete table; });
 }
 
 Outcome IdaStar::run()

@@ -3,7 +3,8 @@
 // the first phases beside it, whose helper joins the running threshold
 // when they are done, with every solution replayed; a caller's
 // stop, polled only from the calling thread, and a spent budget end every
-// thread; the helper threads of a solve run what they are handed; and the
+// thread; the helper threads of a solve run what they are handed, and the
+// memory solves keep goes to the next one and back after a rest; and the
 // bound table, written and read by several threads at once without locks,
 // never gives a key another key's bound. Run under ThreadSanitizer as well.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -269,6 +271,24 @@ TEST(Threads, LaterSolvesBorrowTheParkedThreads)
     for (int wait = 0; wait < 30'000 && !ran; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(ran);
+}
+
+// Memory kept is handed to the next taker, and given back to the system
+// once nobody has kept or taken any for a while; the keeper may give it
+// back early only when this thread was kept from running for that long.
+TEST(Threads, KeptMemoryGoesToTheNextSolveAndBackAfterARest)
+{
+    while (takeMemory()) {}
+    auto memory = std::make_shared<int>(7);
+    const std::weak_ptr<int> watch = memory;
+    keepMemory(std::move(memory));
+    std::shared_ptr<void> taken = takeMemory();
+    EXPECT_TRUE(taken == watch.lock() || watch.expired());
+    keepMemory(std::move(taken));
+    for (int wait = 0; wait < 30'000 && !watch.expired(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(takeMemory(), nullptr);
 }
 
 // Few buckets and many keys, so that the threads race for the same entries
