@@ -16,6 +16,7 @@
 // through a flag, and a stop from anywhere ends every thread at once.
 
 #include <algorithm>
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -75,6 +76,9 @@ struct WorkerMemory {
     MappedArray<Board> childBoards{(MaxDepth + 1) * MaxMoves};
     std::vector<Board> path = std::vector<Board>(MaxDepth + 2);
     std::vector<LevelMove> pathMoves = std::vector<LevelMove>(MaxDepth + 1);
+    // Extended: the columns' facts of the bound along the path, so that a
+    // child's bound scans only the two columns its move changed.
+    std::vector<ExtendedColumns> pathColumns = std::vector<ExtendedColumns>(MaxDepth + 2);
     OrderMemo memo;
 };
 
@@ -91,6 +95,8 @@ public:
         children_ = memory_->children.data();
         childBoards_ = memory_->childBoards.data();
         memory_->path[0] = s.start;
+        if (s.shape.mode == Extended)
+            extendedColumnsOf(s.shape, s.start, memory_->pathColumns[0]);
         best_.reserve(MaxDepth + 1);
     }
 
@@ -119,6 +125,8 @@ public:
 private:
     bool halt();
     void count();
+    // The bound of child `k` of the position at `depth`, whose board is b.
+    int childBound(int depth, const Child& k, const Board& b, int limit);
     int depthFirst(int depth, int g, int threshold);
 
     Search& s_;
@@ -163,6 +171,15 @@ void Worker::count()
     }
 }
 
+int Worker::childBound(int depth, const Child& k, const Board& b, int limit)
+{
+    if (s_.shape.mode != Extended)
+        return boundOf(s_.shape, b, limit, &memory_->memo);
+    ExtendedColumns cols = memory_->pathColumns[static_cast<std::size_t>(depth)];
+    extendedColumnsAfterMove(s_.shape, b, k.move, cols);
+    return extendedBoundOf(s_.shape, b, cols, limit, &memory_->memo);
+}
+
 int Worker::depthFirst(int depth, int g, int threshold)
 {
     if (halt())
@@ -197,7 +214,7 @@ int Worker::depthFirst(int depth, int g, int threshold)
     for (std::size_t i = 0; i < made; ++i) {
         Child& k = kids[i];
         const int known = table_.find(k.key, k.hash);
-        k.bound = known >= 0 ? known : boundOf(s_.shape, boards[i], threshold - g - 1, &memory_->memo);
+        k.bound = known >= 0 ? known : childBound(depth, k, boards[i], threshold - g - 1);
         const int f = g + 1 + k.bound;
         if (f > threshold)
             next = std::min(next, f);
@@ -218,6 +235,10 @@ int Worker::depthFirst(int depth, int g, int threshold)
         const Child& k = kids[i];
         memory_->path[depth + 1] = memory_->path[depth];
         moveTopPiece(memory_->path[depth + 1], k.move.from, k.move.to);
+        if (s_.shape.mode == Extended) {
+            memory_->pathColumns[depth + 1] = memory_->pathColumns[depth];
+            extendedColumnsAfterMove(s_.shape, memory_->path[depth + 1], k.move, memory_->pathColumns[depth + 1]);
+        }
         memory_->pathMoves[depth] = k.move;
         const Key key = k.key;
         const std::uint64_t hash = k.hash;
@@ -227,6 +248,9 @@ int Worker::depthFirst(int depth, int g, int threshold)
             return Found;
         if (halted_)
             return Infinite;
+        // What the table holds is proven: no line under this threshold
+        // solves from here, so the moves left exceed threshold - (g + 1).
+        assert(r > threshold);
         // No frontier at all: no move is ever possible below this child.
         table_.store(key, hash, r == Infinite ? 255 : std::max(bound, r - (g + 1)));
         next = std::min(next, r);

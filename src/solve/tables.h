@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -65,6 +66,8 @@ public:
 
     void store(const Key& key, std::uint64_t hash, int bound)
     {
+        // A bound is a count of moves; the entry keeps it in its low byte.
+        assert(bound >= 0);
         bound = std::min(bound, 255);
         std::uint64_t* e = bucket(hash);
         std::uint64_t* weakest = e;
@@ -107,6 +110,7 @@ private:
     // reader that sees any of it also sees the entry taken.
     void write(std::uint64_t* e, std::uint64_t meta, const Key& key, int bound)
     {
+        assert(bound >= 0 && bound <= 255 && (meta & ~(Used | VersionMask | 0xFF)) == 0);
         if ((meta & Writing) ||
             !std::atomic_ref<std::uint64_t>(e[words_]).compare_exchange_strong(meta, meta | Writing,
                                                                                std::memory_order_acquire))
@@ -119,6 +123,7 @@ private:
     }
 
     void allocate(std::uint64_t buckets);
+    // The mask picks a bucket only when the count of buckets is a power of two.
     const std::uint64_t* bucket(std::uint64_t hash) const { return &data_[(hash & mask_) * 4 * stride_]; }
     std::uint64_t* bucket(std::uint64_t hash) { return &data_[(hash & mask_) * 4 * stride_]; }
 
