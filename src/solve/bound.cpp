@@ -212,7 +212,8 @@ void strandedBy(const DirtyColumn* dirty, int k, unsigned open, int i, StrandedR
         none += single[j];
     row[0] = static_cast<std::uint8_t>(none);
     for (int sub = 1; sub <= full; ++sub)
-        row[sub] = static_cast<std::uint8_t>(row[sub & (sub - 1)] - single[std::countr_zero(static_cast<unsigned>(sub))]);
+        row[sub] =
+            static_cast<std::uint8_t>(row[sub & (sub - 1)] - single[std::countr_zero(static_cast<unsigned>(sub))]);
     // Only the subsets that miss every destination of the group.
     for (int m = 0; m < multi; ++m) {
         const unsigned missing = static_cast<unsigned>(full) & ~multiWithin[m];
@@ -516,8 +517,8 @@ int extendedBoundOf(const Shape& sh, const Board& b, const ExtendedColumns& cols
     const int plain = dep + arr - matched;
     if (plain > limit)
         return plain;
-    const Dug dug = sh.classicBound || wildArrivals > 0 ? Dug{0, 0}
-                                                        : uncoverCost(b, sh.n, stay, departing.count, arriving.count);
+    const Dug dug =
+        sh.classicBound || wildArrivals > 0 ? Dug{0, 0} : uncoverCost(b, sh.n, stay, departing.count, arriving.count);
     const int uncovered = dug.arrivals;
     const int unshared = plain + dug.unshared;
     if (unshared > limit)
