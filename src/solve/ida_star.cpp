@@ -1,6 +1,10 @@
 // The IDA* phase: depth-first searches under a rising threshold on
 // g + bound, children of smaller bound first, with a table of proven lower
 // bounds that spares the search every subtree it has already exhausted.
+// The table also keeps, for each position, the move that came nearest to a
+// solution, which goes first among the children of the smallest bound when
+// the threshold rises (not for the generator, whose searches keep the order
+// the shipped levels were made with).
 //
 // On several threads every thread searches the same threshold, each with
 // its own order among children of equal bound, and all share the table:
@@ -8,13 +12,12 @@
 // lower bound, so a solution any thread finds under it is a shortest one,
 // and the first thread to exhaust it proves the next. The helpers are the
 // solve's own threads, kept from one iteration to the next; a helper still
-// busy with the first phases when an iteration starts joins it as soon as it
-// is done, as worker 0 looks for idle helpers every JoinPollPositions of its
-// positions, and from the root skips through the table what the others have
-// exhausted. Only
-// the calling thread watches the budget; it ends the others' iteration
-// through a flag, and a stop from anywhere ends every thread at once.
-
+// busy with the first phases when an iteration starts joins it as soon as
+// it is done, as worker 0 looks for idle helpers every JoinPollPositions of
+// its positions, and from the root skips through the table what the others
+// have exhausted. Only the calling thread watches the budget; it ends the
+// others' iteration through a flag, and a stop from anywhere ends every
+// thread at once.
 #include <algorithm>
 #include <cassert>
 #include <functional>
@@ -62,10 +65,17 @@ struct Iteration {
 
 struct Child {
     LevelMove move;
+    std::uint8_t nearest = 0; // the table's move at the child, moveCode's form
     int bound = 0;
     Key key{};
     std::uint64_t hash = 0;
 };
+
+// A move in the table's seven bits; 0 is none.
+std::uint8_t moveCode(LevelMove m)
+{
+    return static_cast<std::uint8_t>(1 + (m.from - 1) * MaxColumns + (m.to - 1));
+}
 
 // A worker's storage, kept from one solve to the next (keepMemory), so that
 // no solve maps and touches it afresh: none of it carries over but the
@@ -110,7 +120,8 @@ public:
     {
         it_ = &it;
         halted_ = false;
-        const int r = depthFirst(0, 0, it.threshold);
+        const int r = depthFirst(0, 0, it.threshold, rootNearest_);
+        rootNearest_ = nearestBelow_;
         if (uncounted_ > 0)
             s_.addStates(uncounted_);
         uncounted_ = 0;
@@ -127,7 +138,17 @@ private:
     void count();
     // The bound of child `k` of the position at `depth`, whose board is b.
     int childBound(int depth, const Child& k, const Board& b, int limit);
-    int depthFirst(int depth, int g, int threshold);
+    // The children of the position at `depth` into kids and boards, their
+    // table entries fetched; false, with the solution in best_, when one
+    // solves the board.
+    bool makeChildren(int depth, Child* kids, Board* boards, std::size_t& made);
+    // Smaller bound first, ties as the thread's order says; with today's
+    // bound, the move `nearest` names goes first among those of the
+    // smallest bound (first of all it can lead the search astray).
+    void orderChildren(Child* kids, std::size_t kept, std::uint8_t nearest) const;
+    // The moves left after `depth` moves, `g` of them counted, under
+    // `threshold`; `nearest` is the move the table keeps for the position.
+    int depthFirst(int depth, int g, int threshold, std::uint8_t nearest);
 
     Search& s_;
     BoundTable& table_;
@@ -137,6 +158,11 @@ private:
     bool halted_ = false;
     bool ended_ = false;
     std::uint64_t uncounted_ = 0;
+    // The move of the smallest next threshold from the position the last
+    // depthFirst searched, which its caller keeps in the table, and the
+    // root's, which no table entry holds.
+    std::uint8_t nearestBelow_ = 0;
+    std::uint8_t rootNearest_ = 0;
     std::vector<LevelMove> best_;
     std::shared_ptr<WorkerMemory> memory_;
     Child* children_;
@@ -180,14 +206,8 @@ int Worker::childBound(int depth, const Child& k, const Board& b, int limit)
     return extendedBoundOf(s_.shape, b, cols, limit, &memory_->memo);
 }
 
-int Worker::depthFirst(int depth, int g, int threshold)
+bool Worker::makeChildren(int depth, Child* kids, Board* boards, std::size_t& made)
 {
-    if (halt())
-        return Infinite;
-    count();
-    Child* const kids = &children_[static_cast<std::size_t>(depth) * MaxMoves];
-    Board* const boards = &childBoards_[static_cast<std::size_t>(depth) * MaxMoves];
-    std::size_t made = 0;
     bool solved = false;
     // Every child's table entry is fetched while the rest are made, and
     // read only after, so that the memory reads overlap with work.
@@ -207,20 +227,11 @@ int Worker::depthFirst(int depth, int g, int threshold)
                     boards[made++] = child;
                     return true;
                 });
-    if (solved)
-        return Found;
-    int next = Infinite;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < made; ++i) {
-        Child& k = kids[i];
-        const int known = table_.find(k.key, k.hash);
-        k.bound = known >= 0 ? known : childBound(depth, k, boards[i], threshold - g - 1);
-        const int f = g + 1 + k.bound;
-        if (f > threshold)
-            next = std::min(next, f);
-        else
-            kids[kept++] = k;
-    }
+    return !solved;
+}
+
+void Worker::orderChildren(Child* kids, std::size_t kept, std::uint8_t nearest) const
+{
     if (index_ == 0) {
         std::stable_sort(kids, kids + kept, [](const Child& a, const Child& b) { return a.bound < b.bound; });
     } else {
@@ -231,6 +242,43 @@ int Worker::depthFirst(int depth, int g, int threshold)
             return a.bound != b.bound ? a.bound < b.bound : ((a.hash ^ salt) * salt) < ((b.hash ^ salt) * salt);
         });
     }
+    // The generator's searches keep the order the shipped levels were
+    // made with.
+    if (nearest == 0 || s_.shape.classicBound)
+        return;
+    Child* const first =
+        std::find_if(kids, kids + kept, [nearest](const Child& k) { return moveCode(k.move) == nearest; });
+    if (first != kids + kept && first->bound == kids[0].bound)
+        std::rotate(kids, first, first + 1);
+}
+
+int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
+{
+    if (halt())
+        return Infinite;
+    count();
+    Child* const kids = &children_[static_cast<std::size_t>(depth) * MaxMoves];
+    Board* const boards = &childBoards_[static_cast<std::size_t>(depth) * MaxMoves];
+    std::size_t made = 0;
+    if (!makeChildren(depth, kids, boards, made))
+        return Found;
+    int next = Infinite;
+    std::uint8_t nearestHere = 0; // the child of the smallest next threshold
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < made; ++i) {
+        Child& k = kids[i];
+        const int known = table_.find(k.key, k.hash, &k.nearest);
+        k.bound = known >= 0 ? known : childBound(depth, k, boards[i], threshold - g - 1);
+        const int f = g + 1 + k.bound;
+        if (f > threshold) {
+            if (f < next)
+                nearestHere = moveCode(k.move);
+            next = std::min(next, f);
+        } else {
+            kids[kept++] = k;
+        }
+    }
+    orderChildren(kids, kept, nearest);
     for (std::size_t i = 0; i < kept; ++i) {
         const Child& k = kids[i];
         memory_->path[depth + 1] = memory_->path[depth];
@@ -240,10 +288,8 @@ int Worker::depthFirst(int depth, int g, int threshold)
             extendedColumnsAfterMove(s_.shape, memory_->path[depth + 1], k.move, memory_->pathColumns[depth + 1]);
         }
         memory_->pathMoves[depth] = k.move;
-        const Key key = k.key;
-        const std::uint64_t hash = k.hash;
-        const int bound = k.bound;
-        const int r = depthFirst(depth + 1, g + 1, threshold);
+        const Child child = k;
+        const int r = depthFirst(depth + 1, g + 1, threshold, child.nearest);
         if (r == Found)
             return Found;
         if (halted_)
@@ -252,9 +298,12 @@ int Worker::depthFirst(int depth, int g, int threshold)
         // solves from here, so the moves left exceed threshold - (g + 1).
         assert(r > threshold);
         // No frontier at all: no move is ever possible below this child.
-        table_.store(key, hash, r == Infinite ? 255 : std::max(bound, r - (g + 1)));
+        table_.store(child.key, child.hash, r == Infinite ? 255 : std::max(child.bound, r - (g + 1)), nearestBelow_);
+        if (r < next)
+            nearestHere = moveCode(child.move);
         next = std::min(next, r);
     }
+    nearestBelow_ = nearestHere;
     return next;
 }
 

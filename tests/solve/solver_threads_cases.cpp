@@ -292,8 +292,8 @@ TEST(Threads, KeptMemoryGoesToTheNextSolveAndBackAfterARest)
 }
 
 // Few buckets and many keys, so that the threads race for the same entries
-// all the time; each key's bound is a function of the key, so an entry read
-// half written would show as a bound that does not match its key.
+// all the time; each key's bound and move are functions of the key, so an
+// entry read half written would show as one that does not match its key.
 TEST(Threads, BoundTableEntriesAreNeverTorn)
 {
     constexpr int Words = 5;
@@ -307,6 +307,7 @@ TEST(Threads, BoundTableEntriesAreNeverTorn)
         return k;
     };
     auto boundOf = [](std::uint64_t n) { return static_cast<int>(n % 200) + 1; };
+    auto moveOf = [](std::uint64_t n) { return static_cast<std::uint8_t>(n * 7 % 127 + 1); };
     std::vector<int> wrong(ManyThreads, 0);
     std::vector<int> found(ManyThreads, 0);
     std::vector<std::thread> threads;
@@ -317,10 +318,11 @@ TEST(Threads, BoundTableEntriesAreNeverTorn)
                     const std::uint64_t n = (i * (t + 1) + static_cast<std::uint64_t>(round)) % Keys;
                     const Key k = keyOf(n);
                     const std::uint64_t hash = hashKey(k, Words);
-                    table.store(k, hash, boundOf(n));
-                    const int b = table.find(k, hash);
+                    table.store(k, hash, boundOf(n), moveOf(n));
+                    std::uint8_t move = 0;
+                    const int b = table.find(k, hash, &move);
                     found[t] += b >= 0;
-                    wrong[t] += b >= 0 && b != boundOf(n);
+                    wrong[t] += b >= 0 && (b != boundOf(n) || move != moveOf(n));
                 }
         });
     for (std::thread& t : threads)
