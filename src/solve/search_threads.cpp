@@ -93,19 +93,21 @@ public:
 
     bool holding() const { return holding_.load(std::memory_order_relaxed); }
 
-    // Gives the memory back once it has rested, trimming the heap after.
-    void releaseRested()
+    // Gives the memory back once it has rested, trimming the heap after;
+    // else how much longer it must rest.
+    Clock::duration releaseRested()
     {
         std::vector<std::shared_ptr<void>> rested;
         {
             const std::lock_guard<std::mutex> hold(mutex_);
-            if (!kept_.empty() && Clock::now() - touched_ < RestBeforeRelease)
-                return;
+            if (const Clock::duration rest = Clock::now() - touched_; !kept_.empty() && rest < RestBeforeRelease)
+                return RestBeforeRelease - rest;
             rested.swap(kept_);
             holding_.store(false, std::memory_order_relaxed);
         }
         rested.clear();
         malloc_trim(0);
+        return RestBeforeRelease;
     }
 
     void give(SearchThreads::Helper* h)
@@ -178,12 +180,13 @@ void SearchThreads::Helper::serve()
 void SearchThreads::Helper::awaitTask(std::unique_lock<std::mutex>& hold)
 {
     const auto ready = [&] { return busy || ending; };
+    Clock::duration rest = RestBeforeRelease;
     while (!ready()) {
         if (!keeper || !park().holding()) {
             handed.wait(hold, [&] { return ready() || (keeper && park().holding()); });
-        } else if (!handed.wait_for(hold, RestBeforeRelease, ready)) {
+        } else if (!handed.wait_for(hold, rest, ready)) {
             hold.unlock();
-            park().releaseRested();
+            rest = park().releaseRested();
             hold.lock();
         }
     }
