@@ -4,12 +4,13 @@
 // into cpu.max's form.
 #include "solve/usable_threads.h"
 
+#include <fcntl.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 #include <thread>
 
 namespace {
@@ -25,12 +26,27 @@ unsigned maskCpus()
     return static_cast<unsigned>(std::max(1, CPU_COUNT(&mask)));
 }
 
+// The start of a small file, read without streams, whose first use would
+// cost the game memory for good.
+std::string startOf(const std::string& path)
+{
+    std::string text;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[4096];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    close(fd);
+    if (got > 0)
+        text.assign(buffer, static_cast<std::size_t>(got));
+    return text;
+}
+
 std::string firstLine(const std::string& path)
 {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
+    std::string text = startOf(path);
+    text.resize(std::min(text.size(), text.find('\n')));
+    return text;
 }
 
 // cpu.max's text for a cgroup v1 directory: "-1" in the quota means none.
@@ -55,8 +71,10 @@ std::string quotaOf(const std::string& dir)
 std::vector<std::string> cgroupDirs()
 {
     std::vector<std::string> dirs;
-    std::ifstream in("/proc/self/cgroup");
-    for (std::string line; std::getline(in, line);) {
+    const std::string all = startOf("/proc/self/cgroup");
+    for (std::size_t at = 0, end = 0; at < all.size(); at = end + 1) {
+        end = std::min(all.find('\n', at), all.size());
+        const std::string line = all.substr(at, end - at);
         const std::size_t first = line.find(':');
         const std::size_t second = line.find(':', first + 1);
         if (first == std::string::npos || second == std::string::npos)
@@ -91,15 +109,19 @@ unsigned cutToQuota(unsigned cpus, unsigned quota)
 
 unsigned quotaCpus(std::string_view cpuMax)
 {
-    std::istringstream in{std::string(cpuMax)};
-    std::string quotaText;
-    std::uint64_t period = 0;
-    if (!(in >> quotaText >> period) || period == 0 || quotaText == "max")
+    const std::size_t space = cpuMax.find(' ');
+    if (space == std::string_view::npos)
         return 0;
-    std::uint64_t quota = 0;
-    const char* end = quotaText.data() + quotaText.size();
-    const auto [ptr, ec] = std::from_chars(quotaText.data(), end, quota);
-    if (ec != std::errc() || ptr != end || quota == 0)
+    const std::string_view quotaText = cpuMax.substr(0, space);
+    std::string_view periodText = cpuMax.substr(space + 1);
+    while (!periodText.empty() && (periodText.back() == '\n' || periodText.back() == ' '))
+        periodText.remove_suffix(1);
+    std::uint64_t quota = 0, period = 0;
+    const auto whole = [](std::string_view text, std::uint64_t& value) {
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
+    };
+    if (quotaText == "max" || !whole(quotaText, quota) || !whole(periodText, period) || quota == 0 || period == 0)
         return 0;
     const std::uint64_t cpus = (quota + period - 1) / period;
     return static_cast<unsigned>(std::min<std::uint64_t>(cpus, 1u << 20));
