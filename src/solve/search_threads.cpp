@@ -1,6 +1,8 @@
 // The process's parked search threads, the lease of some to one solve, and
 // the memory solves keep, which the first thread made gives back after a
-// rest.
+// rest. That thread alone trims the heap, so that no two trims race (under
+// AddressSanitizer the first trim of the system's heap, which it never
+// set up, is no place for two threads at once).
 #include "solve/search_threads.h"
 
 #include <malloc.h>
@@ -60,6 +62,7 @@ public:
         return h;
     }
 
+    // Holds `memory`, if any, and owes a trim of the heap after a rest.
     void keep(std::shared_ptr<void> memory)
     {
         SearchThreads::Helper* keeper = nullptr;
@@ -67,7 +70,8 @@ public:
             const std::lock_guard<std::mutex> hold(mutex_);
             if (all_.empty())
                 free_.push_back(make());
-            kept_.push_back(std::move(memory));
+            if (memory)
+                kept_.push_back(std::move(memory));
             touched_ = Clock::now();
             holding_.store(true, std::memory_order_relaxed);
             keeper = all_.front().get();
@@ -100,7 +104,7 @@ public:
         std::vector<std::shared_ptr<void>> rested;
         {
             const std::lock_guard<std::mutex> hold(mutex_);
-            if (const Clock::duration rest = Clock::now() - touched_; !kept_.empty() && rest < RestBeforeRelease)
+            if (const Clock::duration rest = Clock::now() - touched_; rest < RestBeforeRelease)
                 return RestBeforeRelease - rest;
             rested.swap(kept_);
             holding_.store(false, std::memory_order_relaxed);
@@ -131,8 +135,8 @@ private:
     std::vector<std::unique_ptr<SearchThreads::Helper>> all_;
     std::vector<SearchThreads::Helper*> free_;
     std::vector<std::shared_ptr<void>> kept_;
-    Clock::time_point touched_; // when a solve last kept or took memory
-    std::atomic<bool> holding_{false};
+    Clock::time_point touched_;        // when a solve last kept or took memory
+    std::atomic<bool> holding_{false}; // memory kept, or a trim owed
 };
 
 Park& park()
@@ -242,6 +246,11 @@ void keepMemory(std::shared_ptr<void> memory)
 {
     assert(memory);
     park().keep(std::move(memory));
+}
+
+void trimHeapAfterRest()
+{
+    park().keep(nullptr);
 }
 
 std::shared_ptr<void> takeMemory()

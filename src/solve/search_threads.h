@@ -48,3 +48,6 @@ void runParked(std::function<void()> task);
 // the heap.
 void keepMemory(std::shared_ptr<void> memory);
 std::shared_ptr<void> takeMemory();
+// The heap trimmed once a second passes in which no solve keeps or takes
+// memory, by the same thread.
+void trimHeapAfterRest();

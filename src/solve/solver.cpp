@@ -13,8 +13,6 @@
 // search they finish ends it with its verdict.
 #include "solve/solver.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -198,9 +196,10 @@ SolveResult solveBoard(const Board& start, const SolveLimits& limits)
     }
     SolveResult result = runPhases(start, limits);
     // The tables and nodes were mapped and are unmapped by now; what the
-    // phases took from the heap goes back to the system too, so that a hint
-    // leaves the game as large as it found it.
-    malloc_trim(0);
+    // phases took from the heap goes back to the system too, once the
+    // solves rest, so that a hint leaves the game as large as it found it
+    // and no solve of a series pays for the trim.
+    trimHeapAfterRest();
     return result;
 }
 
