@@ -3,12 +3,11 @@
 // 2 threads and on every core (second argument 0).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
-#include <thread>
 
 #include "levels/level_records.h"
 #include "solve/solver.h"
+#include "solve/usable_threads.h"
 
 namespace {
 
@@ -27,8 +26,7 @@ void solveShipped(benchmark::State& state)
     const auto number = static_cast<std::uint32_t>(state.range(0));
     const Board start = shippedLevel(number);
     SolveLimits limits;
-    limits.threads =
-        state.range(1) > 0 ? static_cast<unsigned>(state.range(1)) : std::max(1u, std::thread::hardware_concurrency());
+    limits.threads = state.range(1) > 0 ? static_cast<unsigned>(state.range(1)) : usableThreads();
     SolveResult result;
     for (auto _ : state) {
         result = solveBoard(start, limits);

@@ -1,18 +1,12 @@
-// A pool of threads taking boards in order; the calling thread takes its
-// share and alone asks whether to stop.
+// The solver's parked helper threads taking boards in order; the calling
+// thread takes its share and alone asks whether to stop.
 #include "generate/board_batch.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
-unsigned hardwareThreads()
-{
-    return std::max(1u, std::thread::hardware_concurrency());
-}
+#include "solve/search_threads.h"
 
 std::vector<SolveResult> solveBoards(const std::vector<Board>& boards, const SolveLimits& limits, unsigned threads)
 {
@@ -46,34 +40,17 @@ bool solveBoardsUnlessStopped(const std::vector<Board>& boards, const SolveLimit
         }
     };
     const unsigned count = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(boards.size())));
-    std::mutex mutex;
-    std::condition_variable ended;
-    unsigned running = count - 1;
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < count; ++t)
-        pool.emplace_back([&] {
-            work(workerLimits, false);
-            const std::lock_guard<std::mutex> lock(mutex);
-            --running;
-            ended.notify_one();
-        });
+    SearchThreads helpers(count - 1);
+    for (unsigned h = 0; h < helpers.helpers(); ++h)
+        helpers.start(h, [&work, &workerLimits] { work(workerLimits, false); });
     work(callerLimits, true);
-    {
-        // The workers' last boards: keep asking, so that a stop is not
-        // kept waiting for them.
-        std::unique_lock<std::mutex> lock(mutex);
-        while (running > 0) {
-            if (!stop) {
-                ended.wait(lock);
-                continue;
-            }
-            lock.unlock();
+    // The helpers' last boards: keep asking, so that a stop is not kept
+    // waiting for them.
+    for (unsigned h = 0; h < helpers.helpers(); ++h) {
+        if (!stop)
+            helpers.wait(h);
+        while (stop && !helpers.waitFor(h, std::chrono::milliseconds(2)))
             askStop();
-            lock.lock();
-            ended.wait_for(lock, std::chrono::milliseconds(2));
-        }
     }
-    for (std::thread& t : pool)
-        t.join();
     return !stopped;
 }

@@ -9,14 +9,11 @@
 #include "core/board.h"
 #include "solve/solver.h"
 
-// Every core the machine reports, at least one.
-unsigned hardwareThreads();
-
 // Solves boards on up to `threads` threads, results in the same order.
 std::vector<SolveResult> solveBoards(const std::vector<Board>& boards, const SolveLimits& limits, unsigned threads);
 
 // The same, giving way: `stop` is polled on the calling thread only, between
-// boards and every few hundred positions; once it returns true every search
+// boards and every StopPollPositions (solver.h) of its own positions; once it returns true every search
 // ends at once and the answer is false, the results then being partial.
 bool solveBoardsUnlessStopped(const std::vector<Board>& boards, const SolveLimits& limits, unsigned threads,
                               const std::function<bool()>& stop, std::vector<SolveResult>& results);

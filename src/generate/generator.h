@@ -16,6 +16,7 @@
 #include "generate/column_notation.h"
 #include "generate/scramble.h"
 #include "solve/solver.h"
+#include "solve/usable_threads.h"
 
 struct GeneratedLevel {
     LevelString text;
@@ -81,7 +82,7 @@ struct LevelRecipe {
 // any fitting, the hardest to prove. Empty after `attempts` seeds.
 std::optional<GeneratedLevel> generateLevel(const LevelRecipe& recipe, std::uint64_t firstSeed, int attempts,
                                             const std::vector<LevelString>& avoid, const SolveLimits& limits,
-                                            unsigned threads = hardwareThreads());
+                                            unsigned threads = usableThreads());
 
 // A budget of positions only, on one thread: what the generator lets a
 // candidate take, so that the same levels come out on any machine.

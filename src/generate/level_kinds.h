@@ -56,8 +56,9 @@ struct MadeLevel {
 // shipped level with its columns in any order, and proven within the
 // kind's position budget to need between its fewest and most moves.
 // Candidates are solved on up to `threads` threads, which changes only the
-// time it takes. `stop` is polled on the calling thread every few hundred
-// positions, as the hint polls for input; true ends the search, Stopped.
+// time it takes. `stop` is polled on the calling thread every
+// StopPollPositions (solver.h) of its positions, as the hint polls for
+// input; true ends the search, Stopped.
 // The global board is left as it was.
 MadeLevel makeLevel(const LevelKind& kind, std::uint64_t seed, unsigned threads,
                     const std::function<bool()>& stop = {});

@@ -2,15 +2,13 @@
 // notice.
 #include "play/hints.h"
 
-#include <algorithm>
-#include <thread>
-
 #include "core/board.h"
 #include "core/level_string.h"
 #include "play/giving_way.h"
 #include "play/move_history.h"
 #include "play/play_aids.h"
 #include "play/progress.h"
+#include "solve/usable_threads.h"
 #include "view/notice.h"
 
 namespace {
@@ -27,7 +25,7 @@ SolveLimits defaultHintLimits()
     SolveLimits l;
     l.maxSeconds = HintSeconds;
     l.firstSolutionSeconds = FirstSolutionSeconds;
-    l.threads = std::max(1u, std::thread::hardware_concurrency());
+    l.threads = usableThreads();
     return l;
 }
 

@@ -14,7 +14,6 @@
 #include <functional>
 #include <optional>
 #include <random>
-#include <thread>
 
 #include "core/board.h"
 #include "generate/daily_seed.h"
@@ -25,6 +24,7 @@
 #include "play/level_ids.h"
 #include "play/play_aids.h"
 #include "play/progress.h"
+#include "solve/usable_threads.h"
 #include "store/kind_choice.h"
 #include "view/board_view.h"
 
@@ -50,7 +50,7 @@ std::uint64_t freshSeed()
 
 unsigned threadsForMaking()
 {
-    return makingThreads > 0 ? makingThreads : std::max(1u, std::thread::hardware_concurrency());
+    return makingThreads > 0 ? makingThreads : usableThreads();
 }
 
 // Input other than z ends the making; each z waiting is taken and queued.

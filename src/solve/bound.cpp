@@ -70,17 +70,14 @@ constexpr bool singleBit(unsigned m)
     return m != 0 && (m & (m - 1)) == 0;
 }
 
-// Fewest stranded pieces over every order in which the dirty columns can be
-// cleared; `open` starts as the clean columns. Exact when `limit` is
-// Infinite; otherwise possibly lower, but above `limit` exactly when the
-// exact value is, which is all a pruning test needs.
-int orderCost(DirtyColumn* dirty, int k, unsigned open, int limit, OrderMemo* memo)
+// A column that strands as many pieces with every other column open as
+// with none goes first: its own cost is fixed and it only widens what is
+// open for the rest. A column that no other one's pieces want goes last:
+// its place changes nothing for the rest, and last it strands least. Takes
+// such columns out of dirty[0..k), opening those that go first, and
+// returns what they strand.
+int settleFixedColumns(DirtyColumn* dirty, int& k, unsigned& open)
 {
-    // A column that strands as many pieces with every other column open as
-    // with none goes first: its own cost is fixed and it only widens what
-    // is open for the rest. A column that no other one's pieces want goes
-    // last: its place changes nothing for the rest, and last it strands
-    // least.
     int total = 0;
     for (bool changed = true; changed && k > 0;) {
         changed = false;
@@ -109,14 +106,14 @@ int orderCost(DirtyColumn* dirty, int k, unsigned open, int limit, OrderMemo* me
             }
         }
     }
-    if (k == 0)
-        return total;
-    unsigned all = 0;
-    for (int i = 0; i < k; ++i)
-        all |= 1u << dirty[i].column;
-    // A quick lower bound: pieces stranded whatever the order, and for
-    // each pair of columns whose pieces want only each other, the smaller
-    // side, since one of the two is cleared first.
+    return total;
+}
+
+// A quick lower bound: pieces stranded whatever the order, and for each
+// pair of columns whose pieces want only each other, the smaller side,
+// since one of the two is cleared first. `all`: the dirty columns.
+int quickOrderBound(const DirtyColumn* dirty, int k, unsigned open, unsigned all)
+{
     int least = 0;
     int wants[MaxColumns][MaxColumns] = {};
     for (int i = 0; i < k; ++i) {
@@ -130,115 +127,153 @@ int orderCost(DirtyColumn* dirty, int k, unsigned open, int limit, OrderMemo* me
     for (int i = 0; i < k; ++i)
         for (int j = i + 1; j < k; ++j)
             least += std::min(wants[i][j], wants[j][i]);
-    if (total + least > limit)
-        return total + least;
-    if (limit != Infinite) {
-        // Any order costs at least `least`; if a greedy order stays within
-        // the limit, so does the best one.
-        int greedy = 0;
-        unsigned opened = open;
-        unsigned left = all;
-        while (left != 0) {
-            int pick = -1, pickCost = Infinite;
-            for (int i = 0; i < k; ++i)
-                if (left & (1u << dirty[i].column))
-                    if (const int c = dirty[i].stranded(opened); c < pickCost) {
-                        pick = i;
-                        pickCost = c;
-                    }
-            greedy += pickCost;
-            opened |= 1u << dirty[pick].column;
-            left &= ~(1u << dirty[pick].column);
-        }
-        if (total + greedy <= limit)
-            return total + least;
+    return least;
+}
+
+// What a greedy order strands: each time the column that strands fewest
+// with what is open so far.
+int greedyOrderCost(const DirtyColumn* dirty, int k, unsigned open, unsigned all)
+{
+    int greedy = 0;
+    for (unsigned left = all; left != 0;) {
+        int pick = -1, pickCost = Infinite;
+        for (int i = 0; i < k; ++i)
+            if (left & (1u << dirty[i].column))
+                if (const int c = dirty[i].stranded(open); c < pickCost) {
+                    pick = i;
+                    pickCost = c;
+                }
+        greedy += pickCost;
+        open |= 1u << dirty[pick].column;
+        left &= ~(1u << dirty[pick].column);
     }
-    // What the program below depends on, written out for the memo.
-    std::uint8_t input[OrderMemo::MaxInput];
+    return greedy;
+}
+
+// What the dynamic program depends on, written out for the memo into
+// `input`; its size, or 0 when it does not fit.
+int memoInput(const DirtyColumn* dirty, int k, unsigned open, std::uint8_t* input)
+{
     int size = 0;
-    if (memo) {
-        // Columns are 1..8, so masks fit a byte shifted by one.
-        input[size++] = static_cast<std::uint8_t>(open >> 1);
-        for (int i = 0; i < k; ++i) {
-            if (size + 1 + 2 * dirty[i].groupCount > OrderMemo::MaxInput) {
-                size = 0;
-                break;
-            }
-            input[size++] = static_cast<std::uint8_t>(dirty[i].column << 4 | dirty[i].groupCount);
-            for (int g = 0; g < dirty[i].groupCount; ++g) {
-                input[size++] = static_cast<std::uint8_t>(dirty[i].mask[g] >> 1);
-                input[size++] = dirty[i].count[g];
-            }
-        }
-    }
-    std::uint64_t hash = 0;
-    if (size > 0) {
-        hash = 0x9E3779B97F4A7C15ull;
-        for (int i = 0; i < size; ++i)
-            hash = (hash ^ input[i]) * 0x100000001B3ull;
-        hash ^= hash >> 29;
-        if (const int known = memo->find(input, size, hash); known >= 0)
-            return total + known;
-    }
-    // The rest by a dynamic program over subsets, with each group's
-    // destinations renumbered to the remaining columns; groups with an open
-    // destination never strand and are left out. strandedBy[sub] is what
-    // column i strands when the columns of sub are cleared before it.
-    const int full = (1 << k) - 1;
-    std::array<std::array<std::uint8_t, 1 << MaxColumns>, MaxColumns> strandedBy;
+    // Columns are 1..8, so masks fit a byte shifted by one.
+    input[size++] = static_cast<std::uint8_t>(open >> 1);
     for (int i = 0; i < k; ++i) {
-        int always = 0;
-        int single[MaxColumns] = {};
-        unsigned multiWithin[MaxCapacity];
-        int multiCount[MaxCapacity];
-        int multi = 0;
+        if (size + 1 + 2 * dirty[i].groupCount > OrderMemo::MaxInput)
+            return 0;
+        input[size++] = static_cast<std::uint8_t>(dirty[i].column << 4 | dirty[i].groupCount);
         for (int g = 0; g < dirty[i].groupCount; ++g) {
-            if (dirty[i].mask[g] & open)
-                continue;
-            unsigned within = 0;
-            for (int j = 0; j < k; ++j)
-                if (dirty[i].mask[g] & (1u << dirty[j].column))
-                    within |= 1u << j;
-            if (within == 0) {
-                always += dirty[i].count[g];
-            } else if (singleBit(within)) {
-                single[std::countr_zero(within)] += dirty[i].count[g];
-            } else {
-                multiWithin[multi] = within;
-                multiCount[multi++] = dirty[i].count[g];
-            }
-        }
-        std::array<std::uint8_t, 1 << MaxColumns>& row = strandedBy[i];
-        int none = always;
-        for (int j = 0; j < k; ++j)
-            none += single[j];
-        row[0] = static_cast<std::uint8_t>(none);
-        for (int sub = 1; sub <= full; ++sub)
-            row[sub] =
-                static_cast<std::uint8_t>(row[sub & (sub - 1)] - single[std::countr_zero(static_cast<unsigned>(sub))]);
-        // Only the subsets that miss every destination of the group.
-        for (int m = 0; m < multi; ++m) {
-            const unsigned missing = static_cast<unsigned>(full) & ~multiWithin[m];
-            for (unsigned sub = missing;; sub = (sub - 1) & missing) {
-                row[sub] = static_cast<std::uint8_t>(row[sub] + multiCount[m]);
-                if (sub == 0)
-                    break;
-            }
+            input[size++] = static_cast<std::uint8_t>(dirty[i].mask[g] >> 1);
+            input[size++] = dirty[i].count[g];
         }
     }
+    return size;
+}
+
+std::uint64_t memoHash(const std::uint8_t* input, int size)
+{
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < size; ++i)
+        hash = (hash ^ input[i]) * 0x100000001B3ull;
+    return hash ^ hash >> 29;
+}
+
+using StrandedRow = std::array<std::uint8_t, 1 << MaxColumns>;
+
+// What dirty column i strands when the columns of sub (bits are indices
+// into dirty) are cleared before it, for every sub, with each group's
+// destinations renumbered to the remaining columns; groups with an open
+// destination never strand and are left out.
+void strandedBy(const DirtyColumn* dirty, int k, unsigned open, int i, StrandedRow& row)
+{
+    const int full = (1 << k) - 1;
+    int always = 0;
+    int single[MaxColumns] = {};
+    unsigned multiWithin[MaxCapacity];
+    int multiCount[MaxCapacity];
+    int multi = 0;
+    for (int g = 0; g < dirty[i].groupCount; ++g) {
+        if (dirty[i].mask[g] & open)
+            continue;
+        unsigned within = 0;
+        for (int j = 0; j < k; ++j)
+            if (dirty[i].mask[g] & (1u << dirty[j].column))
+                within |= 1u << j;
+        if (within == 0) {
+            always += dirty[i].count[g];
+        } else if (singleBit(within)) {
+            single[std::countr_zero(within)] += dirty[i].count[g];
+        } else {
+            multiWithin[multi] = within;
+            multiCount[multi++] = dirty[i].count[g];
+        }
+    }
+    int none = always;
+    for (int j = 0; j < k; ++j)
+        none += single[j];
+    row[0] = static_cast<std::uint8_t>(none);
+    for (int sub = 1; sub <= full; ++sub)
+        row[sub] =
+            static_cast<std::uint8_t>(row[sub & (sub - 1)] - single[std::countr_zero(static_cast<unsigned>(sub))]);
+    // Only the subsets that miss every destination of the group.
+    for (int m = 0; m < multi; ++m) {
+        const unsigned missing = static_cast<unsigned>(full) & ~multiWithin[m];
+        for (unsigned sub = missing;; sub = (sub - 1) & missing) {
+            row[sub] = static_cast<std::uint8_t>(row[sub] + multiCount[m]);
+            if (sub == 0)
+                break;
+        }
+    }
+}
+
+// The fewest stranded over every order, by a dynamic program over subsets.
+int bestOrderCost(const DirtyColumn* dirty, int k, unsigned open)
+{
+    const int full = (1 << k) - 1;
+    std::array<StrandedRow, MaxColumns> rows;
+    for (int i = 0; i < k; ++i)
+        strandedBy(dirty, k, open, i, rows[i]);
     std::array<int, 1 << MaxColumns> best;
     best[0] = 0;
     std::fill(best.begin() + 1, best.begin() + full + 1, Infinite);
     for (int sub = 0; sub < full; ++sub)
         for (unsigned rest = static_cast<unsigned>(full & ~sub); rest != 0; rest &= rest - 1) {
             const int i = std::countr_zero(rest);
-            const int v = best[sub] + strandedBy[i][sub];
+            const int v = best[sub] + rows[i][sub];
             if (v < best[sub | (1 << i)])
                 best[sub | (1 << i)] = v;
         }
+    return best[full];
+}
+
+// Fewest stranded pieces over every order in which the dirty columns can be
+// cleared; `open` starts as the clean columns. Exact when `limit` is
+// Infinite; otherwise possibly lower, but above `limit` exactly when the
+// exact value is, which is all a pruning test needs.
+int orderCost(DirtyColumn* dirty, int k, unsigned open, int limit, OrderMemo* memo)
+{
+    const int total = settleFixedColumns(dirty, k, open);
+    if (k == 0)
+        return total;
+    unsigned all = 0;
+    for (int i = 0; i < k; ++i)
+        all |= 1u << dirty[i].column;
+    const int least = quickOrderBound(dirty, k, open, all);
+    if (total + least > limit)
+        return total + least;
+    // Any order costs at least `least`; if a greedy order stays within the
+    // limit, so does the best one.
+    if (limit != Infinite && total + greedyOrderCost(dirty, k, open, all) <= limit)
+        return total + least;
+    std::uint8_t input[OrderMemo::MaxInput];
+    const int size = memo ? memoInput(dirty, k, open, input) : 0;
+    const std::uint64_t hash = size > 0 ? memoHash(input, size) : 0;
     if (size > 0)
-        memo->store(input, size, hash, best[full]);
-    return total + best[full];
+        if (const int known = memo->find(input, size, hash); known >= 0)
+            return total + known;
+    const int best = bestOrderCost(dirty, k, open);
+    if (size > 0)
+        memo->store(input, size, hash, best);
+    return total + best;
 }
 
 // Standard: room. A piece that moves once lands for good above the pieces
@@ -392,59 +427,98 @@ Dug uncoverCost(const Board& b, int n, const int* stay, const int* departing, co
     return dearest;
 }
 
-int extendedBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
+// Per-colour counts of the columns summed at once: a byte a colour, eight
+// colours a word, and no sum exceeds the 80 slots of a board.
+struct ColourCounts {
+    int count[ColourSlots] = {};
+};
+
+ColourCounts unpack(const std::uint64_t* lanes)
 {
-    int departing[ColourSlots] = {};
-    int arriving[ColourSlots] = {};
-    int wildArrivals = 0;
-    unsigned needs[MaxColumns + 1] = {}; // colours (bit p) a column's arrivals take; bit 0: any
-    int lowestMust[MaxColumns + 1] = {};
-    int top[MaxColumns + 1] = {};
-    int stay[MaxColumns + 1] = {}; // slots 1..stay hold the pieces that need not move
+    ColourCounts c;
+    for (int p = 0; p < ColourSlots; ++p)
+        c.count[p] = static_cast<int>(lanes[p / 8] >> (8 * (p % 8)) & 0xFF);
+    return c;
+}
+
+// A column's top, the lowest slot that must change (0: none, the column
+// is clean), the slots that keep their pieces, the pieces that must leave
+// and the slots that must receive one, by colour (0: an untargeted slot),
+// and the colours those take.
+void scanExtendedColumn(const Shape& sh, const Board& b, int c, ExtendedColumn& col)
+{
+    int t = 0;
+    for (int s = sh.cap[c]; s >= 1 && t == 0; --s)
+        if (b.piece[c][s] != 0)
+            t = s;
+    int first = 0;
+    for (int s = 1; s <= t && first == 0; ++s)
+        if (b.target[c][s] != 0 && b.piece[c][s] != b.target[c][s])
+            first = s;
+    col = ExtendedColumn{};
+    col.top = static_cast<std::uint8_t>(t);
+    col.lowestMust = static_cast<std::uint8_t>(first);
+    col.stay = static_cast<std::uint8_t>(first != 0 ? first - 1 : t);
+    int kept = t;
+    if (first != 0) {
+        kept = first - 1;
+        while (kept > 0 && b.piece[c][kept] == 0)
+            --kept;
+        for (int s = first; s <= t; ++s)
+            if (const int p = b.piece[c][s] & 15; p != 0)
+                col.departing[p / 8] += std::uint64_t{1} << (8 * (p % 8));
+    }
+    for (int s = kept + 1; s <= sh.highestTarget[c]; ++s) {
+        const int want = b.target[c][s] & 15;
+        col.arriving[want / 8] += std::uint64_t{1} << (8 * (want % 8));
+        col.needs = static_cast<std::uint16_t>(col.needs | 1u << want);
+    }
+}
+
+} // namespace
+
+void extendedColumnsOf(const Shape& sh, const Board& b, ExtendedColumns& cols)
+{
+    for (int c = 1; c <= sh.n; ++c)
+        scanExtendedColumn(sh, b, c, cols.column[c]);
+}
+
+void extendedColumnsAfterMove(const Shape& sh, const Board& b, LevelMove m, ExtendedColumns& cols)
+{
+    scanExtendedColumn(sh, b, m.from, cols.column[m.from]);
+    scanExtendedColumn(sh, b, m.to, cols.column[m.to]);
+}
+
+int extendedBoundOf(const Shape& sh, const Board& b, const ExtendedColumns& cols, int limit, OrderMemo* memo)
+{
+    std::uint64_t departLanes[2] = {}, arriveLanes[2] = {};
+    int stay[MaxColumns + 1] = {};
     unsigned clean = 0;
     for (int c = 1; c <= sh.n; ++c) {
-        int t = 0;
-        for (int s = sh.cap[c]; s >= 1 && t == 0; --s)
-            if (b.piece[c][s] != 0)
-                t = s;
-        top[c] = t;
-        int first = 0;
-        for (int s = 1; s <= t && first == 0; ++s)
-            if (b.target[c][s] != 0 && b.piece[c][s] != b.target[c][s])
-                first = s;
-        lowestMust[c] = first;
-        stay[c] = first != 0 ? first - 1 : t;
-        int kept = t;
-        if (first != 0) {
-            kept = first - 1;
-            while (kept > 0 && b.piece[c][kept] == 0)
-                --kept;
-            for (int s = first; s <= t; ++s)
-                if (b.piece[c][s] != 0)
-                    ++departing[b.piece[c][s] & 15];
-        } else {
-            clean |= 1u << c;
+        const ExtendedColumn& col = cols.column[c];
+        for (int w = 0; w < 2; ++w) {
+            departLanes[w] += col.departing[w];
+            arriveLanes[w] += col.arriving[w];
         }
-        for (int s = kept + 1; s <= sh.highestTarget[c]; ++s) {
-            const int want = b.target[c][s] & 15;
-            if (want == 0)
-                ++wildArrivals;
-            else
-                ++arriving[want];
-            needs[c] |= 1u << want;
-        }
+        stay[c] = col.stay;
+        clean |= (col.lowestMust == 0 ? 1u : 0u) << c;
     }
+    const ColourCounts departing = unpack(departLanes);
+    ColourCounts arriving = unpack(arriveLanes);
+    const int wildArrivals = arriving.count[0]; // untargeted slots take any colour
+    arriving.count[0] = 0;
     int dep = 0, arr = wildArrivals, matched = 0;
     for (int p = 1; p < ColourSlots; ++p) {
-        dep += departing[p];
-        arr += arriving[p];
-        matched += std::min(departing[p], arriving[p]);
+        dep += departing.count[p];
+        arr += arriving.count[p];
+        matched += std::min(departing.count[p], arriving.count[p]);
     }
     matched += std::min(wildArrivals, dep - matched);
     const int plain = dep + arr - matched;
     if (plain > limit)
         return plain;
-    const Dug dug = sh.classicBound || wildArrivals > 0 ? Dug{0, 0} : uncoverCost(b, sh.n, stay, departing, arriving);
+    const Dug dug =
+        sh.classicBound || wildArrivals > 0 ? Dug{0, 0} : uncoverCost(b, sh.n, stay, departing.count, arriving.count);
     const int uncovered = dug.arrivals;
     const int unshared = plain + dug.unshared;
     if (unshared > limit)
@@ -453,16 +527,17 @@ int extendedBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
     // The columns whose arrivals take colour p, or any colour.
     unsigned takes[ColourSlots] = {};
     for (int e = 1; e <= sh.n; ++e)
-        for (unsigned colours = needs[e]; colours != 0; colours &= colours - 1)
+        for (unsigned colours = cols.column[e].needs; colours != 0; colours &= colours - 1)
             takes[std::countr_zero(colours)] |= 1u << e;
     DirtyColumn dirty[MaxColumns];
     int k = 0;
     for (int c = 1; c <= sh.n; ++c) {
-        if (lowestMust[c] == 0)
+        const ExtendedColumn& col = cols.column[c];
+        if (col.lowestMust == 0)
             continue;
         DirtyColumn& d = dirty[k++];
         d.column = c;
-        for (int s = lowestMust[c]; s <= top[c]; ++s) {
+        for (int s = col.lowestMust; s <= col.top; ++s) {
             const int p = b.piece[c][s] & 15;
             if (p == 0)
                 continue;
@@ -473,8 +548,6 @@ int extendedBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
         arr + uncovered + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - arr - uncovered, memo);
     return std::max(unshared, ordered);
 }
-
-} // namespace
 
 int OrderMemo::find(const std::uint8_t* input, int size, std::uint64_t hash) const
 {
@@ -494,7 +567,11 @@ void OrderMemo::store(const std::uint8_t* input, int size, std::uint64_t hash, i
 
 int boundOf(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
 {
-    return sh.mode == Standard ? standardBound(sh, b, limit, memo) : extendedBound(sh, b, limit, memo);
+    if (sh.mode == Standard)
+        return standardBound(sh, b, limit, memo);
+    ExtendedColumns cols;
+    extendedColumnsOf(sh, b, cols);
+    return extendedBoundOf(sh, b, cols, limit, memo);
 }
 
 int lowerBoundOf(const Board& position)

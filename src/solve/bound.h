@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "solve/position.h"
+#include "solve/solver.h"
 
 constexpr int Infinite = std::numeric_limits<int>::max();
 
@@ -43,3 +44,28 @@ private:
 // in the way of those a target slot needs, and without its Standard term
 // for room.
 int boundOf(const Shape& sh, const Board& b, int limit = Infinite, OrderMemo* memo = nullptr);
+
+// What one column adds to the Extended bound: a move changes two columns,
+// so a child's bound needs only those two scanned again. The counts of
+// pieces that must leave and of slots that must receive one are by colour,
+// a byte each (colour 0: a slot without target).
+struct ExtendedColumn {
+    std::uint64_t departing[2] = {};
+    std::uint64_t arriving[2] = {};
+    std::uint16_t needs = 0; // colours (bit p) its arrivals take; bit 0: any
+    std::uint8_t top = 0;
+    std::uint8_t lowestMust = 0; // the lowest slot that must change; 0: clean
+    std::uint8_t stay = 0;       // slots 1..stay keep their pieces
+};
+
+struct ExtendedColumns {
+    ExtendedColumn column[MaxColumns + 1];
+};
+
+// Every column's facts of the Extended board b.
+void extendedColumnsOf(const Shape& sh, const Board& b, ExtendedColumns& cols);
+// From the facts of a parent to those of b, the parent after move m.
+void extendedColumnsAfterMove(const Shape& sh, const Board& b, LevelMove m, ExtendedColumns& cols);
+// boundOf for an Extended board from its columns' facts, the same value.
+int extendedBoundOf(const Shape& sh, const Board& b, const ExtendedColumns& cols, int limit = Infinite,
+                    OrderMemo* memo = nullptr);

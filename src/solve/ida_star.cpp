@@ -1,6 +1,10 @@
 // The IDA* phase: depth-first searches under a rising threshold on
 // g + bound, children of smaller bound first, with a table of proven lower
 // bounds that spares the search every subtree it has already exhausted.
+// The table also keeps, for each position, the move that came nearest to a
+// solution, which goes first among the children of the smallest bound when
+// the threshold rises (not for the generator, whose searches keep the order
+// the shipped levels were made with).
 //
 // On several threads every thread searches the same threshold, each with
 // its own order among children of equal bound, and all share the table:
@@ -8,12 +12,15 @@
 // lower bound, so a solution any thread finds under it is a shortest one,
 // and the first thread to exhaust it proves the next. The helpers are the
 // solve's own threads, kept from one iteration to the next; a helper still
-// busy with the first phases joins at the iteration after it is done. Only
-// the calling thread watches the budget; it ends the others' iteration
-// through a flag, and a stop from anywhere ends every thread at once.
-#include <malloc.h>
-
+// busy with the first phases when an iteration starts joins it as soon as
+// it is done, as worker 0 looks for idle helpers every JoinPollPositions of
+// its positions, and from the root skips through the table what the others
+// have exhausted. Only the calling thread watches the budget; it ends the
+// others' iteration through a flag, and a stop from anywhere ends every
+// thread at once.
 #include <algorithm>
+#include <cassert>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -28,11 +35,15 @@ namespace {
 
 constexpr int Found = -1;
 constexpr std::uint64_t HelperStateBatch = 64;
+// Asking a helper whether it is idle takes its lock.
+constexpr std::uint64_t JoinPollPositions = 1024;
 
 // What the threads of one iteration share: its threshold, whether it is
-// over, and its first answer.
+// over, and its first answer. `join`, called by worker 0 while it searches,
+// starts the helpers that have become idle on it.
 struct Iteration {
     int threshold = 0;
+    std::function<bool()> join; // true while some helper has not joined
     std::atomic<bool> over{false};
     std::mutex mutex;
     bool answered = false;
@@ -52,25 +63,65 @@ struct Iteration {
     }
 };
 
+struct Child {
+    LevelMove move;
+    std::uint8_t nearest = 0; // the table's move at the child, moveCode's form
+    int bound = 0;
+    Key key{};
+    std::uint64_t hash = 0;
+};
+
+// A move in the table's seven bits; 0 is none.
+std::uint8_t moveCode(LevelMove m)
+{
+    return static_cast<std::uint8_t>(1 + (m.from - 1) * MaxColumns + (m.to - 1));
+}
+
+// A worker's storage, kept from one solve to the next (keepMemory), so that
+// no solve maps and touches it afresh: none of it carries over but the
+// memo's answers, which hold for any board.
+struct WorkerMemory {
+    // MaxMoves children, and their boards, for each depth.
+    MappedArray<Child> children{(MaxDepth + 1) * MaxMoves};
+    MappedArray<Board> childBoards{(MaxDepth + 1) * MaxMoves};
+    std::vector<Board> path = std::vector<Board>(MaxDepth + 2);
+    std::vector<LevelMove> pathMoves = std::vector<LevelMove>(MaxDepth + 1);
+    // Extended: the columns' facts of the bound along the path, so that a
+    // child's bound scans only the two columns its move changed.
+    std::vector<ExtendedColumns> pathColumns = std::vector<ExtendedColumns>(MaxDepth + 2);
+    OrderMemo memo;
+};
+
 class Worker {
 public:
-    // Worker 0 runs on the calling thread and keeps the budget.
-    // Everything a worker writes is made here, on the calling thread.
+    // Worker 0 runs on the calling thread and keeps the budget. What a
+    // worker writes is made or taken here, on the calling thread.
     Worker(Search& s, BoundTable& table, unsigned index, std::uint64_t stateEnd)
-        : s_(s), table_(table), index_(index), end_(stateEnd), children_((MaxDepth + 1) * MaxMoves),
-          childBoards_((MaxDepth + 1) * MaxMoves)
+        : s_(s), table_(table), index_(index), end_(stateEnd),
+          memory_(std::static_pointer_cast<WorkerMemory>(takeMemory())), children_(nullptr), childBoards_(nullptr)
     {
-        path_.assign(MaxDepth + 2, s.start);
-        pathMoves_.assign(MaxDepth + 1, {});
+        if (!memory_)
+            memory_ = std::make_shared<WorkerMemory>();
+        children_ = memory_->children.data();
+        childBoards_ = memory_->childBoards.data();
+        memory_->path[0] = s.start;
+        if (s.shape.mode == Extended)
+            extendedColumnsOf(s.shape, s.start, memory_->pathColumns[0]);
         best_.reserve(MaxDepth + 1);
     }
+
+    // The storage goes to the next solve.
+    ~Worker() { keepMemory(std::move(memory_)); }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
 
     // One iteration; the answer, unless cut short, goes to `it`.
     void iterate(Iteration& it)
     {
         it_ = &it;
         halted_ = false;
-        const int r = depthFirst(0, 0, it.threshold);
+        const int r = depthFirst(0, 0, it.threshold, rootNearest_);
+        rootNearest_ = nearestBelow_;
         if (uncounted_ > 0)
             s_.addStates(uncounted_);
         uncounted_ = 0;
@@ -83,16 +134,21 @@ public:
     bool ended() const { return ended_; }
 
 private:
-    struct Child {
-        LevelMove move;
-        int bound = 0;
-        Key key{};
-        std::uint64_t hash = 0;
-    };
-
     bool halt();
     void count();
-    int depthFirst(int depth, int g, int threshold);
+    // The bound of child `k` of the position at `depth`, whose board is b.
+    int childBound(int depth, const Child& k, const Board& b, int limit);
+    // The children of the position at `depth` into kids and boards, their
+    // table entries fetched; false, with the solution in best_, when one
+    // solves the board.
+    bool makeChildren(int depth, Child* kids, Board* boards, std::size_t& made);
+    // Smaller bound first, ties as the thread's order says; with today's
+    // bound, the move `nearest` names goes first among those of the
+    // smallest bound (first of all it can lead the search astray).
+    void orderChildren(Child* kids, std::size_t kept, std::uint8_t nearest) const;
+    // The moves left after `depth` moves, `g` of them counted, under
+    // `threshold`; `nearest` is the move the table keeps for the position.
+    int depthFirst(int depth, int g, int threshold, std::uint8_t nearest);
 
     Search& s_;
     BoundTable& table_;
@@ -102,13 +158,15 @@ private:
     bool halted_ = false;
     bool ended_ = false;
     std::uint64_t uncounted_ = 0;
+    // The move of the smallest next threshold from the position the last
+    // depthFirst searched, which its caller keeps in the table, and the
+    // root's, which no table entry holds.
+    std::uint8_t nearestBelow_ = 0;
+    std::uint8_t rootNearest_ = 0;
     std::vector<LevelMove> best_;
-    std::vector<Board> path_;
-    std::vector<LevelMove> pathMoves_;
-    // MaxMoves children, and their boards, for each depth.
-    MappedArray<Child> children_;
-    MappedArray<Board> childBoards_;
-    OrderMemo memo_;
+    std::shared_ptr<WorkerMemory> memory_;
+    Child* children_;
+    Board* childBoards_;
 };
 
 // A solution found beside IDA* that meets the proven bound ends the
@@ -119,6 +177,8 @@ bool Worker::halt()
         if (s_.allStates() >= end_ && !s_.hasSolution())
             ended_ = true;
         halted_ = ended_ || s_.overBudget() || s_.bestLength() <= s_.lowerBound();
+        if (!halted_ && it_->join && s_.states % JoinPollPositions == 0 && !it_->join())
+            it_->join = nullptr;
     }
     halted_ = halted_ || it_->over.load(std::memory_order_relaxed) || s_.everyoneStopped();
     return halted_;
@@ -137,22 +197,25 @@ void Worker::count()
     }
 }
 
-int Worker::depthFirst(int depth, int g, int threshold)
+int Worker::childBound(int depth, const Child& k, const Board& b, int limit)
 {
-    if (halt())
-        return Infinite;
-    count();
-    Child* const kids = &children_[static_cast<std::size_t>(depth) * MaxMoves];
-    Board* const boards = &childBoards_[static_cast<std::size_t>(depth) * MaxMoves];
-    std::size_t made = 0;
+    if (s_.shape.mode != Extended)
+        return boundOf(s_.shape, b, limit, &memory_->memo);
+    ExtendedColumns cols = memory_->pathColumns[static_cast<std::size_t>(depth)];
+    extendedColumnsAfterMove(s_.shape, b, k.move, cols);
+    return extendedBoundOf(s_.shape, b, cols, limit, &memory_->memo);
+}
+
+bool Worker::makeChildren(int depth, Child* kids, Board* boards, std::size_t& made)
+{
     bool solved = false;
     // Every child's table entry is fetched while the rest are made, and
     // read only after, so that the memory reads overlap with work.
-    forEachMove(s_.shape, path_[depth], depth == 0 && s_.rootSolved,
+    forEachMove(s_.shape, memory_->path[depth], depth == 0 && s_.rootSolved,
                 [&](LevelMove m, const Board& child, const Codes& codes) {
                     if (judgeBoard(child) == 1) {
-                        pathMoves_[depth] = m;
-                        best_.assign(pathMoves_.begin(), pathMoves_.begin() + depth + 1);
+                        memory_->pathMoves[depth] = m;
+                        best_.assign(memory_->pathMoves.begin(), memory_->pathMoves.begin() + depth + 1);
                         solved = true;
                         return false;
                     }
@@ -164,20 +227,11 @@ int Worker::depthFirst(int depth, int g, int threshold)
                     boards[made++] = child;
                     return true;
                 });
-    if (solved)
-        return Found;
-    int next = Infinite;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < made; ++i) {
-        Child& k = kids[i];
-        const int known = table_.find(k.key, k.hash);
-        k.bound = known >= 0 ? known : boundOf(s_.shape, boards[i], threshold - g - 1, &memo_);
-        const int f = g + 1 + k.bound;
-        if (f > threshold)
-            next = std::min(next, f);
-        else
-            kids[kept++] = k;
-    }
+    return !solved;
+}
+
+void Worker::orderChildren(Child* kids, std::size_t kept, std::uint8_t nearest) const
+{
     if (index_ == 0) {
         std::stable_sort(kids, kids + kept, [](const Child& a, const Child& b) { return a.bound < b.bound; });
     } else {
@@ -188,23 +242,68 @@ int Worker::depthFirst(int depth, int g, int threshold)
             return a.bound != b.bound ? a.bound < b.bound : ((a.hash ^ salt) * salt) < ((b.hash ^ salt) * salt);
         });
     }
+    // The generator's searches keep the order the shipped levels were
+    // made with.
+    if (nearest == 0 || s_.shape.classicBound)
+        return;
+    Child* const first =
+        std::find_if(kids, kids + kept, [nearest](const Child& k) { return moveCode(k.move) == nearest; });
+    if (first != kids + kept && first->bound == kids[0].bound)
+        std::rotate(kids, first, first + 1);
+}
+
+int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
+{
+    if (halt())
+        return Infinite;
+    count();
+    Child* const kids = &children_[static_cast<std::size_t>(depth) * MaxMoves];
+    Board* const boards = &childBoards_[static_cast<std::size_t>(depth) * MaxMoves];
+    std::size_t made = 0;
+    if (!makeChildren(depth, kids, boards, made))
+        return Found;
+    int next = Infinite;
+    std::uint8_t nearestHere = 0; // the child of the smallest next threshold
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < made; ++i) {
+        Child& k = kids[i];
+        const int known = table_.find(k.key, k.hash, &k.nearest);
+        k.bound = known >= 0 ? known : childBound(depth, k, boards[i], threshold - g - 1);
+        const int f = g + 1 + k.bound;
+        if (f > threshold) {
+            if (f < next)
+                nearestHere = moveCode(k.move);
+            next = std::min(next, f);
+        } else {
+            kids[kept++] = k;
+        }
+    }
+    orderChildren(kids, kept, nearest);
     for (std::size_t i = 0; i < kept; ++i) {
         const Child& k = kids[i];
-        path_[depth + 1] = path_[depth];
-        moveTopPiece(path_[depth + 1], k.move.from, k.move.to);
-        pathMoves_[depth] = k.move;
-        const Key key = k.key;
-        const std::uint64_t hash = k.hash;
-        const int bound = k.bound;
-        const int r = depthFirst(depth + 1, g + 1, threshold);
+        memory_->path[depth + 1] = memory_->path[depth];
+        moveTopPiece(memory_->path[depth + 1], k.move.from, k.move.to);
+        if (s_.shape.mode == Extended) {
+            memory_->pathColumns[depth + 1] = memory_->pathColumns[depth];
+            extendedColumnsAfterMove(s_.shape, memory_->path[depth + 1], k.move, memory_->pathColumns[depth + 1]);
+        }
+        memory_->pathMoves[depth] = k.move;
+        const Child child = k;
+        const int r = depthFirst(depth + 1, g + 1, threshold, child.nearest);
         if (r == Found)
             return Found;
         if (halted_)
             return Infinite;
+        // What the table holds is proven: no line under this threshold
+        // solves from here, so the moves left exceed threshold - (g + 1).
+        assert(r > threshold);
         // No frontier at all: no move is ever possible below this child.
-        table_.store(key, hash, r == Infinite ? 255 : std::max(bound, r - (g + 1)));
+        table_.store(child.key, child.hash, r == Infinite ? 255 : std::max(child.bound, r - (g + 1)), nearestBelow_);
+        if (r < next)
+            nearestHere = moveCode(child.move);
         next = std::min(next, r);
     }
+    nearestBelow_ = nearestHere;
     return next;
 }
 
@@ -213,15 +312,18 @@ public:
     IdaStar(Search& s, SearchThreads* threads, std::uint64_t stateEnd) : s_(s), threads_(threads), end_(stateEnd) {}
 
     Outcome run();
-    // Gives the table and the workers' storage back to the system on a
-    // parked thread: with many threads, unmapping costs the caller
-    // milliseconds.
+    // Keeps the workers' storage for the next solve and gives the table
+    // back to the system on a parked thread: with many threads, unmapping
+    // costs the caller milliseconds.
     void releaseLater();
 
 private:
-    // One threshold on every thread free for it; the answer of the first
-    // to finish.
+    // One threshold on every thread free for it, or that becomes free
+    // while it runs; the answer of the first to finish.
     int iterate(int threshold);
+    // Starts the idle helpers not yet on `it`; true while some are busy
+    // with another task.
+    bool join(Iteration& it);
 
     Search& s_;
     SearchThreads* threads_;
@@ -231,16 +333,29 @@ private:
     std::vector<char> taking_; // which helpers search the iteration
 };
 
+bool IdaStar::join(Iteration& it)
+{
+    bool waiting = false;
+    for (unsigned h = 0; h + 1 < workers_.size(); ++h) {
+        if (taking_[h])
+            continue;
+        taking_[h] = threads_->idle(h);
+        if (taking_[h])
+            threads_->start(h, [w = workers_[h + 1].get(), at = &it] { w->iterate(*at); });
+        else
+            waiting = true;
+    }
+    return waiting;
+}
+
 int IdaStar::iterate(int threshold)
 {
     Iteration it;
     it.threshold = threshold;
     it.solution.reserve(MaxDepth + 1);
-    for (unsigned h = 0; h + 1 < workers_.size(); ++h) {
-        taking_[h] = threads_->idle(h);
-        if (taking_[h])
-            threads_->start(h, [w = workers_[h + 1].get(), at = &it] { w->iterate(*at); });
-    }
+    std::fill(taking_.begin(), taking_.end(), 0);
+    if (join(it))
+        it.join = [this, &it] { return join(it); };
     workers_[0]->iterate(it);
     for (unsigned h = 0; h + 1 < workers_.size(); ++h)
         if (taking_[h])
@@ -252,15 +367,9 @@ int IdaStar::iterate(int threshold)
 
 void IdaStar::releaseLater()
 {
-    struct Memory {
-        std::unique_ptr<BoundTable> table;
-        std::vector<std::unique_ptr<Worker>> workers;
-    };
-    auto* memory = new Memory{std::move(table_), std::move(workers_)};
-    runParked([memory] {
-        delete memory;
-        malloc_trim(0);
-    });
+    workers_.clear();
+    if (table_)
+        runParked([table = table_.release()] { delete table; });
 }
 
 Outcome IdaStar::run()

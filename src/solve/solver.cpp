@@ -8,12 +8,10 @@
 // On one thread the phases run in turn, in the same order every time. On
 // several, the first three run in turn on one helper while IDA* starts at
 // once on the calling thread and the other helpers; the helper joins IDA*
-// when they are done. A solution they find ends IDA* as soon as it meets
-// the bound IDA* has proven, and a breadth-first search they finish ends it
-// with its verdict.
+// in the threshold that runs when they are done. A solution they find ends
+// IDA* as soon as it meets the bound IDA* has proven, and a breadth-first
+// search they finish ends it with its verdict.
 #include "solve/solver.h"
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +30,12 @@ constexpr int BestFirstWeight = 3;
 std::string everyPositionSearched(const Search& s)
 {
     return "every reachable position was searched (" + std::to_string(s.states) + " states)";
+}
+
+// The reason of a search that spent its budget without a reason of its own.
+std::string budgetSpent(const Search& s)
+{
+    return "search budget spent (" + std::to_string(s.states) + " states)";
 }
 
 SolveResult breadthFirst(Search& s, std::uint64_t budget)
@@ -77,7 +81,7 @@ SolveResult afterIdaStar(Search& s, Outcome outcome)
         if (last.reason.empty() && s.positionsSpent())
             last.reason = s.stopReason();
         if (last.reason.empty())
-            last.reason = "search budget spent (" + std::to_string(s.states) + " states)";
+            last.reason = budgetSpent(s);
     }
     return last;
 }
@@ -145,7 +149,7 @@ SolveResult sideBySide(Search& s, unsigned threads)
     if (s.stopReason().empty())
         s.positionsSpent();
     if (s.stopped && s.stopReason().empty())
-        return s.finish(SolveStatus::Unproven, "search budget spent (" + std::to_string(s.states) + " states)");
+        return s.finish(SolveStatus::Unproven, budgetSpent(s));
     return afterIdaStar(s, outcome);
 }
 
@@ -192,9 +196,10 @@ SolveResult solveBoard(const Board& start, const SolveLimits& limits)
     }
     SolveResult result = runPhases(start, limits);
     // The tables and nodes were mapped and are unmapped by now; what the
-    // phases took from the heap goes back to the system too, so that a hint
-    // leaves the game as large as it found it.
-    malloc_trim(0);
+    // phases took from the heap goes back to the system too, once the
+    // solves rest, so that a hint leaves the game as large as it found it
+    // and no solve of a series pays for the trim.
+    trimHeapAfterRest();
     return result;
 }
 

@@ -3,6 +3,7 @@
 
 #include <sys/mman.h>
 
+#include <cassert>
 #include <new>
 
 TableMemory allocateTable(std::size_t words, Pages pages)
@@ -37,6 +38,7 @@ BoundTable::BoundTable(int words, std::uint64_t maxStates, bool growing) : words
 
 void BoundTable::allocate(std::uint64_t buckets)
 {
+    assert(buckets > 0 && (buckets & (buckets - 1)) == 0 && words_ <= static_cast<int>(Key{}.size()));
     mask_ = buckets - 1;
     data_ = allocateTable(buckets * 4 * stride_);
 }
@@ -59,7 +61,8 @@ void BoundTable::growIfFull()
         if (e[words_] & Used) {
             Key k{};
             std::copy_n(e, words_, k.begin());
-            store(k, hashKey(k, words_), static_cast<int>(e[words_] & 0xFF));
+            store(k, hashKey(k, words_), static_cast<int>(e[words_] & 0xFF),
+                  static_cast<std::uint8_t>(e[words_] >> MoveShift & 0x7F));
         }
     }
 }
@@ -85,6 +88,8 @@ bool KeySet::contains(const Slots& t, const Key& key, std::uint64_t hash) const
 
 bool KeySet::place(Slots& t, const Key& key, std::uint64_t hash)
 {
+    // A free slot ends every probe: the set grows before it is half full.
+    assert(size_ * 2 <= t.capacity + 2);
     std::size_t i = hash & (t.capacity - 1);
     for (; t.used()[i]; i = (i + 1) & (t.capacity - 1))
         if (keysEqual(&t.keys()[i * words_], key, words_))

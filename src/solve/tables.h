@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,9 +25,11 @@ enum class Pages { Small, Huge };
 TableMemory allocateTable(std::size_t words, Pages pages = Pages::Huge);
 
 // Proven lower bounds on the moves still needed, keyed by canonical
-// position. Buckets of four; a full bucket gives up its weakest entry.
+// position, each with the move that came nearest to a solution there (a
+// hint for the order of moves, 0 when none). Buckets of four; a full
+// bucket gives up its weakest entry.
 // Shared by several threads without locks: each entry's last word holds its
-// bound and a version, odd while a writer fills the entry. A writer takes
+// bound, its move and a version, odd while a writer fills the entry. A writer takes
 // the entry by a compare-and-swap from the version it read, or gives up; a
 // reader keeps an entry only when its version was even and the same before
 // and after it read the key. So every bound read was stored whole, for that
@@ -39,7 +42,8 @@ class BoundTable {
 public:
     BoundTable(int words, std::uint64_t maxStates, bool growing);
 
-    int find(const Key& key, std::uint64_t hash) const
+    // The bound, or -1; `move`, when given, gets the entry's move.
+    int find(const Key& key, std::uint64_t hash, std::uint8_t* move = nullptr) const
     {
         const std::uint64_t* e = bucket(hash);
         for (int i = 0; i < 4; ++i, e += stride_) {
@@ -50,8 +54,11 @@ public:
             bool same = true;
             for (int w = 0; w < words_; ++w)
                 same = same && load(e[w], std::memory_order_acquire) == key[w];
-            if (same && load(e[words_], std::memory_order_relaxed) == before)
+            if (same && load(e[words_], std::memory_order_relaxed) == before) {
+                if (move)
+                    *move = static_cast<std::uint8_t>(before >> MoveShift & 0x7F);
                 return static_cast<int>(before & 0xFF);
+            }
         }
         return -1;
     }
@@ -63,8 +70,11 @@ public:
             __builtin_prefetch(first + byte);
     }
 
-    void store(const Key& key, std::uint64_t hash, int bound)
+    // `move` below 128.
+    void store(const Key& key, std::uint64_t hash, int bound, std::uint8_t move = 0)
     {
+        // A bound is a count of moves; the entry keeps it in its low byte.
+        assert(bound >= 0);
         bound = std::min(bound, 255);
         std::uint64_t* e = bucket(hash);
         std::uint64_t* weakest = e;
@@ -86,7 +96,7 @@ public:
                 weakestMeta = meta;
             }
         }
-        write(weakest, weakestMeta, key, bound);
+        write(weakest, weakestMeta, key, bound, move);
     }
 
     // Grows the table when it is more than half full and may grow; only
@@ -96,7 +106,9 @@ public:
 private:
     static constexpr std::uint64_t Used = 1ull << 63;
     static constexpr std::uint64_t Writing = 1ull << 8; // the version's lowest bit
-    static constexpr std::uint64_t VersionMask = ~(Used | 0xFF);
+    static constexpr int MoveShift = 56;
+    static constexpr std::uint64_t MoveMask = 0x7Full << MoveShift;
+    static constexpr std::uint64_t VersionMask = ~(Used | MoveMask | 0xFF);
 
     static std::uint64_t load(const std::uint64_t& word, std::memory_order order)
     {
@@ -105,8 +117,9 @@ private:
 
     // The key is stored by release stores after the acquiring swap, so a
     // reader that sees any of it also sees the entry taken.
-    void write(std::uint64_t* e, std::uint64_t meta, const Key& key, int bound)
+    void write(std::uint64_t* e, std::uint64_t meta, const Key& key, int bound, std::uint8_t move)
     {
+        assert(bound >= 0 && bound <= 255 && move < 128);
         if ((meta & Writing) ||
             !std::atomic_ref<std::uint64_t>(e[words_]).compare_exchange_strong(meta, meta | Writing,
                                                                                std::memory_order_acquire))
@@ -114,11 +127,13 @@ private:
         for (int w = 0; w < words_; ++w)
             std::atomic_ref<std::uint64_t>(e[w]).store(key[w], std::memory_order_release);
         const std::uint64_t version = ((meta & VersionMask) + 2 * Writing) & VersionMask;
-        std::atomic_ref<std::uint64_t>(e[words_]).store(Used | version | static_cast<std::uint64_t>(bound),
+        std::atomic_ref<std::uint64_t>(e[words_]).store(Used | version | std::uint64_t{move} << MoveShift |
+                                                            static_cast<std::uint64_t>(bound),
                                                         std::memory_order_release);
     }
 
     void allocate(std::uint64_t buckets);
+    // The mask picks a bucket only when the count of buckets is a power of two.
     const std::uint64_t* bucket(std::uint64_t hash) const { return &data_[(hash & mask_) * 4 * stride_]; }
     std::uint64_t* bucket(std::uint64_t hash) { return &data_[(hash & mask_) * 4 * stride_]; }
 

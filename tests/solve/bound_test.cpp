@@ -1,8 +1,10 @@
 // The bound against the moves really left, at every position reachable from
 // every board of a generated family of small boards: never above them,
 // never below the bound the shipped levels were made with, and in its
-// pruning form above a limit exactly when it is; and the solver, by either
-// bound, finds the fewest moves from every board's start.
+// pruning form above a limit exactly when it is; the Extended bound made
+// from a parent's column facts the same as the full one, at every child of
+// those positions and along long random walks on large boards; and the
+// solver, by either bound, finds the fewest moves from every board's start.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -105,6 +107,27 @@ TEST(Bound, CountsTheRoomDestinationsOffer)
     }
 }
 
+// The Extended bound of every child of `position`, from the parent's
+// column facts and the two columns the move changed, against the full
+// computation, in every form the search asks for.
+void expectChildBoundsAsFull(const Shape& shape, const Board& position, const std::string& text)
+{
+    ExtendedColumns parent;
+    extendedColumnsOf(shape, position, parent);
+    for (std::uint8_t from = 1; from <= position.columnCount; ++from)
+        for (std::uint8_t to = 1; to <= position.columnCount; ++to) {
+            Board child = position;
+            if (from == to || !moveTopPiece(child, from, to))
+                continue;
+            ExtendedColumns cols = parent;
+            extendedColumnsAfterMove(shape, child, {from, to}, cols);
+            const int full = boundOf(shape, child);
+            ASSERT_EQ(extendedBoundOf(shape, child, cols), full) << text << " at " << piecesOf(child);
+            ASSERT_EQ(extendedBoundOf(shape, child, cols, full - 1), boundOf(shape, child, full - 1))
+                << text << " at " << piecesOf(child);
+        }
+}
+
 TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
 {
     LevelRandom random(25);
@@ -136,6 +159,10 @@ TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
                     ASSERT_EQ(pruning > limit, bound > limit) << text << " at " << piecesOf(position);
                     ASSERT_LE(pruning, bound) << text << " at " << piecesOf(position);
                 }
+                if (position.mode == Extended) {
+                    expectChildBoundsAsFull(shape, position, text);
+                    expectChildBoundsAsFull(classic, position, text);
+                }
                 if (i == 0)
                     fewestFromStart = fewest;
                 ++positions;
@@ -164,6 +191,42 @@ TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
     EXPECT_GE(positions, 10000);
     EXPECT_GT(tighter[0], 0);
     EXPECT_GT(tighter[1], 0);
+}
+
+// Along long random walks on large Extended boards the column facts are
+// carried from move to move, never made afresh, and the bound from them is
+// the full one at every step, with and without the newer terms.
+TEST(Bound, IncrementalExtendedBoundIsTheFullOneAlongRandomMoves)
+{
+    const char* const texts[] = {
+        "014311223040322314310331441324303040200",
+        "01851122334352655223143516010533425566122454455651526305556611243240566112133445020603002040604",
+        "01861113131614121262225242320202063433313231323064441434141404065555535554575060404010503000040202050000205000"
+        "0",
+        "01861122112511251462213231324102063335323434303064443424243414465554525050505060101010305000040505000000202000"
+        "0",
+    };
+    LevelRandom random(31);
+    int steps = 0;
+    for (const char* text : texts)
+        for (const bool classicBound : {false, true}) {
+            ASSERT_EQ(parseLevelString(text), 1) << text;
+            Board b = board;
+            Shape shape = shapeOf(b);
+            shape.classicBound = classicBound;
+            ExtendedColumns cols;
+            extendedColumnsOf(shape, b, cols);
+            for (int step = 0; step < 400; ++step) {
+                const auto from = static_cast<std::uint8_t>(1 + random.below(b.columnCount));
+                const auto to = static_cast<std::uint8_t>(1 + random.below(b.columnCount));
+                if (from == to || !moveTopPiece(b, from, to))
+                    continue;
+                extendedColumnsAfterMove(shape, b, {from, to}, cols);
+                ASSERT_EQ(extendedBoundOf(shape, b, cols), boundOf(shape, b)) << text << " at " << piecesOf(b);
+                ++steps;
+            }
+        }
+    EXPECT_GT(steps, 1000);
 }
 
 } // namespace

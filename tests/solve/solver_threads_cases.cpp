@@ -1,8 +1,10 @@
 // The solver on several threads against one thread: the same status,
 // optimum and lower bound on a table of positions, with IDA* alone and with
-// the first phases beside it, with every solution replayed; a caller's
+// the first phases beside it, whose helper joins the running threshold
+// when they are done, with every solution replayed; a caller's
 // stop, polled only from the calling thread, and a spent budget end every
-// thread; the helper threads of a solve run what they are handed; and the
+// thread; the helper threads of a solve run what they are handed, and the
+// memory solves keep goes to the next one and back after a rest; and the
 // bound table, written and read by several threads at once without locks,
 // never gives a key another key's bound. Run under ThreadSanitizer as well.
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,6 +83,36 @@ TEST_P(Threads, SameOptimumAsOneThread)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Threads, ::testing::ValuesIn(ThreadCases));
+
+// Positions whose IDA* runs several thresholds while the first phases
+// still search beside it on a helper, which then joins the threshold that
+// runs: 1, 2 and 16 threads prove the same optimum within the same budget
+// of positions, and every solution replays.
+TEST(Threads, IdleHelpersJoinTheRunningThreshold)
+{
+    const char* const texts[] = {
+        "014311223040322314310331441324303040200",
+        "81711114000272222460037335423104744551326575545456067666361500426331034320",
+    };
+    for (const char* text : texts)
+        for (const double firstSolutionSeconds : {0.0, 0.35}) {
+            SCOPED_TRACE(std::string(text) + (firstSolutionSeconds > 0 ? ", as for a hint" : ""));
+            SolveLimits limits;
+            limits.maxSeconds = 1e9;
+            limits.firstSolutionSeconds = firstSolutionSeconds;
+            const SolveResult one = solveBoard(boardOf(text), limits);
+            ASSERT_EQ(one.status, SolveStatus::Optimal) << one.reason;
+            expectSolves(text, one.moves);
+            for (const unsigned threads : {2u, 16u}) {
+                limits.threads = threads;
+                const SolveResult many = solveBoard(boardOf(text), limits);
+                ASSERT_EQ(many.status, SolveStatus::Optimal) << threads << " threads: " << many.reason;
+                EXPECT_EQ(many.moves.size(), one.moves.size()) << threads << " threads";
+                EXPECT_LE(many.states, limits.maxStates);
+                expectSolves(text, many.moves);
+            }
+        }
+}
 
 TEST(Threads, OneThreadSearchesTheSameWayEveryTime)
 {
@@ -240,9 +273,27 @@ TEST(Threads, LaterSolvesBorrowTheParkedThreads)
     EXPECT_TRUE(ran);
 }
 
+// Memory kept is handed to the next taker, and given back to the system
+// once nobody has kept or taken any for a while; the keeper may give it
+// back early only when this thread was kept from running for that long.
+TEST(Threads, KeptMemoryGoesToTheNextSolveAndBackAfterARest)
+{
+    while (takeMemory()) {}
+    auto memory = std::make_shared<int>(7);
+    const std::weak_ptr<int> watch = memory;
+    keepMemory(std::move(memory));
+    std::shared_ptr<void> taken = takeMemory();
+    EXPECT_TRUE(taken == watch.lock() || watch.expired());
+    keepMemory(std::move(taken));
+    for (int wait = 0; wait < 30'000 && !watch.expired(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(takeMemory(), nullptr);
+}
+
 // Few buckets and many keys, so that the threads race for the same entries
-// all the time; each key's bound is a function of the key, so an entry read
-// half written would show as a bound that does not match its key.
+// all the time; each key's bound and move are functions of the key, so an
+// entry read half written would show as one that does not match its key.
 TEST(Threads, BoundTableEntriesAreNeverTorn)
 {
     constexpr int Words = 5;
@@ -256,6 +307,7 @@ TEST(Threads, BoundTableEntriesAreNeverTorn)
         return k;
     };
     auto boundOf = [](std::uint64_t n) { return static_cast<int>(n % 200) + 1; };
+    auto moveOf = [](std::uint64_t n) { return static_cast<std::uint8_t>(n * 7 % 127 + 1); };
     std::vector<int> wrong(ManyThreads, 0);
     std::vector<int> found(ManyThreads, 0);
     std::vector<std::thread> threads;
@@ -266,10 +318,11 @@ TEST(Threads, BoundTableEntriesAreNeverTorn)
                     const std::uint64_t n = (i * (t + 1) + static_cast<std::uint64_t>(round)) % Keys;
                     const Key k = keyOf(n);
                     const std::uint64_t hash = hashKey(k, Words);
-                    table.store(k, hash, boundOf(n));
-                    const int b = table.find(k, hash);
+                    table.store(k, hash, boundOf(n), moveOf(n));
+                    std::uint8_t move = 0;
+                    const int b = table.find(k, hash, &move);
                     found[t] += b >= 0;
-                    wrong[t] += b >= 0 && b != boundOf(n);
+                    wrong[t] += b >= 0 && (b != boundOf(n) || move != moveOf(n));
                 }
         });
     for (std::thread& t : threads)

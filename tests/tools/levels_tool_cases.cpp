@@ -190,9 +190,12 @@ TEST(SolveCommand, ReportsEachOutcome)
     EXPECT_NE(solved.out.find("fewest moves: 1 (proven)"), std::string::npos) << solved.out;
 
     // The same reason whether the first phases run before the proof or
-    // beside it.
+    // beside it. Level 39 takes far more positions than 300 and the 64 each
+    // thread may go past the budget.
     for (const char* threads : {"1", "16"}) {
-        const ToolRun limited = runTool({"solve", "81511165025224546353361354546524055524150656633310220002240",
+        const ToolRun limited = runTool({"solve",
+                                         "0185112233435260522334452621153342506010205445565152635555661124344656611213"
+                                         "3445520603012040600",
                                          "--states", "300", "--threads", threads});
         EXPECT_EQ(limited.status, ExitFailed) << threads;
         EXPECT_NE(limited.out.find("NOT PROVEN: state budget of 300 reached"), std::string::npos)

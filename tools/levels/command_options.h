@@ -7,13 +7,14 @@
 
 #include "generate/board_batch.h"
 #include "solve/solver.h"
+#include "solve/usable_threads.h"
 
 struct Options {
     std::vector<std::string> positional;
     SolveLimits limits;
     std::string tiles;
     std::uint32_t level = 1;
-    unsigned threads = hardwareThreads();
+    unsigned threads = usableThreads();
     bool help = false;
     std::string kind;
     std::string seed;

@@ -19,6 +19,7 @@
 #include "levels/level_table.h"
 #include "levels/render.h"
 #include "solve/solver.h"
+#include "solve/usable_threads.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ constexpr const char* Usage = "usage: farbstapel-levels <command> [options]\n"
                               "  --tiles DIR    render: folder of the 27 tile files (default: the working\n"
                               "                 directory when it holds 1.bmp, else data/)\n"
                               "  --level N      render: the level number on the status bar (default 1)\n"
-                              "  --threads N    threads to search on (default: every core); solve gives the\n"
+                              "  --threads N    threads to search on (default: every CPU it may use, by its\n"
+                              "                 affinity and CPU quota); solve gives the\n"
                               "                 same optimum on any number, check, table and generate the\n"
                               "                 same output\n"
                               "  --kind K       generate: Leicht, Mittel, Schwer or Erweitert (default Mittel)\n"
