@@ -32,10 +32,9 @@ std::string_view withoutExportPrefix(std::string_view text)
 std::optional<LevelString> levelInText(std::string_view text)
 {
     const std::string_view level = withoutExportPrefix(trimmed(text, WhiteSpace));
-    const Board shown = board;
-    const bool whole = parseLevelString(level) == 1;
-    const LevelString normalForm = formatLevelString();
-    board = shown;
+    Board pasted;
+    const bool whole = parseLevelString(pasted, level) == 1;
+    const LevelString normalForm = formatLevelString(pasted);
     // Only digits, every field present and nothing after the last one.
     if (!whole || normalForm != level)
         return std::nullopt;

@@ -232,7 +232,7 @@ std::vector<LevelString> scannedForms(std::uint32_t count, std::uint32_t budget,
     for (std::uint32_t next = 1; next <= count; ++steps) {
         const OpenLevelFile file = openLevelFile(LevelAccess::Read);
         const std::uint32_t after = scanLevels(
-            file, next, count, budget, [&](std::uint32_t first, std::uint32_t records, const LevelString& form) {
+            file, board, next, count, budget, [&](std::uint32_t first, std::uint32_t records, const LevelString& form) {
                 EXPECT_EQ(first, forms.size() + 1);
                 forms.insert(forms.end(), records, form);
                 return false;
@@ -299,15 +299,15 @@ TEST_F(LevelFileTest, ScanCostsTheRecordsThatHoldData)
     int steps = 0;
     for (; next <= MostRecords && steps < 2000; ++steps) {
         const OpenLevelFile file = openLevelFile(LevelAccess::Read);
-        next =
-            scanLevels(file, next, MostRecords, 4096, [&](std::uint32_t first, std::uint32_t, const LevelString& form) {
-                if (form == StandardExample || form == ExtendedExample) {
-                    EXPECT_EQ(first, dataRecord(data));
-                    EXPECT_EQ(form, data % 2 ? StandardExample : ExtendedExample);
-                    ++data;
-                }
-                return false;
-            });
+        next = scanLevels(file, board, next, MostRecords, 4096,
+                          [&](std::uint32_t first, std::uint32_t, const LevelString& form) {
+                              if (form == StandardExample || form == ExtendedExample) {
+                                  EXPECT_EQ(first, dataRecord(data));
+                                  EXPECT_EQ(form, data % 2 ? StandardExample : ExtendedExample);
+                                  ++data;
+                              }
+                              return false;
+                          });
         closeLevelFile(file);
     }
     EXPECT_EQ(next, MostRecords + 1u) << "the scan did not end within " << steps << " steps";
