@@ -1,7 +1,7 @@
-// What the drawing code, the input queues and the X11 form share: the
-// surface and the input state, all guarded by one mutex. The game thread
-// draws and reads input through it; the X11 refresh thread feeds input into
-// it and copies the surface out of it.
+// What the layer's interface and both its forms share: the surface and the
+// input state, all guarded by one mutex, and the helpers that keep its
+// queues. The game thread draws and reads input through it; the X11
+// refresh thread feeds input into it and copies the surface out of it.
 #pragma once
 
 #include <condition_variable>
@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 
-#include "gfx/graphics_layer.h"
+#include "gfx/clipboard_reading.h"
 #include "gfx/image.h"
 
 constexpr std::size_t KeyQueueLength = 15;
@@ -82,3 +84,23 @@ bool pressQueued(const LayerState& state);
 
 // The reading for a text the owner gave: TooLong above ClipboardLimit.
 ClipboardReading clipboardText(std::string text);
+
+// Rests on inputSignal until it is signalled or clockSeconds() passes
+// deadline; false once it has passed. lock holds the layer's mutex.
+bool restUntil(LayerState& state, std::unique_lock<std::mutex>& lock, double deadline);
+
+// The wait of a clipboard read, as both forms make it: input first, so the
+// game gives way to the player, then the owner's answer, and while neither
+// came a rest that ends false at the deadline.
+template <typename InputFirst, typename OwnerAnswer, typename RestOn>
+ClipboardReading awaitReading(InputFirst inputFirst, OwnerAnswer ownerAnswer, RestOn restOn)
+{
+    while (true) {
+        if (inputFirst())
+            return {ClipboardAnswer::GaveWay, {}};
+        if (std::optional<ClipboardReading> given = ownerAnswer())
+            return std::move(*given);
+        if (!restOn())
+            return {};
+    }
+}

@@ -55,7 +55,6 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/graphics_layer.h"
 #include "gfx/graphics_layer_testing.h"
 #include "gfx/key_names.h"
 #include "gfx/layer_state.h"
@@ -68,9 +67,6 @@
 namespace {
 
 constexpr std::chrono::milliseconds RefreshInterval{30};
-// How long readMouse waits for the thread to read the pointer: a server
-// that does not answer leaves the last position.
-constexpr std::chrono::milliseconds PointerReadLimit{100};
 std::atomic<int> windowScaleInUse{0};
 // Set by the game thread before the refresh thread starts, read by that thread.
 std::vector<Image> windowIcons;
@@ -623,19 +619,6 @@ void closeX11Window()
     windowScaleInUse = 0;
 }
 
-void readPointerX11()
-{
-    LayerState& layer = layerState();
-    std::unique_lock<std::mutex> lock(layer.mutex);
-    if (!layer.mouse.stale || layer.lost)
-        return;
-    layer.pointerWanted = true;
-    lock.unlock();
-    wakeX11Window();
-    lock.lock();
-    layer.pointerRead.wait_for(lock, PointerReadLimit, [&] { return !layer.pointerWanted || layer.lost; });
-}
-
 void wakeX11Window()
 {
     const std::uint64_t one = 1;
@@ -648,7 +631,7 @@ std::string x11DisplayName()
     return win.displayName;
 }
 
-void setWindowIcons(std::vector<Image> icons)
+void setX11WindowIcons(std::vector<Image> icons)
 {
     windowIcons = std::move(icons);
 }
