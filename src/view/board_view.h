@@ -1,10 +1,7 @@
 // The board view: renderFrame paints the whole window from the board.
 #pragma once
 
-#include <cstdint>
-
-constexpr std::uint32_t BackgroundColour = 0x7B4612;
-constexpr std::uint32_t SelectionColour = 0xFF0000;
+#include "view/palette.h"
 
 struct ChooserContent;
 struct HelpPanelText;
