@@ -24,9 +24,6 @@ namespace {
 
 constexpr double ShowMakingAfter = 0.2; // s
 
-// A choice whose file could not be written holds for this run.
-std::string unsavedChoice;
-
 std::uint64_t freshSeed()
 {
     std::random_device device;
@@ -59,7 +56,8 @@ void makeAndEnter(const LevelKind& kind, std::uint64_t seed)
 
 const LevelKind& chosenKind()
 {
-    const LevelKind* kind = findLevelKind(unsavedChoice.empty() ? readKindChoice() : unsavedChoice);
+    const std::string& unsaved = playAids.run.unsavedKind;
+    const LevelKind* kind = findLevelKind(unsaved.empty() ? readKindChoice() : unsaved);
     return kind ? *kind : defaultLevelKind();
 }
 
@@ -70,7 +68,7 @@ void makeLevelOfChosenKind()
 
 void makeLevelOfKind(const LevelKind& kind)
 {
-    unsavedChoice = writeKindChoice(kind.name) ? "" : kind.name;
+    playAids.run.unsavedKind = writeKindChoice(kind.name) ? "" : kind.name;
     makeAndEnter(kind, freshSeed());
 }
 

@@ -75,6 +75,9 @@ struct RunAids {
     ChooserState chooser;
     SolveLimits hintLimits = defaultHintLimits();
     SolveLimits optimumLimits = defaultOptimumLimits();
+    // The kind of new level chosen, when its file could not be written: it
+    // holds for this run; empty when the file has the choice.
+    std::string unsavedKind;
 };
 
 // For the level entered: enterLevel starts it afresh, but for a drag under
