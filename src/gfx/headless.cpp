@@ -114,7 +114,7 @@ void clearScheduledInput()
     clipboard = {};
 }
 
-void injectClipboard(std::optional<std::string> text)
+void injectClipboard(const std::optional<std::string>& text)
 {
     clipboard = {text.has_value(), false, text.value_or("")};
 }

@@ -19,7 +19,7 @@ void injectAt(double seconds, std::function<void()> inject);
 
 // What another client holds in the headless clipboard; nullopt for no
 // owner, the state openHeadlessScreen and closeScreen leave.
-void injectClipboard(std::optional<std::string> text);
+void injectClipboard(const std::optional<std::string>& text);
 // An owner that never answers.
 void injectSilentClipboard();
 // What the headless clipboard holds: the text last offered, unless

@@ -2,6 +2,7 @@
 // layer's interface and both its forms.
 #include "gfx/layer_state.h"
 
+#include <cassert>
 #include <chrono>
 #include <cmath>
 
@@ -20,9 +21,13 @@ LayerState& layerState()
 
 void queueKey(LayerState& layer, std::string key)
 {
+    // pollKey's empty text means no key, and the queue's bound is what
+    // makes the oldest go.
+    assert(!key.empty());
     if (layer.keys.size() >= KeyQueueLength)
         layer.keys.pop_front();
     layer.keys.push_back(std::move(key));
+    assert(layer.keys.size() <= KeyQueueLength);
     layer.inputSignal.notify_all();
 }
 

@@ -66,28 +66,29 @@ struct LayerState {
 
 LayerState& layerState();
 
-// Appends a key, dropping the oldest when the queue is full, and wakes a
-// waiting game thread. The caller holds the mutex.
-void queueKey(LayerState& state, std::string key);
+// Appends a key, never empty, dropping the oldest when the queue is full,
+// and wakes a waiting game thread. The caller holds the mutex. Debug
+// builds check the key and the queue's bound.
+void queueKey(LayerState& layer, std::string key);
 
 // Marks input as come and wakes a waiting game thread. The caller holds the
 // mutex.
-void signalInput(LayerState& state);
+void signalInput(LayerState& layer);
 
 // True when waitForInput has nothing to wait for. The caller holds the
 // mutex.
-bool inputWaiting(const LayerState& state);
+bool inputWaiting(const LayerState& layer);
 
 // True when a key waits or a button was pressed since the last reading:
 // what long work gives way to. The caller holds the mutex.
-bool pressQueued(const LayerState& state);
+bool pressQueued(const LayerState& layer);
 
 // The reading for a text the owner gave: TooLong above ClipboardLimit.
 ClipboardReading clipboardText(std::string text);
 
 // Rests on inputSignal until it is signalled or clockSeconds() passes
 // deadline; false once it has passed. lock holds the layer's mutex.
-bool restUntil(LayerState& state, std::unique_lock<std::mutex>& lock, double deadline);
+bool restUntil(LayerState& layer, std::unique_lock<std::mutex>& lock, double deadline);
 
 // The wait of a clipboard read, as both forms make it: input first, so the
 // game gives way to the player, then the owner's answer, and while neither
