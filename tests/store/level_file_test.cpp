@@ -223,6 +223,30 @@ TEST_F(LevelFileTest, NewLevelNeverGoesOverARecordStoredMeanwhile)
     }
 }
 
+// The duplicate test reads the records as loading them would, an empty one
+// with the columns of the board on screen, and leaves that board as it is.
+TEST_F(LevelFileTest, AddLeavesTheBoardOnScreen)
+{
+    writeFile(LevelFileName, record("") + record(StandardExample) + record(ExtendedExample));
+    const struct {
+        std::string level;
+        AddedLevel::Status status;
+        std::uint32_t number;
+    } cases[] = {
+        {ExtendedExample, AddedLevel::Stored, 3},
+        {FiveEmptyColumns, AddedLevel::Stored, 1},
+        {"3" + std::string(9, '0'), AddedLevel::Added, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        parseLevelString(FiveEmptyColumns);
+        const AddedLevel added = addLevel(c.level);
+        EXPECT_EQ(added.status, c.status);
+        EXPECT_EQ(added.level, c.number);
+        EXPECT_EQ(formatLevelString(), FiveEmptyColumns) << "the board on screen changed";
+    }
+}
+
 // Records 1..count scanned in steps of the budget: each record's form, as
 // the visits gave it.
 std::vector<LevelString> scannedForms(std::uint32_t count, std::uint32_t budget, int& steps)
