@@ -93,7 +93,7 @@ double percentile(std::vector<double> values, double p)
 
 void escapeDuringTheHint(benchmark::State& state)
 {
-    const SolveLimits gameLimits = hintLimits();
+    const SolveLimits& gameLimits = hintLimits();
     SolveLimits longer = gameLimits;
     longer.maxSeconds = 5;
     setHintLimits(longer);

@@ -18,34 +18,27 @@
 # had is left out.
 #
 #   bench/game_figures.sh [build dir]      (default build/test)
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build/test}" && pwd)
+default_build=build/test
+. "$(dirname "$0")/preamble.sh"
 game="$build/src/farbstapel"
 probe="$build/tools/probe/farbstapel-probe"
-for program in "$game" "$probe"; do
-  [ -x "$program" ] || { echo "missing: $program (build with tests on)"; exit 2; }
-done
+needs "$game" "$probe"
 "$root/tools/install-deps.sh" xpuzzles sgt-puzzles >/dev/null 2>&1 || echo "(the peers could not be installed)"
 xpanex=/usr/games/xpanex
 flood=/usr/games/sgt-flood
 
-scratch=$(mktemp -d)
 xvfb_pid=
 running=()
-cleanup() {
+before_exit() {
   for pid in "${running[@]}"; do kill "$pid" 2>/dev/null || true; done
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$scratch"
 }
-trap cleanup EXIT
 
 . "$root/tools/xvfb.sh"
 start_xvfb 130
 export FARBSTAPEL_SCALE=1
 unset GDK_SCALE
 
-cp "$root"/data/*.bmp "$scratch"/
 printf '%-255s' 31212022210000 >"$scratch/levels.dat"
 cd "$scratch"
 

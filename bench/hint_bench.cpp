@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -80,7 +81,7 @@ std::vector<Board> randomPositions(const std::vector<Board>& starts)
 double percentile(std::vector<double> ms, double p)
 {
     std::sort(ms.begin(), ms.end());
-    const auto rank = static_cast<std::size_t>(p * static_cast<double>(ms.size() - 1) + 0.5);
+    const auto rank = static_cast<std::size_t>(std::lround(p * static_cast<double>(ms.size() - 1)));
     return ms[rank];
 }
 
@@ -146,6 +147,7 @@ void boundAt(benchmark::State& state, std::vector<Board> boards)
         return;
     }
     std::vector<Shape> shapes;
+    shapes.reserve(boards.size());
     for (const Board& b : boards)
         shapes.push_back(shapeOf(b));
     for (Shape& sh : shapes)

@@ -5,29 +5,22 @@
 # the hint's half second; three runs, each a fresh game, min/median/max.
 #
 #   bench/hint_memory.sh [build dir]      (default build/release)
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build/release}" && pwd)
+default_build=build/release
+. "$(dirname "$0")/preamble.sh"
 game="$build/src/farbstapel"
 probe="$build/tools/probe/farbstapel-probe"
-for program in "$game" "$probe"; do
-  [ -x "$program" ] || { echo "missing: $program (build with tests on)"; exit 2; }
-done
+needs "$game" "$probe"
 
-scratch=$(mktemp -d)
 xvfb_pid=
 game_pid=
-cleanup() {
+before_exit() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$scratch"
 }
-trap cleanup EXIT
 
 . "$root/tools/xvfb.sh"
 start_xvfb 150
 export FARBSTAPEL_SCALE=1
-cp "$root"/data/*.bmp "$scratch"/
 level=${FARBSTAPEL_HINT_LEVEL:-39}
 dd if="$root/data/levels.dat" of="$scratch/levels.dat" bs=255 skip=$((level - 1)) count=1 status=none
 cd "$scratch"

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -108,8 +109,8 @@ void BM_UpdateFortyRecordsToTheShipped(benchmark::State& state)
             break;
         }
     }
-    state.counters["records_appended"] =
-        static_cast<double>(std::filesystem::file_size(shipped) / LevelRecordSize - 40);
+    const std::uintmax_t shippedRecords = std::filesystem::file_size(shipped) / LevelRecordSize;
+    state.counters["records_appended"] = static_cast<double>(shippedRecords - 40);
 }
 BENCHMARK(BM_UpdateFortyRecordsToTheShipped)->Unit(benchmark::kMicrosecond);
 

@@ -50,7 +50,7 @@ double percentile(std::vector<double> values, double p)
 std::filesystem::path startInScratchFolder()
 {
     char pattern[] = "/tmp/farbstapel-making-XXXXXX";
-    const std::filesystem::path dir = mkdtemp(pattern);
+    std::filesystem::path dir = mkdtemp(pattern);
     std::filesystem::copy_file(std::string(FARBSTAPEL_SOURCE_DIR) + "/data/levels.dat", dir / LevelFileName);
     std::filesystem::current_path(dir);
     startHeadlessGame();

@@ -6,14 +6,10 @@
 # complete), which every later start of the game pays.
 #
 #   bench/update_figures.sh [build dir]      (default build/test)
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build/test}" && pwd)
+default_build=build/test
+. "$(dirname "$0")/preamble.sh"
 updater="$build/src/farbstapel-update"
-[ -x "$updater" ] || { echo "missing: $updater"; exit 2; }
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-cp "$root"/data/*.bmp "$scratch/"
+needs "$updater"
 shipped_count=$(($(stat -c %s "$root/data/levels.dat") / 255))
 head -c $((40 * 255)) "$root/data/levels.dat" >"$scratch/forty"
 

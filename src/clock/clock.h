@@ -5,6 +5,11 @@
 // microseconds.
 #pragma once
 
+#include <limits>
+
+// A deadline the clock never reaches.
+constexpr double NoDeadline = std::numeric_limits<double>::infinity();
+
 // Seconds since 1970, to the microsecond (virtual: the current virtual time).
 double clockSeconds();
 

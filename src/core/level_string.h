@@ -13,8 +13,8 @@
 
 #include "core/board.h"
 
-int parseLevelString(Board& target, std::string_view text);
-LevelString formatLevelString(const Board& source);
+int parseLevelString(Board& board, std::string_view text);
+LevelString formatLevelString(const Board& board);
 
 // The same on the global board.
 int parseLevelString(std::string_view text);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/level_string.h"
 #include "core/moves.h"
 #include "generate/board_text.h"
 
@@ -90,7 +91,7 @@ std::optional<GeneratedLevel> generateLevel(const LevelRecipe& recipe, std::uint
     const SearchOutcome found = searchCandidates(search, threads);
     if (found.status != SearchOutcome::Found)
         return std::nullopt;
-    return GeneratedLevel{levelTextOf(found.board), found.solution, firstSeed + found.attempt};
+    return GeneratedLevel{formatLevelString(found.board), found.solution, firstSeed + found.attempt};
 }
 
 SolveLimits positionLimits(std::uint64_t states)

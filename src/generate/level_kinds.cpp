@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/level_string.h"
 #include "generate/board_text.h"
 #include "generate/column_order.h"
 #include "generate/generator.h"
@@ -130,7 +131,7 @@ MadeLevel makeLevel(const LevelKind& kind, std::uint64_t seed, unsigned threads,
         made.status = MadeLevel::Stopped;
     } else if (found.status == SearchOutcome::Found) {
         made.status = MadeLevel::Made;
-        made.text = levelTextOf(found.board);
+        made.text = formatLevelString(found.board);
         made.solution = found.solution;
         made.attempt = found.attempt;
     } else {

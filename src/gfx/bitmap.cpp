@@ -155,61 +155,56 @@ bool knownDepth(int bpp)
     return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
 }
 
-// Reads and checks every header field. On success the layout and format
-// describe the pixel data exactly, and every row offset is computed from
-// checked values in 64 bits.
-bool readHeader(ByteReader& in, Layout& layout, PixelFormat& format)
-{
-    if (!in.holds(0, FileHeaderSize + 4) || in.u8(0) != 'B' || in.u8(1) != 'M')
-        return false;
-    const std::uint64_t dataOffset = in.u32(10);
-    const std::uint32_t headerSize = in.u32(14);
-    if (!knownHeaderSize(headerSize) || !in.holds(FileHeaderSize, headerSize))
-        return false;
-
-    const bool core = headerSize == CoreHeaderSize;
+// The fields the two forms of the header place apart.
+struct HeaderFields {
     std::int64_t width = 0;
     std::int64_t height = 0;
     int planes = 0;
     std::uint32_t compression = Uncompressed;
     std::uint32_t colourCount = 0;
+};
+
+HeaderFields readFields(ByteReader& in, bool core, PixelFormat& format)
+{
+    HeaderFields fields;
     if (core) {
-        width = in.u16(18);
-        height = in.u16(20);
-        planes = in.u16(22);
+        fields.width = in.u16(18);
+        fields.height = in.u16(20);
+        fields.planes = in.u16(22);
         format.bpp = in.u16(24);
     } else {
-        width = static_cast<std::int32_t>(in.u32(18));
-        height = static_cast<std::int32_t>(in.u32(22));
-        planes = in.u16(26);
+        fields.width = static_cast<std::int32_t>(in.u32(18));
+        fields.height = static_cast<std::int32_t>(in.u32(22));
+        fields.planes = in.u16(26);
         format.bpp = in.u16(28);
-        compression = in.u32(30);
-        colourCount = in.u32(46);
+        fields.compression = in.u32(30);
+        fields.colourCount = in.u32(46);
     }
-    if (planes != 1 || !knownDepth(format.bpp))
-        return false;
-    if (compression != Uncompressed && !(compression == BitFields && (format.bpp == 16 || format.bpp == 32)))
-        return false;
-    // 64-bit values: the magnitude of INT32_MIN is simply beyond the cap.
-    layout.topDown = height < 0;
-    layout.width = width;
-    layout.height = height < 0 ? -height : height;
-    if (layout.width <= 0 || layout.width > MaxDimension || layout.height <= 0 || layout.height > MaxDimension)
-        return false;
+    return fields;
+}
 
-    std::uint64_t headerEnd = FileHeaderSize + headerSize;
-    if (format.bpp <= 8) {
-        const std::uint32_t entries = colourCount != 0 ? colourCount : 1u << format.bpp;
-        if (entries > MaxPaletteEntries)
-            return false;
-        const std::uint64_t entryBytes = core ? 3 : 4;
-        if (!in.holds(headerEnd, entries * entryBytes))
-            return false;
-        format.palette.fill(OpaqueBlack);
-        const std::uint32_t reachable = std::min(entries, 1u << format.bpp);
-        for (std::uint32_t i = 0; i < reachable; ++i)
-            format.palette[i] = OpaqueBlack | in.littleEndian(headerEnd + i * entryBytes, 3);
-    } else if (compression == BitFields) {
+// The palette of a depth up to 8 bits, every entry inside the file.
+bool readPalette(ByteReader& in, std::uint64_t headerEnd, bool core, std::uint32_t colourCount, PixelFormat& format)
+{
+    const std::uint32_t entries = colourCount != 0 ? colourCount : 1u << format.bpp;
+    if (entries > MaxPaletteEntries)
+        return false;
+    const std::uint64_t entryBytes = core ? 3 : 4;
+    if (!in.holds(headerEnd, entries * entryBytes))
+        return false;
+    format.palette.fill(OpaqueBlack);
+    const std::uint32_t reachable = std::min(entries, 1u << format.bpp);
+    for (std::uint32_t i = 0; i < reachable; ++i)
+        format.palette[i] = OpaqueBlack | in.littleEndian(headerEnd + i * entryBytes, 3);
+    return true;
+}
+
+// The channels of a depth above 8 bits: from the masks, or the depth's
+// own. Masks that follow a 40-byte header move headerEnd past them.
+bool readChannels(ByteReader& in, std::uint32_t headerSize, std::uint32_t compression, PixelFormat& format,
+                  std::uint64_t& headerEnd)
+{
+    if (compression == BitFields) {
         // Masks follow a 40-byte header; the longer headers hold them.
         const std::uint64_t maskOffset = FileHeaderSize + InfoHeaderSize;
         if (headerSize == InfoHeaderSize)
@@ -238,7 +233,39 @@ bool readHeader(ByteReader& in, Layout& layout, PixelFormat& format)
             format.alpha = makeChannel(0xFF000000);
         format.fixedAlpha = 0xFF;
     }
-    if (in.failed() || dataOffset < headerEnd || dataOffset >= in.size())
+    return true;
+}
+
+// Reads and checks every header field. On success the layout and format
+// describe the pixel data exactly, and every row offset is computed from
+// checked values in 64 bits.
+bool readHeader(ByteReader& in, Layout& layout, PixelFormat& format)
+{
+    if (!in.holds(0, FileHeaderSize + 4) || in.u8(0) != 'B' || in.u8(1) != 'M')
+        return false;
+    const std::uint64_t dataOffset = in.u32(10);
+    const std::uint32_t headerSize = in.u32(14);
+    if (!knownHeaderSize(headerSize) || !in.holds(FileHeaderSize, headerSize))
+        return false;
+
+    const bool core = headerSize == CoreHeaderSize;
+    const HeaderFields fields = readFields(in, core, format);
+    if (fields.planes != 1 || !knownDepth(format.bpp))
+        return false;
+    const std::uint32_t compression = fields.compression;
+    if (compression != Uncompressed && !(compression == BitFields && (format.bpp == 16 || format.bpp == 32)))
+        return false;
+    // 64-bit values: the magnitude of INT32_MIN is simply beyond the cap.
+    layout.topDown = fields.height < 0;
+    layout.width = fields.width;
+    layout.height = fields.height < 0 ? -fields.height : fields.height;
+    if (layout.width <= 0 || layout.width > MaxDimension || layout.height <= 0 || layout.height > MaxDimension)
+        return false;
+
+    std::uint64_t headerEnd = FileHeaderSize + headerSize;
+    const bool read = format.bpp <= 8 ? readPalette(in, headerEnd, core, fields.colourCount, format)
+                                      : readChannels(in, headerSize, compression, format, headerEnd);
+    if (!read || in.failed() || dataOffset < headerEnd || dataOffset >= in.size())
         return false;
 
     layout.dataOffset = dataOffset;

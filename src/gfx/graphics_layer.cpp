@@ -1,12 +1,11 @@
 // The layer's locked interface: the surface under its lock, the key queue
-// and the mouse reading, and the X11 form's wait for input. The drawing
-// itself is raster.cpp's, the headless form's input headless.cpp's. The X11
-// form (x11_window.cpp) shows the same surface and fills the same queues from
-// its own thread, so everything here locks the layer's mutex.
+// and the mouse reading, each call passed on to the form in use where the
+// forms differ. The drawing itself is raster.cpp's, the state layer_state's,
+// the forms' own parts headless.cpp's and x11_form.cpp's. The X11 form's
+// refresh thread shows the same surface and fills the same queues, so
+// everything here locks the layer's mutex.
 #include "gfx/graphics_layer.h"
 
-#include <chrono>
-#include <cmath>
 #include <utility>
 
 #include "gfx/layer_form.h"
@@ -16,7 +15,7 @@
 
 namespace {
 
-LayerState state;
+LayerState& state = layerState();
 const LayerForm* form = &headlessForm; // touched by the game thread only
 
 using Lock = std::lock_guard<std::mutex>;
@@ -58,101 +57,7 @@ void drawOnSurface(Draw draw)
         form->wake();
 }
 
-void waitX11(double deadline)
-{
-    std::unique_lock<std::mutex> lock(state.mutex);
-    while (!inputWaiting(state)) {
-        if (deadline == NoDeadline) {
-            state.inputSignal.wait(lock);
-            continue;
-        }
-        const double left = deadline - clockSeconds();
-        if (left < 0)
-            return;
-        state.inputSignal.wait_for(lock, std::chrono::microseconds(std::llround(left * 1e6) + 1));
-    }
-}
-
-void offerX11(std::string text)
-{
-    {
-        Lock lock(state.mutex);
-        state.clipboard.offered = std::move(text);
-        state.clipboard.offerWanted = true;
-    }
-    wakeX11Window();
-}
-
-ClipboardReading readClipboardX11(double deadline)
-{
-    std::unique_lock<std::mutex> lock(state.mutex);
-    ClipboardExchange& clipboard = state.clipboard;
-    const std::uint64_t read = ++clipboard.asked;
-    clipboard.readWanted = true;
-    lock.unlock();
-    wakeX11Window();
-    lock.lock();
-    while (true) {
-        if (!state.open || state.lost)
-            return {};
-        if (pressQueued(state))
-            return {ClipboardAnswer::GaveWay, {}};
-        if (clipboard.answered == read)
-            return std::move(clipboard.answer);
-        const double left = deadline - clockSeconds();
-        if (left < 0)
-            return {};
-        state.inputSignal.wait_for(lock, std::chrono::microseconds(std::llround(left * 1e6) + 1));
-    }
-}
-
-const LayerForm x11Form = {.wake = wakeX11Window,
-                           .beforeKey = noAction,
-                           .beforeMouse = readPointerX11,
-                           .wait = waitX11,
-                           .close = closeX11Window,
-                           .offer = offerX11,
-                           .readClipboard = readClipboardX11};
-
 } // namespace
-
-LayerState& layerState()
-{
-    return state;
-}
-
-void queueKey(LayerState& layer, std::string key)
-{
-    if (layer.keys.size() >= KeyQueueLength)
-        layer.keys.pop_front();
-    layer.keys.push_back(std::move(key));
-    layer.inputSignal.notify_all();
-}
-
-void signalInput(LayerState& layer)
-{
-    layer.inputCame = true;
-    layer.inputSignal.notify_all();
-}
-
-bool inputWaiting(const LayerState& layer)
-{
-    return !layer.open || layer.lost || layer.inputCame || !layer.keys.empty();
-}
-
-bool pressQueued(const LayerState& layer)
-{
-    const MouseState& mouse = layer.mouse;
-    // A release that leaves one button held makes a press of it too.
-    return !layer.keys.empty() || mouse.latched != 0 || (layer.inputCame && mouse.held != 0);
-}
-
-ClipboardReading clipboardText(std::string text)
-{
-    if (text.size() > ClipboardLimit)
-        return {ClipboardAnswer::TooLong, {}};
-    return {ClipboardAnswer::Text, std::move(text)};
-}
 
 bool openScreen(int width, int height, int)
 {
@@ -167,6 +72,11 @@ bool openScreen(int width, int height, int)
     }
     form = &x11Form;
     return true;
+}
+
+void setWindowIcons(std::vector<Image> icons)
+{
+    setX11WindowIcons(std::move(icons));
 }
 
 std::string displayName()

@@ -10,14 +10,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <limits>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "clock/clock.h"
+#include "gfx/clipboard_reading.h"
+#include "gfx/headless.h"
 #include "gfx/image.h"
 
 enum LineKind { LineKindLine = 0, LineKindOutline = 1, LineKindFilled = 2 };
@@ -103,8 +102,6 @@ bool wheelTurned();
 // before it. The wheel counts +1 per notch away from the user.
 int readMouse(int& x, int& y, int& wheel, int& buttons);
 
-constexpr double NoDeadline = std::numeric_limits<double>::infinity();
-
 // Rests the calling thread until input comes (a key, a button pressed or
 // released, a wheel notch, the focus or the pointer entering or leaving)
 // or clockSeconds() passes deadline, whichever is first; at once when such
@@ -120,48 +117,12 @@ void waitForInput(double deadline);
 // another client takes the selection.
 void offerClipboard(std::string text);
 
-// Longer texts are not read: a level string is far shorter.
-constexpr std::size_t ClipboardLimit = 4096;
-
-enum class ClipboardAnswer {
-    Text,     // text holds what the owner gave, at most ClipboardLimit bytes
-    NoOwner,  // the clipboard is empty
-    TooLong,  // longer than ClipboardLimit, or sent in pieces (INCR)
-    NotText,  // the owner refused both kinds of text or gave another type
-    NoAnswer, // nothing came before the deadline, or the window is gone
-    GaveWay,  // a key waits or a button was pressed: not waited for
-};
-
-struct ClipboardReading {
-    ClipboardAnswer answer = ClipboardAnswer::NoAnswer;
-    std::string text;
-};
-
 // Asks the clipboard's owner for its text and waits for the answer until
 // clockSeconds() passes deadline. Input ends the wait at once, also input
 // that came before the call, so the game stays as quick to answer as
 // pressWaiting lets it be. The headless form answers with what
 // injectClipboard left, moving the virtual clock as waitForInput does.
 ClipboardReading readClipboard(double deadline);
-
-// Headless form only.
-void injectKey(std::string_view key);
-void injectMouse(int x, int y, int wheel, int buttons);
-void injectMouseAbsent();
-// Input that comes later: inject (calling the functions above) runs once
-// the clock reads seconds, in waitForInput or in the first pollKey or
-// readMouse after it; a resting loop wakes for it even if it brings nothing
-// new. Cleared by openHeadlessScreen and closeScreen.
-void injectAt(double seconds, std::function<void()> inject);
-
-// What another client holds in the headless clipboard; nullopt for no
-// owner, the state openHeadlessScreen and closeScreen leave.
-void injectClipboard(std::optional<std::string> text);
-// An owner that never answers.
-void injectSilentClipboard();
-// What the headless clipboard holds: the text last offered, unless
-// injected since; nullopt when it has no owner or a silent one.
-std::optional<std::string> clipboardContent();
 
 // A copy of the surface as the game last drew it.
 Image captureScreen();

@@ -9,7 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "gfx/graphics_layer.h"
+#include "clock/clock.h"
+#include "gfx/headless.h"
 #include "gfx/layer_state.h"
 
 namespace {
@@ -74,20 +75,27 @@ bool gaveWay()
 // owner gives never; its wait lets the scheduled input come meanwhile.
 ClipboardReading readHeadless(double deadline)
 {
-    if (gaveWay())
-        return {ClipboardAnswer::GaveWay, {}};
-    if (!clipboard.owned)
-        return {ClipboardAnswer::NoOwner, {}};
-    if (!clipboard.silent)
-        return clipboardText(clipboard.text);
-    while (!scheduled.empty() && scheduled.begin()->first <= deadline) {
-        sleepUntil(scheduled.begin()->first);
-        if (gaveWay())
-            return {ClipboardAnswer::GaveWay, {}};
-    }
-    if (deadline != NoDeadline)
-        sleepUntil(std::nextafter(deadline, NoDeadline));
-    return {};
+    // The owner as the read found it: input scheduled meanwhile comes too
+    // late for this read.
+    const HeadlessClipboard asked = clipboard;
+    return awaitReading(
+        gaveWay,
+        [&]() -> std::optional<ClipboardReading> {
+            if (!asked.owned)
+                return ClipboardReading{ClipboardAnswer::NoOwner, {}};
+            if (!asked.silent)
+                return clipboardText(asked.text);
+            return std::nullopt;
+        },
+        [&] {
+            if (!scheduled.empty() && scheduled.begin()->first <= deadline) {
+                sleepUntil(scheduled.begin()->first);
+                return true;
+            }
+            if (deadline != NoDeadline)
+                sleepUntil(std::nextafter(deadline, NoDeadline));
+            return false;
+        });
 }
 
 } // namespace
@@ -106,7 +114,7 @@ void clearScheduledInput()
     clipboard = {};
 }
 
-void injectClipboard(std::optional<std::string> text)
+void injectClipboard(const std::optional<std::string>& text)
 {
     clipboard = {text.has_value(), false, text.value_or("")};
 }

@@ -20,8 +20,10 @@ struct LayerForm {
 
 inline void noAction() {}
 
-// The form in use while no X11 window is open.
+// The form in use while no X11 window is open (headless.cpp).
 extern const LayerForm headlessForm;
+// The form of an open X11 window (x11_form.cpp).
+extern const LayerForm x11Form;
 
 // Drops the headless form's inputs yet to come and empties its clipboard.
 void clearScheduledInput();

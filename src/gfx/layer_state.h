@@ -1,7 +1,7 @@
-// What the drawing code, the input queues and the X11 form share: the
-// surface and the input state, all guarded by one mutex. The game thread
-// draws and reads input through it; the X11 refresh thread feeds input into
-// it and copies the surface out of it.
+// What the layer's interface and both its forms share: the surface and the
+// input state, all guarded by one mutex, and the helpers that keep its
+// queues. The game thread draws and reads input through it; the X11
+// refresh thread feeds input into it and copies the surface out of it.
 #pragma once
 
 #include <condition_variable>
@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 
-#include "gfx/graphics_layer.h"
+#include "gfx/clipboard_reading.h"
 #include "gfx/image.h"
 
 constexpr std::size_t KeyQueueLength = 15;
@@ -64,21 +66,42 @@ struct LayerState {
 
 LayerState& layerState();
 
-// Appends a key, dropping the oldest when the queue is full, and wakes a
-// waiting game thread. The caller holds the mutex.
-void queueKey(LayerState& state, std::string key);
+// Appends a key, never empty, dropping the oldest when the queue is full,
+// and wakes a waiting game thread. The caller holds the mutex. Debug
+// builds check the key and the queue's bound.
+void queueKey(LayerState& layer, std::string key);
 
 // Marks input as come and wakes a waiting game thread. The caller holds the
 // mutex.
-void signalInput(LayerState& state);
+void signalInput(LayerState& layer);
 
 // True when waitForInput has nothing to wait for. The caller holds the
 // mutex.
-bool inputWaiting(const LayerState& state);
+bool inputWaiting(const LayerState& layer);
 
 // True when a key waits or a button was pressed since the last reading:
 // what long work gives way to. The caller holds the mutex.
-bool pressQueued(const LayerState& state);
+bool pressQueued(const LayerState& layer);
 
 // The reading for a text the owner gave: TooLong above ClipboardLimit.
 ClipboardReading clipboardText(std::string text);
+
+// Rests on inputSignal until it is signalled or clockSeconds() passes
+// deadline; false once it has passed. lock holds the layer's mutex.
+bool restUntil(LayerState& layer, std::unique_lock<std::mutex>& lock, double deadline);
+
+// The wait of a clipboard read, as both forms make it: input first, so the
+// game gives way to the player, then the owner's answer, and while neither
+// came a rest that ends false at the deadline.
+template <typename InputFirst, typename OwnerAnswer, typename RestOn>
+ClipboardReading awaitReading(InputFirst inputFirst, OwnerAnswer ownerAnswer, RestOn restOn)
+{
+    while (true) {
+        if (inputFirst())
+            return {ClipboardAnswer::GaveWay, {}};
+        if (std::optional<ClipboardReading> given = ownerAnswer())
+            return std::move(*given);
+        if (!restOn())
+            return {};
+    }
+}

@@ -19,7 +19,6 @@
 #include <string>
 #include <utility>
 
-#include "gfx/graphics_layer.h"
 #include "gfx/layer_state.h"
 
 namespace {

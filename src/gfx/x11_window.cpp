@@ -1,6 +1,6 @@
 // X11 form of the layer. One refresh thread owns the display connection and
 // makes every Xlib call: it opens the window, turns X events into our key
-// queue and mouse reading, and shows the shared surface. It sleeps in poll()
+// queue and mouse reading (x11_events.cpp), and shows the shared surface. It sleeps in poll()
 // on the X connection and an eventfd, so input is taken in at once and a
 // frame that unlockScreen ends is shown right away. Drawing outside a
 // lockScreen bracket, and exposure, are shown at most every 30 ms; with
@@ -55,81 +55,23 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/graphics_layer.h"
 #include "gfx/graphics_layer_testing.h"
-#include "gfx/key_names.h"
 #include "gfx/layer_state.h"
 #include "gfx/pixel_scaling.h"
 #include "gfx/scale_factor.h"
+#include "gfx/x11_events.h"
 #include "gfx/x11_image.h"
-#include "gfx/x11_keys.h"
 #include "gfx/x11_selection.h"
+#include "gfx/x11_window_state.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds RefreshInterval{30};
-// How long readMouse waits for the thread to read the pointer: a server
-// that does not answer leaves the last position.
-constexpr std::chrono::milliseconds PointerReadLimit{100};
 std::atomic<int> windowScaleInUse{0};
 // Set by the game thread before the refresh thread starts, read by that thread.
 std::vector<Image> windowIcons;
 
-// When the surface was last shown, and whether the window needs all of it.
-struct Showing {
-    std::chrono::steady_clock::time_point lastPush{};
-    bool exposed = false;
-};
-
-struct PointerPlace {
-    bool inside = false;
-    int x = -1; // the last known position, in window pixels
-    int y = -1;
-    // Typed keys reach the window while the pointer is inside it: the focus
-    // is on it, or on an ancestor (the root, a frame) or the pointer root,
-    // which hand keys to the window under the pointer.
-    bool focused = false;
-};
-
-// The X connection and everything of the window; used by the refresh
-// thread only, apart from the fields the game thread sets before starting
-// it and reads after joining it.
-struct WindowState {
-    int width = 0; // of the surface
-    int height = 0;
-    int scale = 1; // the window is width * scale by height * scale
-    ScaleSources scaleSources;
-    int wakeFd = -1;
-    std::atomic<bool> stopping{false};
-    std::thread thread;
-    std::string displayName;
-
-    Display* display = nullptr;
-    Window window = 0;
-    Visual* visual = nullptr;
-    Colormap colormap = 0;
-    bool ownColormap = false;
-    GC gc = nullptr;
-    Atom wmProtocols = 0;
-    Atom wmDeleteWindow = 0;
-    X11Image image;
-    bool lost = false; // the connection broke or the window was destroyed
-    Showing shown;
-    PointerPlace pointer;
-    X11Selection selection;
-};
-
 WindowState win;
-
-int windowWidth()
-{
-    return win.width * win.scale;
-}
-
-int windowHeight()
-{
-    return win.height * win.scale;
-}
 
 // --- Errors ---------------------------------------------------------------
 
@@ -205,8 +147,8 @@ void setProperties()
 
     XSizeHints* size = XAllocSizeHints();
     size->flags = PSize | PMinSize | PMaxSize;
-    size->width = size->min_width = size->max_width = windowWidth();
-    size->height = size->min_height = size->max_height = windowHeight();
+    size->width = size->min_width = size->max_width = win.windowWidth();
+    size->height = size->min_height = size->max_height = win.windowHeight();
 
     XWMHints* hints = XAllocWMHints();
     hints->flags = InputHint | StateHint;
@@ -267,14 +209,14 @@ bool createWindow()
     attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
         PointerMotionHintMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask | StructureNotifyMask |
         PropertyChangeMask;
-    win.window = XCreateWindow(win.display, root, 0, 0, static_cast<unsigned>(windowWidth()),
-                               static_cast<unsigned>(windowHeight()), 0, 24, InputOutput, win.visual,
+    win.window = XCreateWindow(win.display, root, 0, 0, static_cast<unsigned>(win.windowWidth()),
+                               static_cast<unsigned>(win.windowHeight()), 0, 24, InputOutput, win.visual,
                                CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes);
     setProperties();
     setIconProperty();
     win.gc = XCreateGC(win.display, win.window, 0, nullptr);
     initSelection(win.display, win.selection);
-    if (!createX11Image(win.image, win.display, win.visual, win.displayName, windowWidth(), windowHeight()))
+    if (!createX11Image(win.image, win.display, win.visual, win.displayName, win.windowWidth(), win.windowHeight()))
         return false;
     XMapWindow(win.display, win.window);
     XFlush(win.display);
@@ -296,168 +238,6 @@ void destroyWindow()
     win.window = 0;
     win.gc = nullptr;
     win.ownColormap = false;
-}
-
-// --- Input --------------------------------------------------------------------
-
-// x and y in window pixels; the reading keeps surface pixels. Called with
-// the layer's mutex held.
-void setPointer(MouseState& mouse, int x, int y)
-{
-    win.pointer.x = x;
-    win.pointer.y = y;
-    mouse.present =
-        win.pointer.inside && win.pointer.focused && x >= 0 && y >= 0 && x < windowWidth() && y < windowHeight();
-    mouse.x = mouse.present ? x / win.scale : x;
-    mouse.y = mouse.present ? y / win.scale : y;
-}
-
-// A fresh position from the server; it also lets the next motion hint come.
-void queryPointer(::Window& root, int& x, int& y, bool& sameScreen)
-{
-    ::Window child = 0;
-    int rootX = 0, rootY = 0;
-    unsigned mask = 0;
-    x = y = -1;
-    sameScreen = XQueryPointer(win.display, win.window, &root, &child, &rootX, &rootY, &x, &y, &mask);
-}
-
-// The pointer and the focus as they are when the window first shows; the
-// crossing and focus events keep them from then on.
-void readPointerAndFocus(LayerState& layer)
-{
-    ::Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(win.display, &focus, &revert);
-    ::Window root = 0;
-    int x = -1, y = -1;
-    bool sameScreen = false;
-    queryPointer(root, x, y, sameScreen);
-    win.pointer.inside = sameScreen && x >= 0 && y >= 0 && x < windowWidth() && y < windowHeight();
-    win.pointer.focused = focus == win.window || focus == PointerRoot || focus == root;
-    std::lock_guard<std::mutex> lock(layer.mutex);
-    setPointer(layer.mouse, x, y);
-    layer.mouse.stale = false;
-    signalInput(layer);
-}
-
-// Reads the pointer when the game thread asked for it in readMouse.
-void answerPointerQuery()
-{
-    LayerState& layer = layerState();
-    {
-        std::lock_guard<std::mutex> lock(layer.mutex);
-        if (!layer.pointerWanted)
-            return;
-    }
-    ::Window root = 0;
-    int x = -1, y = -1;
-    bool sameScreen = false;
-    queryPointer(root, x, y, sameScreen);
-    std::lock_guard<std::mutex> lock(layer.mutex);
-    if (sameScreen)
-        setPointer(layer.mouse, x, y);
-    layer.mouse.stale = false;
-    layer.pointerWanted = false;
-    layer.pointerRead.notify_all();
-}
-
-void handleEvent(XEvent& event)
-{
-    if (handleSelectionEvent(win.display, win.window, win.selection, event))
-        return;
-    LayerState& layer = layerState();
-    switch (event.type) {
-    case Expose:
-        if (event.xexpose.count == 0)
-            win.shown.exposed = true;
-        return;
-    case MapNotify:
-        win.shown.exposed = true;
-        readPointerAndFocus(layer);
-        return;
-    case DestroyNotify:
-        if (event.xdestroywindow.window == win.window)
-            win.lost = true;
-        return;
-    case MappingNotify:
-        if (event.xmapping.request != MappingPointer)
-            XRefreshKeyboardMapping(&event.xmapping);
-        return;
-    case KeyPress: {
-        win.selection.lastUserTime = event.xkey.time;
-        std::string key = keyText(event.xkey);
-        if (key.empty())
-            return;
-        std::lock_guard<std::mutex> lock(layer.mutex);
-        queueKey(layer, std::move(key));
-        return;
-    }
-    case ClientMessage:
-        if (event.xclient.message_type == win.wmProtocols && event.xclient.format == 32 &&
-            static_cast<Atom>(event.xclient.data.l[0]) == win.wmDeleteWindow) {
-            std::lock_guard<std::mutex> lock(layer.mutex);
-            queueKey(layer, {NamedKeyPrefix, CloseKey});
-        }
-        return;
-    default:
-        break;
-    }
-
-    std::lock_guard<std::mutex> lock(layer.mutex);
-    MouseState& mouse = layer.mouse;
-    switch (event.type) {
-    case ButtonPress:
-        win.selection.lastUserTime = event.xbutton.time;
-        if (event.xbutton.button == Button4)
-            ++mouse.wheel;
-        else if (event.xbutton.button == Button5)
-            --mouse.wheel;
-        mouse.held |= buttonBit(event.xbutton.button);
-        mouse.latched |= buttonBit(event.xbutton.button);
-        // A button event carries the position and lets the next hint come.
-        setPointer(mouse, event.xbutton.x, event.xbutton.y);
-        mouse.stale = false;
-        signalInput(layer);
-        break;
-    case ButtonRelease:
-        mouse.held &= ~buttonBit(event.xbutton.button);
-        setPointer(mouse, event.xbutton.x, event.xbutton.y);
-        mouse.stale = false;
-        signalInput(layer);
-        break;
-    case MotionNotify:
-        // Where the motion began; readMouse asks where it went.
-        setPointer(mouse, event.xmotion.x, event.xmotion.y);
-        mouse.stale = true;
-        break;
-    case EnterNotify:
-    case LeaveNotify:
-        if (event.xcrossing.detail != NotifyInferior)
-            win.pointer.inside = event.type == EnterNotify;
-        // True when the window is the focus or lies inside it: the server's
-        // word, which also covers a focus on the pointer root.
-        win.pointer.focused = event.xcrossing.focus;
-        setPointer(mouse, event.xcrossing.x, event.xcrossing.y);
-        mouse.stale = true;
-        signalInput(layer);
-        break;
-    case FocusIn:
-        win.pointer.focused = true;
-        setPointer(mouse, win.pointer.x, win.pointer.y);
-        signalInput(layer);
-        break;
-    case FocusOut:
-        // To an ancestor, keys still come here while the pointer is inside;
-        // not so while another client grabs the keyboard.
-        win.pointer.focused = event.xfocus.mode != NotifyGrab &&
-            (event.xfocus.detail == NotifyAncestor || event.xfocus.detail == NotifyInferior);
-        setPointer(mouse, win.pointer.x, win.pointer.y);
-        signalInput(layer);
-        break;
-    default:
-        break;
-    }
 }
 
 // --- Showing the surface ------------------------------------------------------
@@ -491,7 +271,7 @@ int refreshSurface()
         bands = {{0, win.height}};
     win.shown.exposed = false;
     win.shown.lastPush = now;
-    pushBands(win.image, win.display, win.window, win.gc, bands, win.scale, static_cast<unsigned>(windowWidth()));
+    pushBands(win.image, win.display, win.window, win.gc, bands, win.scale, static_cast<unsigned>(win.windowWidth()));
     return -1;
 }
 
@@ -509,7 +289,7 @@ void refreshLoop()
             XEvent event;
             XNextEvent(win.display, &event);
             if (!takeCompletion(win.image, event))
-                handleEvent(event);
+                handleX11Event(event);
         }
         if (!win.lost) {
             answerPointerQuery();
@@ -589,6 +369,11 @@ void runWindow(std::promise<bool> opened)
 
 } // namespace
 
+WindowState& x11Window()
+{
+    return win;
+}
+
 bool openX11Window(int width, int height)
 {
     win.width = width;
@@ -624,19 +409,6 @@ void closeX11Window()
     windowScaleInUse = 0;
 }
 
-void readPointerX11()
-{
-    LayerState& layer = layerState();
-    std::unique_lock<std::mutex> lock(layer.mutex);
-    if (!layer.mouse.stale || layer.lost)
-        return;
-    layer.pointerWanted = true;
-    lock.unlock();
-    wakeX11Window();
-    lock.lock();
-    layer.pointerRead.wait_for(lock, PointerReadLimit, [&] { return !layer.pointerWanted || layer.lost; });
-}
-
 void wakeX11Window()
 {
     const std::uint64_t one = 1;
@@ -649,7 +421,7 @@ std::string x11DisplayName()
     return win.displayName;
 }
 
-void setWindowIcons(std::vector<Image> icons)
+void setX11WindowIcons(std::vector<Image> icons)
 {
     windowIcons = std::move(icons);
 }

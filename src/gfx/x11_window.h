@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "gfx/image.h"
 
 // The longest side a window may have: the server's limit for a window.
 constexpr int MaxWindowSide = 16384;
@@ -18,10 +21,8 @@ void closeX11Window();
 // Tells the refresh thread that a frame ended, so it shows it right away.
 void wakeX11Window();
 
-// Brings the mouse reading up to date when pointer motion has left it
-// stale: the refresh thread asks the server. Called by the game thread
-// without the layer's lock.
-void readPointerX11();
+// The icons the next openX11Window sets (setWindowIcons).
+void setX11WindowIcons(std::vector<Image> icons);
 
 // The display openX11Window tries.
 std::string x11DisplayName();

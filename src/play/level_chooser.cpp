@@ -238,18 +238,14 @@ void readStep()
         content.marks.pop_back();
         chooser().entries.pop_back();
     }
-    const Board shown = board;
-    board = reading.board;
     const ProgressBook& book = progressBook();
     const OpenLevelFile file = openLevelFile(LevelAccess::Read);
-    reading.next = scanLevels(file, reading.next, reading.stored, RecordsPerStep,
+    reading.next = scanLevels(file, reading.board, reading.next, reading.stored, RecordsPerStep,
                               [&](std::uint32_t first, std::uint32_t records, const LevelString& form) {
                                   addRun(first, records, findProgress(book, form));
                                   return false;
                               });
     closeLevelFile(file);
-    reading.board = board;
-    board = shown;
     if (reading.next > reading.stored) {
         reading.running = false;
         // Levels past the file's records have no layout and count as unsolved.

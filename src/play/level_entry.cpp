@@ -55,23 +55,17 @@ void enterLevel(std::uint32_t level, const LevelEntry& entry)
     gameState.redrawNeeded = true;
 }
 
-// The parser fills only the global board, which is put back as it stands.
 Board startBoard()
 {
-    const Board shown = board;
-    parseLevelString(gameState.startLayout);
-    const Board start = board;
-    board = shown;
+    Board start;
+    parseLevelString(start, gameState.startLayout);
     return start;
 }
 
 AddedLevel addAndEnterLevel(std::string_view normalForm)
 {
-    // The duplicate test parses the records into the board.
-    const Board shown = board;
     const AddedLevel added = addLevel(normalForm);
     if (added.status == AddedLevel::Failed) {
-        board = shown;
         renderFrame(aidsOnScreen());
         showNotice(NoticeForm::NotSaved);
         gameState.redrawNeeded = true;

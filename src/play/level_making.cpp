@@ -34,8 +34,6 @@ constexpr double ShowMakingAfter = 0.2; // s
 // z presses kept while levels are made; more are taken and dropped.
 constexpr int MostQueued = 4;
 
-// A choice whose file could not be written holds for this run.
-std::string unsavedChoice;
 // z presses taken while a level was being made, each a level still to make.
 int queued = 0;
 unsigned makingThreads = 0;
@@ -150,7 +148,7 @@ LevelMaking makeWithQueue(const LevelId& id)
 void choose(const KindName& kind)
 {
     const std::string name = formatKindName(kind);
-    unsavedChoice = writeKindChoice(name) ? "" : name;
+    playAids.run.unsavedKind = writeKindChoice(name) ? "" : name;
 }
 
 std::string germanDate(const std::string& date)
@@ -172,7 +170,8 @@ const LevelMaking& lastLevelMade()
 
 KindName chosenKindName()
 {
-    const std::optional<KindName> kind = parseKindName(unsavedChoice.empty() ? readKindChoice() : unsavedChoice);
+    const std::optional<KindName> kind =
+        parseKindName(playAids.run.unsavedKind.empty() ? readKindChoice() : playAids.run.unsavedKind);
     return kind ? *kind : KindName{.tabled = &defaultLevelKind(), .custom = {}};
 }
 

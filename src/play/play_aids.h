@@ -107,6 +107,9 @@ struct RunAids {
     NewLevelChoice newLevel;
     SolveLimits hintLimits = defaultHintLimits();
     SolveLimits optimumLimits = defaultOptimumLimits();
+    // The kind of new level chosen, when its file could not be written: it
+    // holds for this run; empty when the file has the choice.
+    std::string unsavedKind;
 };
 
 // For the level entered: enterLevel starts it afresh, but for a drag under

@@ -118,8 +118,8 @@ std::uint32_t countRecords(const OpenLevelFile& file)
     return static_cast<std::uint32_t>(std::min<off_t>(st.st_size / LevelRecordSize, LastAddressableLevel));
 }
 
-std::uint32_t scanLevels(const OpenLevelFile& file, std::uint32_t first, std::uint32_t last, std::uint32_t budget,
-                         const LevelVisitor& visit)
+std::uint32_t scanLevels(const OpenLevelFile& file, Board& read, std::uint32_t first, std::uint32_t last,
+                         std::uint32_t budget, const LevelVisitor& visit)
 {
     // A record that reads as empty loads as the empty level, and loading
     // that again leaves the same board: one parse answers for a whole run
@@ -133,10 +133,10 @@ std::uint32_t scanLevels(const OpenLevelFile& file, std::uint32_t first, std::ui
     const auto visitBlanks = [&] {
         if (blanks == 0)
             return false;
-        parseLevelString({});
+        parseLevelString(read, {});
         const std::uint32_t records = blanks;
         blanks = 0;
-        return visit(blankFirst, records, formatLevelString());
+        return visit(blankFirst, records, formatLevelString(read));
     };
     std::vector<char> block;
     std::uint64_t spent = 0;
@@ -170,8 +170,8 @@ std::uint32_t scanLevels(const OpenLevelFile& file, std::uint32_t first, std::ui
             }
             if (visitBlanks())
                 return next + i;
-            parseLevelString(text);
-            if (visit(next + i, 1, formatLevelString()))
+            parseLevelString(read, text);
+            if (visit(next + i, 1, formatLevelString(read)))
                 return next + i + 1;
         }
         next += records;
@@ -182,8 +182,12 @@ std::uint32_t scanLevels(const OpenLevelFile& file, std::uint32_t first, std::ui
 
 std::uint32_t findLevel(const OpenLevelFile& file, std::uint32_t count, std::string_view normalForm)
 {
+    // The records are read as loading them would read them now, each an
+    // empty one with the columns of the one before, the first with those of
+    // the board on screen, which stays as it is.
+    Board read = board;
     std::uint32_t found = 0;
-    scanLevels(file, 1, count, UINT32_MAX, [&](std::uint32_t first, std::uint32_t, const LevelString& form) {
+    scanLevels(file, read, 1, count, UINT32_MAX, [&](std::uint32_t first, std::uint32_t, const LevelString& form) {
         found = form == normalForm ? first : 0;
         return found != 0;
     });

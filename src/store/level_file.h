@@ -64,16 +64,16 @@ bool closeLevelFile(const OpenLevelFile& file);
 
 // Whole records in the file.
 std::uint32_t countRecords(const OpenLevelFile& file);
-// Parses records first..last into the board one after the other, as
-// loadLevel would, and gives visit each level string with the records it
+// Parses records first..last into read one after the other, as loadLevel
+// would into the global board, and gives visit each level string with the records it
 // stands for (first and how many: a run of records that read as empty, in a
 // hole of a sparse file or not, is parsed once), until visit returns true
 // or about budget records were read, a hole counting as one. Reads cost the
 // records that hold data, not the holes between them. Returns the record
 // after the last one visited: last + 1 when every one was.
 using LevelVisitor = std::function<bool(std::uint32_t first, std::uint32_t records, const LevelString& form)>;
-std::uint32_t scanLevels(const OpenLevelFile& file, std::uint32_t first, std::uint32_t last, std::uint32_t budget,
-                         const LevelVisitor& visit);
+std::uint32_t scanLevels(const OpenLevelFile& file, Board& read, std::uint32_t first, std::uint32_t last,
+                         std::uint32_t budget, const LevelVisitor& visit);
 
 // The first record whose level string is normalForm: its number, or 0.
 std::uint32_t findLevel(const OpenLevelFile& file, std::uint32_t count, std::string_view normalForm);
@@ -94,5 +94,4 @@ struct AddedLevel {
     std::uint32_t level = 0;
     std::uint32_t records = 0; // counted under the lock, before the add
 };
-// The duplicate test parses the records into the global board.
 AddedLevel addLevel(std::string_view normalForm, const char* path = LevelFileName);

@@ -3,8 +3,9 @@
 // it go when the game ends.
 #pragma once
 
-// The launcher writes a file of this name; its content means nothing.
-constexpr const char* TemporaryFolderMark = ".farbstapel-temporary";
+// The launcher writes a file of this name; its content means nothing. The
+// build gives the name, so the launcher and the game spell it alike.
+constexpr const char* TemporaryFolderMark = FARBSTAPEL_TEMPORARY_MARK;
 
 // True when the working directory holds the mark.
 bool inTemporaryFolder();

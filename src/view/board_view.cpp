@@ -8,6 +8,7 @@
 #include "gfx/graphics_layer.h"
 #include "view/answer_line.h"
 #include "view/board_geometry.h"
+#include "view/column_box.h"
 #include "view/game_window.h"
 #include "view/help_panel.h"
 #include "view/hint_frame.h"
@@ -92,12 +93,6 @@ void paintSelectionBox()
 }
 
 } // namespace
-
-void drawColumnBox(int s, std::uint32_t colour)
-{
-    const Box box = columnBox(s);
-    drawLine(box.left, box.top, box.right, box.bottom, colour, LineKindOutline);
-}
 
 void renderFrame(const AidsOnScreen& aids)
 {

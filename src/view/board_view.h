@@ -4,11 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-constexpr std::uint32_t BackgroundColour = 0x7B4612;
-constexpr std::uint32_t SelectionColour = 0xFF0000;
-
-// The selection box's rectangle around column s, as a box outline.
-void drawColumnBox(int s, std::uint32_t colour);
+#include "view/palette.h"
 
 struct ChooserContent;
 struct HelpPanelText;

@@ -2,6 +2,7 @@
 // their files.
 #include "view/game_window.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ void loadTile(int number, const std::string& fileName)
 std::vector<Image> windowIconImages()
 {
     std::vector<Image> icons;
+    icons.reserve(std::size(windowIconPictures));
     for (const IconPicture& picture : windowIconPictures)
         icons.push_back({picture.width,
                          picture.height,

@@ -13,11 +13,10 @@
 #include "gfx/font8x8.h"
 #include "gfx/graphics_layer.h"
 #include "view/game_window.h"
+#include "view/palette.h"
 
 namespace {
 
-constexpr std::uint32_t PanelFill = 0xFFFFFF;
-constexpr std::uint32_t Black = 0x000000;
 constexpr int HalfWidth = 320; // the box's half width around the window's middle
 constexpr int Top = 4;
 constexpr int Margin = 8; // from the box's edge to the text

@@ -9,7 +9,7 @@
 #include "core/board.h"
 #include "gfx/graphics_layer.h"
 #include "view/board_geometry.h"
-#include "view/board_view.h"
+#include "view/column_box.h"
 
 namespace {
 

@@ -3,12 +3,7 @@
 // column's head, painted by every frame while the game shows a hint.
 #pragma once
 
-#include <cstdint>
-
-constexpr std::uint32_t HintColour = 0x00C000;
-// Light over the brown ground, dark around it: apart in grey as well.
-constexpr std::uint32_t HintArrowFill = 0x80FF80;
-constexpr std::uint32_t HintArrowOutline = 0x000000;
+#include "view/palette.h"
 
 // Part of renderFrame: frame and arrow around column, when the board has it.
 void drawHintFrame(int column);

@@ -11,17 +11,9 @@
 #include "gfx/font8x8.h"
 #include "gfx/graphics_layer.h"
 #include "view/game_window.h"
+#include "view/palette.h"
 
 namespace {
-
-constexpr std::uint32_t Ground = 0x202020;
-constexpr std::uint32_t White = 0xFFFFFF;
-constexpr std::uint32_t Black = 0x000000;
-constexpr std::uint32_t CursorColour = 0xFF0000;
-constexpr std::uint32_t UnsolvedFill = 0x505050;
-constexpr std::uint32_t SolvedFill = 0x2E7D32;
-constexpr std::uint32_t StarFill = 0xE0B000;
-constexpr std::uint32_t UnsolvableFill = 0x8B0000;
 
 constexpr int GridX = 10;
 constexpr int GridY = 30;
@@ -162,7 +154,7 @@ int chooserChoiceAt(const ChooserContent& content, int x, int y)
 
 void drawLevelChooser(const ChooserContent& content)
 {
-    fillBox(0, 0, static_cast<int>(ScreenWidth) - 1, static_cast<int>(ScreenHeight) - 1, Ground);
+    fillBox(0, 0, static_cast<int>(ScreenWidth) - 1, static_cast<int>(ScreenHeight) - 1, ChooserGround);
     const std::uint32_t levels = content.levels;
     const std::uint32_t first = firstOnPage(content);
     const std::uint32_t perPage = levelsPerPage(content);

@@ -5,14 +5,9 @@
 #include <cstdint>
 
 #include "view/notice.h"
-
-namespace {
-
-constexpr std::uint32_t Fill = 0xFFFFFF;
-
-} // namespace
+#include "view/palette.h"
 
 void drawMakingLevel()
 {
-    drawNoticeBox(Fill, MakingLevelTitle, centredTitleOffset(MakingLevelTitle));
+    drawNoticeBox(PanelFill, MakingLevelTitle, centredTitleOffset(MakingLevelTitle));
 }

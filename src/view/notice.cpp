@@ -12,11 +12,9 @@
 #include "core/game_text.h"
 #include "gfx/graphics_layer.h"
 #include "view/game_window.h"
+#include "view/palette.h"
 
 namespace {
-
-constexpr std::uint32_t Black = 0x000000;
-constexpr std::uint32_t WarningFill = 0xFFA000;
 
 struct NoticeText {
     std::uint32_t fill;
@@ -45,12 +43,12 @@ NoticeText noticeText(NoticeForm form, std::uint32_t count)
 {
     switch (form) {
     case NoticeForm::Saved:
-        return centred(0x00FF00, "GESPEICHERT!");
+        return centred(Green, "GESPEICHERT!");
     case NoticeForm::NotSaved:
-        return centred(0xFF0000, "NICHT GESPEICHERT!");
+        return centred(Red, "NICHT GESPEICHERT!");
     case NoticeForm::Reloaded: {
         // The title starts where the saved one does; its spaces move the word right.
-        NoticeText reloaded = centred(0xFFFFFF, "   GELADEN!");
+        NoticeText reloaded = centred(White, "   GELADEN!");
         reloaded.titleOffset = noticeText(NoticeForm::Saved, 0).titleOffset;
         return reloaded;
     }
@@ -59,23 +57,23 @@ NoticeText noticeText(NoticeForm form, std::uint32_t count)
     case NoticeForm::Unsolvable:
         return centred(WarningFill, "NICHT LOESBAR!", "Taste e: Level bearbeiten");
     case NoticeForm::NoHint:
-        return centred(0xFFFFFF, "KEIN HINWEIS");
+        return centred(White, "KEIN HINWEIS");
     case NoticeForm::NothingKept:
         return centred(WarningFill, "OHNE SPEICHERN", "Fortschritt geht verloren");
     case NoticeForm::VerdictSolvable:
-        return centred(0xFFFFFF, "LOESBAR: " + upperCase(stepCount(count)));
+        return centred(White, "LOESBAR: " + upperCase(stepCount(count)));
     case NoticeForm::VerdictAtMost:
-        return centred(0xFFFFFF, "LOESBAR IN HOECHSTENS " + std::to_string(count));
+        return centred(White, "LOESBAR IN HOECHSTENS " + std::to_string(count));
     case NoticeForm::VerdictUnsolvable:
-        return centred(0xFFFFFF, "NICHT LOESBAR!");
+        return centred(White, "NICHT LOESBAR!");
     case NoticeForm::VerdictUnknown:
-        return centred(0xFFFFFF, "UNBEKANNT");
+        return centred(White, "UNBEKANNT");
     case NoticeForm::VerdictSolvedAtStart:
-        return centred(0xFFFFFF, "SCHON BEIM START GELOEST");
+        return centred(White, "SCHON BEIM START GELOEST");
     case NoticeForm::Solved:
         break;
     }
-    return centred(0xFFFFFF, "GRATULATION!");
+    return centred(White, "GRATULATION!");
 }
 
 } // namespace

@@ -10,13 +10,9 @@
 #include "gfx/graphics_layer.h"
 #include "view/board_geometry.h"
 #include "view/game_window.h"
+#include "view/palette.h"
 
 namespace {
-
-constexpr std::uint32_t White = 0xFFFFFF;
-constexpr std::uint32_t Black = 0x000000;
-constexpr std::uint32_t BannerColour = 0x880000;
-constexpr std::uint32_t SlotBoxColour = 0xFFFF00;
 
 // The field cursor moves this far per character; a glyph is only 8 wide.
 constexpr int FieldPitch = 10;

@@ -99,7 +99,7 @@ TEST(LevelKinds, LevelsOfEveryKind)
 
             const std::optional<Board> start = boardOfText(one.text);
             ASSERT_TRUE(start.has_value());
-            EXPECT_EQ(levelTextOf(*start), one.text) << "not in normal form";
+            EXPECT_EQ(formatLevelString(*start), one.text) << "not in normal form";
             EXPECT_EQ(start->mode, kind.mode);
             EXPECT_FALSE(solvedAtStart(*start));
             const BoardCounts counts = countsOf(*start);

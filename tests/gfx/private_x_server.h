@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 // In an IPC namespace of its own it has MIT-SHM but cannot see our
 // segments, so attaching fails as on a remote display.
 class PrivateServer {

@@ -223,6 +223,30 @@ TEST_F(LevelFileTest, NewLevelNeverGoesOverARecordStoredMeanwhile)
     }
 }
 
+// The duplicate test reads the records as loading them would, an empty one
+// with the columns of the board on screen, and leaves that board as it is.
+TEST_F(LevelFileTest, AddLeavesTheBoardOnScreen)
+{
+    writeFile(LevelFileName, record("") + record(StandardExample) + record(ExtendedExample));
+    const struct {
+        std::string level;
+        AddedLevel::Status status;
+        std::uint32_t number;
+    } cases[] = {
+        {ExtendedExample, AddedLevel::Stored, 3},
+        {FiveEmptyColumns, AddedLevel::Stored, 1},
+        {"3" + std::string(9, '0'), AddedLevel::Added, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        parseLevelString(FiveEmptyColumns);
+        const AddedLevel added = addLevel(c.level);
+        EXPECT_EQ(added.status, c.status);
+        EXPECT_EQ(added.level, c.number);
+        EXPECT_EQ(formatLevelString(), FiveEmptyColumns) << "the board on screen changed";
+    }
+}
+
 // Records 1..count scanned in steps of the budget: each record's form, as
 // the visits gave it.
 std::vector<LevelString> scannedForms(std::uint32_t count, std::uint32_t budget, int& steps)
@@ -232,7 +256,7 @@ std::vector<LevelString> scannedForms(std::uint32_t count, std::uint32_t budget,
     for (std::uint32_t next = 1; next <= count; ++steps) {
         const OpenLevelFile file = openLevelFile(LevelAccess::Read);
         const std::uint32_t after = scanLevels(
-            file, next, count, budget, [&](std::uint32_t first, std::uint32_t records, const LevelString& form) {
+            file, board, next, count, budget, [&](std::uint32_t first, std::uint32_t records, const LevelString& form) {
                 EXPECT_EQ(first, forms.size() + 1);
                 forms.insert(forms.end(), records, form);
                 return false;
@@ -299,15 +323,15 @@ TEST_F(LevelFileTest, ScanCostsTheRecordsThatHoldData)
     int steps = 0;
     for (; next <= MostRecords && steps < 2000; ++steps) {
         const OpenLevelFile file = openLevelFile(LevelAccess::Read);
-        next =
-            scanLevels(file, next, MostRecords, 4096, [&](std::uint32_t first, std::uint32_t, const LevelString& form) {
-                if (form == StandardExample || form == ExtendedExample) {
-                    EXPECT_EQ(first, dataRecord(data));
-                    EXPECT_EQ(form, data % 2 ? StandardExample : ExtendedExample);
-                    ++data;
-                }
-                return false;
-            });
+        next = scanLevels(file, board, next, MostRecords, 4096,
+                          [&](std::uint32_t first, std::uint32_t, const LevelString& form) {
+                              if (form == StandardExample || form == ExtendedExample) {
+                                  EXPECT_EQ(first, dataRecord(data));
+                                  EXPECT_EQ(form, data % 2 ? StandardExample : ExtendedExample);
+                                  ++data;
+                              }
+                              return false;
+                          });
         closeLevelFile(file);
     }
     EXPECT_EQ(next, MostRecords + 1u) << "the scan did not end within " << steps << " steps";

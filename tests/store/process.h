@@ -18,8 +18,6 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 struct ProcessResult {
     std::string out;
     std::string err;
