@@ -95,7 +95,7 @@ std::optional<std::string> keyName(const std::string& key)
     }
     if (key.size() != 1)
         return std::nullopt;
-    if (const std::optional<std::string> name = nameIn(std::begin(ControlKeys), std::end(ControlKeys), key[0]))
+    if (std::optional<std::string> name = nameIn(std::begin(ControlKeys), std::end(ControlKeys), key[0]))
         return name;
     if (key[0] >= 1 && key[0] <= 26)
         return "Ctrl+" + std::string(1, static_cast<char>('A' + key[0] - 1));

@@ -60,6 +60,7 @@ bool drawContactSheet(const std::vector<SheetLevel>& levels, const std::string& 
     const std::size_t rows = std::max<std::size_t>(1, (levels.size() + SheetColumns - 1) / SheetColumns);
     const std::size_t columns = std::clamp<std::size_t>(levels.size(), 1, SheetColumns);
     std::vector<NumberedBoard> boards;
+    boards.reserve(levels.size());
     for (const SheetLevel& level : levels)
         boards.push_back(level.level);
     std::size_t index = 0;

@@ -92,6 +92,7 @@ void LevelExaminer::solveInOrder(std::vector<LevelFinding>& findings, const std:
 {
     // Findings that need no search are ready with what they hold.
     std::vector<SolveResult> results;
+    results.reserve(findings.size());
     std::vector<bool> ready(findings.size(), true);
     for (const LevelFinding& f : findings)
         results.push_back(f.solution);
