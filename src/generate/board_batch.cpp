@@ -39,6 +39,10 @@ bool solveBoardsUnlessStopped(const std::vector<Board>& boards, const SolveLimit
             results[i] = solveBoard(boards[i], l);
         }
     };
+    // Input waiting already stops the batch before any helper starts on it:
+    // parked helpers start at once and could finish a small batch first.
+    if (askStop())
+        return false;
     const unsigned count = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(boards.size())));
     SearchThreads helpers(count - 1);
     for (unsigned h = 0; h < helpers.helpers(); ++h)
