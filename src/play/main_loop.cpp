@@ -14,13 +14,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "core/board.h"
 #include "core/moves.h"
-#include "generate/level_kinds.h"
 #include "gfx/graphics_layer.h"
 #include "gfx/key_names.h"
 #include "play/answers.h"
@@ -30,11 +27,8 @@
 #include "play/help.h"
 #include "play/hints.h"
 #include "play/key_table.h"
-#include "play/keyboard_play.h"
 #include "play/level_chooser.h"
 #include "play/level_entry.h"
-#include "play/level_ids.h"
-#include "play/level_making.h"
 #include "play/move_history.h"
 #include "play/new_level_panel.h"
 #include "play/play_aids.h"
