@@ -1,6 +1,6 @@
 // Entering a level: counters and pick first, then the board, then what is
 // taken from the new board (its start layout) or belonged to the old one
-// (history, hint, help).
+// (history, hint, help); and the levels that browsing and solving go on to.
 #include "play/level_entry.h"
 
 #include <algorithm>
