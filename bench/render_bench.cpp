@@ -13,6 +13,7 @@
 #include "core/board.h"
 #include "core/level_string.h"
 #include "gfx/graphics_layer.h"
+#include "play/key_table.h"
 #include "view/board_view.h"
 #include "view/game_window.h"
 #include "view/help_panel.h"
@@ -109,7 +110,7 @@ void BM_RenderHelpPanelOverHint(benchmark::State& state)
     openBenchWindow();
     parseLevelString(fullStandard());
     gameState.selection.selectedColumn = 4;
-    const HelpPanelText help{"Beste Lösung: höchstens 42 Schritte", ""};
+    const HelpPanelText help{"Beste Lösung: höchstens 42 Schritte", "", 1, "", &helpPages()};
     for (auto _ : state)
         renderFrame({.hintColumn = 7, .help = &help});
     closeScreen();

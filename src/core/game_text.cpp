@@ -1,4 +1,5 @@
-// Counted steps and the clock texts, written once for every screen.
+// Counted steps, the clock texts and the key hints, written once for every
+// screen.
 #include "core/game_text.h"
 
 namespace {
@@ -31,4 +32,9 @@ std::string formatSolveTime(std::uint32_t seconds)
     if (seconds < 3600)
         return std::to_string(seconds / 60) + secondsPart;
     return std::to_string(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60) + secondsPart;
+}
+
+std::string keyHintLine(char key, const std::string& does)
+{
+    return "Taste " + std::string(1, key) + ": " + does;
 }

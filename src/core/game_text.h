@@ -1,5 +1,5 @@
-// The game's text rules that several screens share: counted steps and the
-// two clock texts.
+// The game's text rules that several screens share: counted steps, the two
+// clock texts and the keys that notices name.
 #pragma once
 
 #include <cstdint>
@@ -18,3 +18,10 @@ std::string formatElapsed(std::uint32_t seconds);
 
 // Whole seconds as m:ss, or h:mm:ss from an hour on.
 std::string formatSolveTime(std::uint32_t seconds);
+
+// The keys that notices name; play's key table binds them to their actions.
+constexpr char UndoKey = 'u';
+constexpr char EditorKey = 'e';
+
+// A notice's line on the key that helps: "Taste u: Zug zurueck".
+std::string keyHintLine(char key, const std::string& does);

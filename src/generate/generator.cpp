@@ -3,9 +3,7 @@
 
 #include <algorithm>
 
-#include "core/level_string.h"
 #include "core/moves.h"
-#include "generate/board_text.h"
 
 namespace {
 
@@ -66,34 +64,6 @@ SearchOutcome searchCandidates(const CandidateSearch& search, unsigned threads, 
         .status = SearchOutcome::Exhausted, .attempt = 0, .board = {}, .solution = {}, .misses = misses};
 }
 
-std::optional<GeneratedLevel> generateLevel(const LevelRecipe& recipe, std::uint64_t firstSeed, int attempts,
-                                            const std::vector<LevelString>& avoid, const SolveLimits& limits,
-                                            unsigned threads)
-{
-    const std::optional<Board> solved = boardFromColumns(recipe.mode, recipe.solved);
-    if (!solved)
-        return std::nullopt;
-    std::vector<Board> others;
-    for (const LevelString& text : avoid)
-        if (const std::optional<Board> b = boardOfText(text))
-            others.push_back(*b);
-    CandidateSearch search;
-    search.make = [&](std::uint64_t attempt) -> std::optional<Board> {
-        LevelRandom random(firstSeed + attempt);
-        return scrambleBoard(*solved, recipe.scrambleMoves, recipe.holes, random);
-    };
-    search.same = samePosition;
-    search.avoid = &others;
-    search.minMoves = recipe.minMoves;
-    search.maxMoves = recipe.maxMoves;
-    search.limits = limits;
-    search.attempts = attempts;
-    const SearchOutcome found = searchCandidates(search, threads);
-    if (found.status != SearchOutcome::Found)
-        return std::nullopt;
-    return GeneratedLevel{formatLevelString(found.board), found.solution, firstSeed + found.attempt};
-}
-
 SolveLimits positionLimits(std::uint64_t states)
 {
     SolveLimits limits;
@@ -103,9 +73,4 @@ SolveLimits positionLimits(std::uint64_t states)
     limits.threads = 1;
     limits.classicBound = true;
     return limits;
-}
-
-SolveLimits generationLimits(const LevelRecipe& recipe)
-{
-    return positionLimits(recipe.proofStates);
 }

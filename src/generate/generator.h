@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "core/board.h"
@@ -16,13 +15,6 @@
 #include "generate/column_notation.h"
 #include "generate/scramble.h"
 #include "solve/solver.h"
-#include "solve/usable_threads.h"
-
-struct GeneratedLevel {
-    LevelString text;
-    SolveResult solution;
-    std::uint64_t seed = 0;
-};
 
 // How a search for a level goes: candidate `attempt` (0, 1, ...) from
 // `make`, or none when it is rejected without search; boards solved at the
@@ -64,29 +56,6 @@ struct SearchOutcome {
 // given, is polled on the calling thread; a true answer ends the search.
 SearchOutcome searchCandidates(const CandidateSearch& search, unsigned threads, const std::function<bool()>& stop = {});
 
-// A level as the shipped ones are made: a solved board and its scramble.
-struct LevelRecipe {
-    const char* idea; // what the level introduces or asks
-    BoardMode mode;
-    const char* solved; // the solved board, see boardFromColumns
-    int scrambleMoves;
-    int holes;
-    int minMoves; // wanted band of the proven optimum
-    int maxMoves;
-    std::uint64_t proofStates = 300'000; // positions each candidate may take to prove
-};
-
-// Tries seeds from `firstSeed` on, sixteen at a time, for scrambles of the
-// recipe's board that differ from every level in `avoid` (interchangeable
-// columns swapped) and are not solved at the start; of the first batch with
-// any fitting, the hardest to prove. Empty after `attempts` seeds.
-std::optional<GeneratedLevel> generateLevel(const LevelRecipe& recipe, std::uint64_t firstSeed, int attempts,
-                                            const std::vector<LevelString>& avoid, const SolveLimits& limits,
-                                            unsigned threads = usableThreads());
-
 // A budget of positions only, on one thread: what the generator lets a
 // candidate take, so that the same levels come out on any machine.
 SolveLimits positionLimits(std::uint64_t states);
-
-// The budget every candidate of a recipe gets.
-SolveLimits generationLimits(const LevelRecipe& recipe);

@@ -37,7 +37,7 @@ std::string levelNameLine()
     return id.empty() ? "" : "Level " + std::to_string(gameState.currentLevel) + ": " + id;
 }
 
-void openHelp()
+void openHelp(const HelpPages& pages)
 {
     const std::optional<SolveResult> found = solveUnlessInput(startBoard());
     if (!found)
@@ -48,7 +48,8 @@ void openHelp()
     frame.help = {.lastLine = fewestMovesLine(*found),
                   .playerBest = playerBestLine(findProgress(progressBook(), gameState.startLayout)),
                   .page = 1,
-                  .levelName = levelNameLine()};
+                  .levelName = levelNameLine(),
+                  .pages = &pages};
     frame.overlay = Overlay::Help;
     gameState.redrawNeeded = true;
 }

@@ -6,6 +6,7 @@
 
 #include "solve/solver.h"
 #include "store/progress_file.h"
+#include "view/help_panel.h"
 
 // The panel's last line for a solver result from the level's start layout.
 std::string fewestMovesLine(const SolveResult& result);
@@ -16,9 +17,9 @@ std::string playerBestLine(const LevelProgress* progress);
 // "Level 123: Mittel-48213" for a made level on screen, empty for any other.
 std::string levelNameLine();
 
-// Opens the panel with the fewest moves of the level on screen from its
-// start layout, searched within the hint's limits.
-void openHelp();
+// Opens the panel with these pages and the fewest moves of the level on
+// screen from its start layout, searched within the hint's limits.
+void openHelp(const HelpPages& pages);
 
 bool helpPanelShown();
 

@@ -1,6 +1,6 @@
 // Entering a level: counters and pick first, then the board, then what is
 // taken from the new board (its start layout) or belonged to the old one
-// (history, hint, help).
+// (history, hint, help); and the levels that browsing and solving go on to.
 #include "play/level_entry.h"
 
 #include <algorithm>
@@ -22,7 +22,28 @@ bool recordStands(std::uint32_t level)
     return stands;
 }
 
+std::uint32_t levelBefore(std::uint32_t level)
+{
+    if (level > 1)
+        return level - 1;
+    return gameState.levelCount > 0 ? gameState.levelCount : 1;
+}
+
 } // namespace
+
+std::uint32_t levelAfter(std::uint32_t level)
+{
+    return level >= gameState.levelCount ? 1 : level + 1;
+}
+
+void browseLevel(bool rolledUp)
+{
+    if (gameState.startTime != 0)
+        return;
+    // The panel's fewest moves belong to the level browsed away from, so
+    // entering closes it.
+    enterLevel(rolledUp ? levelBefore(gameState.currentLevel) : levelAfter(gameState.currentLevel));
+}
 
 void enterLevel(std::uint32_t level, const LevelEntry& entry)
 {

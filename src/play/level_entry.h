@@ -28,6 +28,15 @@ struct LevelEntry {
 // Makes level the current one and brings it on the board as entry says.
 void enterLevel(std::uint32_t level, const LevelEntry& entry = {});
 
+// The level after this one; after the last (or with no level at all) 1.
+std::uint32_t levelAfter(std::uint32_t level);
+
+// Browsing, by the wheel or Page Up and Page Down: the level before
+// (rolledUp) or after the current one, entered only while the clock stands;
+// one step whatever the notches. Before 1 comes the last, and 1 stays when
+// the file holds no level, so no number without a record is browsed to.
+void browseLevel(bool rolledUp);
+
 // A level given in play, made or pasted, added to the level file as import
 // adds it and entered; one stored already enters the stored copy. When the
 // file takes nothing, "NICHT GESPEICHERT!" shows over the board as it was.

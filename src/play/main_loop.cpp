@@ -6,21 +6,18 @@
 // when a wheel notch woke it, so that a burst makes one step; a pass whose
 // search or clipboard wait gave way to input goes straight on to it; any other pass pauses
 // 10 ms. The rule of play is tryMove in core; this file only maps
-// input to it and to the editor, and lists its keys for the README
-// (keyLines).
+// input to it and to the editor, the keys through the tables of
+// key_table.cpp.
 #include "play/main_loop.h"
 #include "play/main_loop_testing.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "core/board.h"
 #include "core/moves.h"
-#include "generate/level_kinds.h"
 #include "gfx/graphics_layer.h"
 #include "gfx/key_names.h"
 #include "play/answers.h"
@@ -29,11 +26,9 @@
 #include "play/giving_way.h"
 #include "play/help.h"
 #include "play/hints.h"
-#include "play/keyboard_play.h"
+#include "play/key_table.h"
 #include "play/level_chooser.h"
 #include "play/level_entry.h"
-#include "play/level_ids.h"
-#include "play/level_making.h"
 #include "play/move_history.h"
 #include "play/new_level_panel.h"
 #include "play/play_aids.h"
@@ -68,242 +63,7 @@ void requestRedraw()
     gameState.redrawNeeded = true;
 }
 
-// The level after the current one; after the last (or with no level at all) 1.
-std::uint32_t levelAfter(std::uint32_t level)
-{
-    return level >= gameState.levelCount ? 1 : level + 1;
-}
-
-// The level before the current one; before 1 the last, staying on 1 when the
-// file holds no level, so no number without a record is ever browsed to.
-std::uint32_t levelBefore(std::uint32_t level)
-{
-    if (level > 1)
-        return level - 1;
-    return gameState.levelCount > 0 ? gameState.levelCount : 1;
-}
-
-// Shared by keys and mouse; defined with the mouse handling below.
-void solvedSequence();
-void playWheelStep(bool rolledUp);
-
 // --- keys -------------------------------------------------------------------
-
-// Each key's action takes the argument its table gives; most need none.
-
-void keyEditor(int)
-{
-    toggleEditor();
-    requestRedraw();
-}
-
-void keyNewLevel(int)
-{
-    if (gameState.editMode)
-        newLevel();
-    requestRedraw();
-}
-
-void keySave(int)
-{
-    showNotice(saveBoard() ? NoticeForm::Saved : NoticeForm::NotSaved);
-    requestRedraw();
-}
-
-void keyReload(int)
-{
-    if (!gameState.editMode) {
-        enterLevel(gameState.currentLevel, {.takeStartLayout = false});
-        showNotice(NoticeForm::Reloaded);
-    }
-    requestRedraw();
-}
-
-void keyBoardMode(int)
-{
-    if (!gameState.editMode)
-        return;
-    toggleBoardMode();
-    clearHistory();
-    requestRedraw();
-}
-
-void keyUndo(int)
-{
-    undoMove();
-}
-
-void keyRedo(int)
-{
-    if (redoMove() == 1)
-        solvedSequence();
-}
-
-// The digit keys: the column's number.
-void keyColumn(int column)
-{
-    if (columnKey(static_cast<std::uint8_t>(column)) == 1)
-        solvedSequence();
-}
-
-void keyHint(int)
-{
-    if (gameState.editMode) {
-        showVerdict();
-    } else if (showHint()) {
-        // A search cut short by the next input showed nothing to use.
-        noteHintUsed();
-    }
-}
-
-// F5 to F8: a level of each kind, easiest first, which becomes the chosen one.
-void keyKind(int index)
-{
-    makeLevelOfKind(levelKinds()[static_cast<std::size_t>(index)]);
-}
-
-// Page Up and Page Down browse as the wheel does: rolledUp.
-void keyBrowse(int rolledUp)
-{
-    playWheelStep(rolledUp != 0);
-}
-
-// An action that needs no argument.
-template <void (*Action)()>
-void plain(int)
-{
-    Action();
-}
-
-using KeyAction = void (*)(int arg);
-
-constexpr bool InPlayOnly = true;
-constexpr bool Anywhere = false;
-
-struct KeyCommand {
-    int code;
-    KeyAction act;
-    int arg = 0;
-    bool inPlayOnly = false; // does nothing in the editor
-    // The key's line in the README's key table (keyLines); keys with the same
-    // line share a row.
-    const char* says = nullptr;
-};
-
-constexpr const char* ColumnSays = "in play: pick that column; with it picked, drop the pick; with another column "
-                                   "picked, move that column's top piece here";
-constexpr const char* UndoSays = "take the last move back (in play and for right-click moves in the editor)";
-constexpr const char* RedoSays = "make the last move taken back again";
-constexpr const char* HelpSays =
-    "the help panel with the rules, every key and the level's fewest moves; F1 turns to "
-    "its second page and back, any other key or click closes it, and only the play aids' keys do "
-    "nothing more; Escape quits from it too";
-constexpr const char* DropSays = "in play: drop the pick";
-constexpr const char* BrowseSays = "in play, while the clock stands: the previous and the next level, as the wheel";
-constexpr const char* KindSays =
-    "in play: a new level of the kind \"Leicht\", \"Mittel\", \"Schwer\" or \"Erweitert\", which becomes "
-    "the chosen one";
-constexpr const char* EscapeSays = "quit. Nothing is saved on the way out, and the window's close button does not quit";
-
-// Exact codes only: upper case does nothing, and keys without a character
-// (the prefix first) go to the named table below. Escape is taken before these
-// tables, as it ends the loop.
-//
-// The game's own commands act whatever else is on screen.
-constexpr KeyCommand commandKeys[] = {
-    {'e', keyEditor, 0, Anywhere, "the level editor on or off"},
-    {'n', keyNewLevel, 0, Anywhere, "in the editor: a new level after the last one"},
-    {'s', keySave, 0, Anywhere,
-     "save the board as it stands, moves included, as this level's record in `levels.dat` (`GESPEICHERT!`)"},
-    {'l', keyReload, 0, Anywhere, "reload this level from `levels.dat` (`GELADEN!`); moves and clock start again"},
-    {'x', keyBoardMode, 0, Anywhere, "in the editor: switch the level between Standard and Extended"},
-};
-
-// Play aids: a key that closes the help panel does nothing more.
-constexpr KeyCommand aidKeys[] = {
-    {'u', keyUndo, 0, Anywhere, UndoSays},
-    {CtrlZ, keyUndo, 0, Anywhere, UndoSays},
-    {'r', keyRedo, 0, Anywhere, RedoSays},
-    {CtrlY, keyRedo, 0, Anywhere, RedoSays},
-    {'h', keyHint, 0, Anywhere,
-     "in play: a hint, the next move of a shortest solution (red frame: from, green frame and arrow: to); in the "
-     "editor: the solver's verdict on the edited level"},
-    {'v', plain<startPlayback>, 0, InPlayOnly,
-     "in play: play a shortest solution from here, a move every 0.4 s, each shown first as a hint; any key or "
-     "click stops it and then acts (`v` only stops); the solve counts as hinted"},
-    {'?', plain<openHelp>, 0, Anywhere, HelpSays},
-    {'1', keyColumn, 1, Anywhere, ColumnSays},
-    {'2', keyColumn, 2, Anywhere, ColumnSays},
-    {'3', keyColumn, 3, Anywhere, ColumnSays},
-    {'4', keyColumn, 4, Anywhere, ColumnSays},
-    {'5', keyColumn, 5, Anywhere, ColumnSays},
-    {'6', keyColumn, 6, Anywhere, ColumnSays},
-    {'7', keyColumn, 7, Anywhere, ColumnSays},
-    {'8', keyColumn, 8, Anywhere, ColumnSays},
-    {'0', plain<dropPickKey>, 0, Anywhere, DropSays},
-    {' ', plain<dropPickKey>, 0, Anywhere, DropSays},
-    // The level chooser, a new level and the daily level, and passing
-    // levels on.
-    {TabKey, plain<openChooser>, 0, InPlayOnly, "in play: the level chooser"},
-    {'z', plain<makeLevelOfChosenKind>, 0, InPlayOnly,
-     "in play: a new level of the kind chosen last, added to `levels.dat` and entered"},
-    {'t', plain<makeDailyLevel>, 0, InPlayOnly, "in play: the level of the day"},
-    {CtrlC, plain<copyLevel>, 0, InPlayOnly, "in play: copy the level's string to the clipboard"},
-    {CtrlV, plain<pasteLevel>, 0, InPlayOnly, "in play: add and enter the level string pasted"},
-};
-
-// Aids on keys without a character, by the second character after the prefix.
-constexpr KeyCommand namedAidKeys[] = {
-    {PageUpKey, keyBrowse, 1, InPlayOnly, BrowseSays},
-    {PageDownKey, keyBrowse, 0, InPlayOnly, BrowseSays},
-    {F1Key, plain<openHelp>, 0, Anywhere, HelpSays},
-    {ShiftCtrlCKey, plain<copyLevelId>, 0, InPlayOnly,
-     "in play: copy a made level's ID to the clipboard (its string for a level without one)"},
-    {functionKey(5), keyKind, 0, InPlayOnly, KindSays},
-    {functionKey(6), keyKind, 1, InPlayOnly, KindSays},
-    {functionKey(7), keyKind, 2, InPlayOnly, KindSays},
-    {functionKey(8), keyKind, 3, InPlayOnly, KindSays},
-    {functionKey(10), plain<openNewLevelPanel>, 0, InPlayOnly,
-     "in play and in the chooser: the new-level panel, a kind of one's own (\"Eigene\") and a seed to type"},
-};
-
-// The command of a key's code in a table, none when it has none.
-const KeyCommand* commandOf(std::span<const KeyCommand> table, int code)
-{
-    for (const KeyCommand& command : table)
-        if (command.code == code)
-            return &command;
-    return nullptr;
-}
-
-void run(const KeyCommand* command)
-{
-    if (command && !(command->inPlayOnly && gameState.editMode))
-        command->act(command->arg);
-}
-
-int namedCode(const std::string& key)
-{
-    return key.size() > 1 ? static_cast<unsigned char>(key[1]) : 0;
-}
-
-// The aid a key asks for, none when it asks for none.
-const KeyCommand* aidOf(const std::string& key)
-{
-    if (key[0] == NamedKeyPrefix)
-        return commandOf(namedAidKeys, namedCode(key));
-    return commandOf(aidKeys, static_cast<unsigned char>(key[0]));
-}
-
-// closedOverlay: this key closed the help panel or the level chooser, so
-// only a command acts.
-void applyKey(const std::string& key, bool closedOverlay)
-{
-    clearHint();
-    run(commandOf(commandKeys, static_cast<unsigned char>(key[0])));
-    if (!closedOverlay)
-        run(aidOf(key));
-}
 
 // Any key but F1, which turns its page, closes the help panel, and any but
 // the chooser's or the new-level panel's own closes those: true when the
@@ -380,16 +140,6 @@ void pressButton(int x, int y, int buttons)
     requestRedraw();
 }
 
-// Browsing levels: only while the clock stands; one step whatever the notches.
-void playWheelStep(bool rolledUp)
-{
-    if (gameState.startTime != 0)
-        return;
-    // The panel's fewest moves belong to the level browsed away from, so
-    // entering closes it.
-    enterLevel(rolledUp ? levelBefore(gameState.currentLevel) : levelAfter(gameState.currentLevel));
-}
-
 // A drag in play: the left button held alone, last seen over this column.
 // Its release over the same column moves there as a right press would; a
 // release the pointer jumped to between readings, beside the columns or
@@ -455,7 +205,7 @@ bool applyMouse()
         else if (gameState.editMode)
             editorWheelStep(rolledUp ? WheelRolledUp : WheelRolledDown);
         else
-            playWheelStep(rolledUp);
+            browseLevel(rolledUp);
     }
     previousWheel = wheel;
     return changed;
@@ -504,35 +254,19 @@ std::string nextKey()
     if (key.empty() || keysForSolvedLevel == 0)
         return key;
     --keysForSolvedLevel;
-    const KeyCommand* aid = aidOf(key);
-    const KeyAction act = aid ? aid->act : nullptr;
-    const bool copy = act == plain<copyLevel> || act == plain<copyLevelId>;
+    const KeyAsks asks = keyAsks(key);
+    const bool copy = asks == KeyAsks::CopyLevel || asks == KeyAsks::CopyLevelId;
     if (copy && !gameState.editMode && playAids.frame.overlay == Overlay::None) {
-        if (act == plain<copyLevel>)
+        if (asks == KeyAsks::CopyLevel)
             copyLayout(solvedLayout);
         else
             copyIdOf(solvedLayout);
         return {};
     }
-    const bool asksAboutTheBoard = act == keyHint || act == plain<openHelp> || act == plain<startPlayback>;
-    return asksAboutTheBoard ? std::string() : key;
+    return asks == KeyAsks::AboutTheBoard ? std::string() : key;
 }
 
 } // namespace
-
-std::vector<KeyLine> keyLines()
-{
-    std::vector<KeyLine> lines;
-    const auto add = [&lines](std::span<const KeyCommand> table, const std::string& prefix) {
-        for (const KeyCommand& command : table)
-            lines.push_back({prefix + static_cast<char>(command.code), command.says});
-    };
-    add(commandKeys, "");
-    add(aidKeys, "");
-    add(namedAidKeys, std::string(1, NamedKeyPrefix));
-    lines.push_back({std::string(1, EscapeKey), EscapeSays});
-    return lines;
-}
 
 void startMainLoop()
 {
@@ -557,8 +291,8 @@ bool runPass()
         return false;
     // Any key stops a playback, and v does nothing more.
     const bool onlyStops = code != 0 && stopPlayback() && code == 'v';
-    if (code != 0 && !onlyStops && !overlayTakes(key))
-        applyKey(key, closeOverlay());
+    if (code != 0 && !onlyStops && !overlayTakes(key) && applyKey(key, closeOverlay()))
+        solvedSequence();
     const bool mouseChanged = applyMouse();
     if (stepPlayback() == 1)
         solvedSequence();

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 struct GameOutcome {
     int exitStatus = 0;
@@ -14,14 +13,3 @@ struct GameOutcome {
 
 GameOutcome runGame();
 void runMainLoop();
-
-// A key of play as the README's key table lists it: its text as pollKey
-// gives it and one line on what it does.
-struct KeyLine {
-    std::string key;
-    const char* says; // null when the key has no line yet
-};
-
-// Every key of the loop's tables, in their order, then Escape, which the loop
-// takes before them.
-std::vector<KeyLine> keyLines();

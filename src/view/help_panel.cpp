@@ -1,13 +1,13 @@
 // The help panel: a filled box with a black frame one pixel inside it, as the
 // notices have, and the lines in the built-in font: on the first page what
 // solves a level of the mode on screen, with the other mode's rule in one
-// line and how a move is made, then every input; on the second the new
-// levels, playing the solution, the chooser's menu and the clipboard at
-// length. The font has the umlauts.
+// line and how a move is made, then the lines of every input that the game
+// passes; on the second only the game's lines. The font has the umlauts.
 #include "view/help_panel.h"
 
 #include <cstdint>
 #include <iterator>
+#include <span>
 
 #include "core/board.h"
 #include "gfx/font8x8.h"
@@ -37,68 +37,15 @@ constexpr const char* extendedRules[] = {
 
 constexpr const char* moveRule = "Zug: Säule wählen, dann Rechtsklick aufs Ziel, hinziehen oder Ziffer.";
 
-constexpr const char* helpLines[] = {
-    "",
-    "Maus",
-    "  Linksklick    Säule wählen; daneben: Wahl aufheben",
-    "  Ziehen        mit der linken Taste: obersten Stein auf die Zielsäule",
-    "  Rechtsklick   obersten Stein der gewählten Säule hierher",
-    "  Mausrad       voriges/nächstes Level, solange die Zeit steht",
-    "Tasten",
-    "  1 bis 8       Säule wählen, abwählen oder Stein dorthin",
-    "  0, Leertaste  Wahl aufheben",
-    "  u, Strg+Z     Zug zurück (r, Strg+Y: wiederholen)",
-    "  h             Hinweis: Säule gewählt, Pfeil aufs Ziel; im Editor: lösbar?",
-    "  v             Lösung vorspielen, Zug um Zug; jede Taste hält an",
-    "  Bild auf/ab   voriges/nächstes Level, solange die Zeit steht",
-    "  Tab           Levelauswahl mit Sternen; Tab, Enter: weiter, wo du warst",
-    "  z, t          neues Level (Art: Tab, F5 bis F8); t: Level des Tages",
-    "  Strg+C/V      Level als Text kopieren / eingefügtes Level spielen",
-    "  l             Level neu laden",
-    "  s             Level speichern",
-    "  e             Editor an/aus",
-    "  ?, F1         diese Hilfe; F1: Seite 2, jede andere Taste schließt sie",
-    "  Escape        Spiel beenden, auch aus der Hilfe",
-    "Im Editor: Linksklick wählt Säule oder Feld, das Mausrad ändert es",
-    "  n             neues Level",
-    "  x             Standard/Extended umschalten",
-};
-
-constexpr const char* secondPage[] = {
-    "FARBSTAPEL - HILFE, SEITE 2",
-    "",
-    "Neue Level (im Spiel und in der Levelauswahl)",
-    "  z             neues Level der gewählten Art; mehrmals: bis zu 5 nacheinander",
-    "  F5 bis F8     neues Level: Leicht, Mittel, Schwer, Erweitert; wird gewählt",
-    "  t             Level des Tages, für alle gleich; schon da: bleibt, wie es ist",
-    "  Tab           Zeile \"Neu:\" mit F5 bis F9; ob heute gelöst, wie viele Tage",
-    "Lösung vorspielen",
-    "  v             spielt die kürzeste Lösung ab hier vor, alle 0,4 s ein Zug;",
-    "                jede Taste oder Maustaste hält an und wirkt; v hält nur an.",
-    "                Die Züge zählen, u nimmt sie zurück; gelöst zählt mit Hinweis.",
-    "Level als Text",
-    "  Strg+C        Level kopieren, wie es begann",
-    "  Strg+V        Level einfügen: Ziffern, auch nach \"Level-N:\" wie beim Export;",
-    "                ein Level ohne Säule oder nicht lösbar wird nicht gespeichert",
-    "  Strg+Umsch+C  ID des Levels kopieren (Mittel-48213, Tag-2027-01-03);",
-    "                Strg+V nimmt auch IDs und macht ihr Level",
-    "  F10           Fenster \"Neues Level\": Art, eigene Art \"Eigene\", Seed",
-    "Antworten oben über dem Brett sagen, was geschah; sie gehen nach 2 Sekunden.",
-    "",
-    "  F1            zurück zu Seite 1; jede andere Taste schließt die Hilfe",
-};
+// The lines of the page shown below the rules, or the whole second page.
+std::span<const std::string> pageLines(const HelpPanelText& text)
+{
+    if (!text.pages)
+        return {};
+    return text.page == 2 ? text.pages->second : text.pages->first;
+}
 
 } // namespace
-
-std::span<const char* const> helpPanelLines()
-{
-    return helpLines;
-}
-
-std::span<const char* const> helpSecondPageLines()
-{
-    return secondPage;
-}
 
 std::vector<const char*> helpRuleLines(BoardMode mode)
 {
@@ -113,8 +60,7 @@ std::vector<const char*> helpRuleLines(BoardMode mode)
 
 int helpPanelBottom(BoardMode mode, const HelpPanelText& text)
 {
-    const std::size_t fixed =
-        text.page == 2 ? std::size(secondPage) : helpRuleLines(mode).size() + std::size(helpLines);
+    const std::size_t fixed = pageLines(text).size() + (text.page == 2 ? 0 : helpRuleLines(mode).size());
     const int lines = static_cast<int>(fixed) + (text.playerBest.empty() ? 1 : 2);
     return Top + 2 * Margin + LineHeight * lines;
 }
@@ -132,15 +78,11 @@ void drawHelpPanel(const HelpPanelText& text)
     };
     const int nameWidth = 8 * static_cast<int>(textCells(text.levelName));
     drawText(x2 - Margin - nameWidth, y, text.levelName, Black);
-    if (text.page == 2) {
-        for (const char* help : secondPage)
-            line(help);
-    } else {
+    if (text.page != 2)
         for (const char* rule : helpRuleLines(board.mode))
             line(rule);
-        for (const char* help : helpLines)
-            line(help);
-    }
+    for (const std::string& help : pageLines(text))
+        line(help);
     line(text.lastLine);
     if (!text.playerBest.empty())
         line(text.playerBest);

@@ -20,14 +20,14 @@ struct NoticeText {
     std::uint32_t fill;
     std::string title;
     int titleOffset; // left of the centre
-    const char* secondLine = nullptr;
+    std::string secondLine = {};
 };
 
 // Every title is upper-case ASCII, centred on its 8-pixel characters.
-NoticeText centred(std::uint32_t fill, std::string title, const char* secondLine = nullptr)
+NoticeText centred(std::uint32_t fill, std::string title, std::string secondLine = {})
 {
     const int offset = centredTitleOffset(title);
-    return {fill, std::move(title), offset, secondLine};
+    return {fill, std::move(title), offset, std::move(secondLine)};
 }
 
 // Upper case of the ASCII words that go into a title.
@@ -53,9 +53,9 @@ NoticeText noticeText(NoticeForm form, std::uint32_t count)
         return reloaded;
     }
     case NoticeForm::DeadEnd:
-        return centred(WarningFill, "SACKGASSE!", "Taste u: Zug zurueck");
+        return centred(WarningFill, "SACKGASSE!", keyHintLine(UndoKey, "Zug zurueck"));
     case NoticeForm::Unsolvable:
-        return centred(WarningFill, "NICHT LOESBAR!", "Taste e: Level bearbeiten");
+        return centred(WarningFill, "NICHT LOESBAR!", keyHintLine(EditorKey, "Level bearbeiten"));
     case NoticeForm::NoHint:
         return centred(White, "KEIN HINWEIS");
     case NoticeForm::NothingKept:
@@ -101,7 +101,7 @@ void showNotice(NoticeForm form, std::uint32_t moveCount, std::uint32_t elapsedS
     const NoticeText text = noticeText(form, moveCount);
     const std::string secondLine = form == NoticeForm::Solved
         ? std::to_string(moveCount) + " Schritte in " + formatElapsed(elapsedSeconds)
-        : std::string(text.secondLine ? text.secondLine : "");
+        : text.secondLine;
     drawNoticeBox(text.fill, text.title, text.titleOffset, secondLine);
     if (meanwhile) {
         // The rest of the pause in whole milliseconds: on the virtual clock,

@@ -32,6 +32,7 @@
 #include "gfx/private_x_server.h"
 
 #include "gfx/graphics_layer.h"
+#include "play/key_table.h"
 #include "view/answer_line.h"
 #include "view/game_window.h"
 #include "view/help_panel.h"
@@ -429,7 +430,7 @@ TEST_F(GameX11Test, HelpPanelScreenshot)
                   fs::copy_options::overwrite_existing);
 
     openHeadlessGameWindow();
-    const HelpPanelText text{"Beste Lösung: 3 Schritte", ""};
+    const HelpPanelText text{"Beste Lösung: 3 Schritte", "", 1, "", &helpPages()};
     drawHelpPanel(text);
     const Image drawn = captureScreen();
     closeScreen();

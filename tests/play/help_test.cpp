@@ -6,6 +6,7 @@
 #include "gfx/font8x8.h"
 #include "play/help.h"
 #include "play/hints.h"
+#include "play/key_table.h"
 #include "play/progress.h"
 #include "view/help_panel.h"
 
@@ -31,14 +32,14 @@ protected:
     static void panel(viewtest::Reference& ref, const std::string& lastLine, BoardMode mode = Standard,
                       const std::string& bestLine = "")
     {
-        const int bottom = helpPanelBottom(mode, {lastLine, bestLine});
+        const int bottom = helpPanelBottom(mode, {lastLine, bestLine, 1, "", &helpPages()});
         ref.fill(130, 4, 770, bottom, 0xFFFFFF);
         int y = 12;
         for (const char* line : helpRuleLines(mode)) {
             ref.text(138, y, line, 0x000000);
             y += 11;
         }
-        for (const char* line : helpPanelLines()) {
+        for (const std::string& line : helpPages().first) {
             ref.text(138, y, line, 0x000000);
             y += 11;
         }
@@ -52,8 +53,8 @@ protected:
 TEST(HelpPanelText, NamesEveryInputInGerman)
 {
     std::string all;
-    for (const char* line : helpPanelLines())
-        all += std::string(line) + "\n";
+    for (const std::string& line : helpPages().first)
+        all += line + "\n";
     for (const char* input :
          {"Linksklick", "Ziehen",    "Rechtsklick", "Mausrad",     "1 bis 8",  "0, Leertaste",
           "u, Strg+Z",  "r, Strg+Y", "  h ",        "Bild auf/ab", "  l ",     "  s ",
@@ -102,7 +103,8 @@ TEST(HelpPanelText, RulesOfTheModeOnScreenFitThePanel)
         EXPECT_STREQ(rules.back(), "Zug: Säule wählen, dann Rechtsklick aufs Ziel, hinziehen oder Ziffer.");
 
         std::vector<const char*> all = rules;
-        all.insert(all.end(), helpPanelLines().begin(), helpPanelLines().end());
+        for (const std::string& line : helpPages().first)
+            all.push_back(line.c_str());
         all.push_back("Beste Lösung: höchstens 9999 Schritte");
         for (const char* line : all) {
             EXPECT_LE(138 + 8 * static_cast<int>(textCells(line)), 770 - 8) << line;
@@ -113,7 +115,7 @@ TEST(HelpPanelText, RulesOfTheModeOnScreenFitThePanel)
             }
         }
         const HelpPanelText longest{"Beste Lösung: höchstens 9999 Schritte",
-                                    "Deine Bestleistung: 9999 Schritte (1:02:05)"};
+                                    "Deine Bestleistung: 9999 Schritte (1:02:05)", 1, "", &helpPages()};
         EXPECT_LT(helpPanelBottom(m.mode, longest), 380) << "above the status bar, with the player's best too";
     }
 }
@@ -121,8 +123,8 @@ TEST(HelpPanelText, RulesOfTheModeOnScreenFitThePanel)
 TEST(HelpPanelText, NamesTheLevelChooser)
 {
     bool named = false;
-    for (const char* line : helpPanelLines())
-        named = named || std::string(line).starts_with("  Tab ");
+    for (const std::string& line : helpPages().first)
+        named = named || line.starts_with("  Tab ");
     EXPECT_TRUE(named);
 }
 
@@ -350,8 +352,8 @@ namespace {
 TEST(HelpPanelText, SecondPageTellsTheNewKeysAndFits)
 {
     std::string all;
-    for (const char* line : helpSecondPageLines()) {
-        all += std::string(line) + "\n";
+    for (const std::string& line : helpPages().second) {
+        all += line + "\n";
         EXPECT_LE(138 + 8 * static_cast<int>(textCells(line)), 770 - 8) << line;
         const std::string_view text = line;
         for (std::size_t at = 0; at < text.size();) {
@@ -362,15 +364,15 @@ TEST(HelpPanelText, SecondPageTellsTheNewKeysAndFits)
     for (const char* input : {"  z ", "  F5 bis F8 ", "  t ", "  v ", "  Strg+C ", "  Strg+V ", "Neu:", "  F1 "})
         EXPECT_NE(all.find(input), std::string::npos) << input;
     const HelpPanelText longest{"Beste Lösung: höchstens 9999 Schritte", "Deine Bestleistung: 9999 Schritte (1:02:05)",
-                                2};
+                                2, "", &helpPages()};
     EXPECT_LT(helpPanelBottom(Standard, longest), 380);
 }
 
 TEST(HelpPanelText, FirstPageNamesVAndSaysEscapeEndsTheGame)
 {
     std::string all;
-    for (const char* line : helpPanelLines())
-        all += std::string(line) + "\n";
+    for (const std::string& line : helpPages().first)
+        all += line + "\n";
     EXPECT_NE(all.find("  v "), std::string::npos);
     EXPECT_NE(all.find("Escape        Spiel beenden, auch aus der Hilfe"), std::string::npos);
     EXPECT_EQ(all.find("Maustaste schließt"), std::string::npos);
@@ -384,10 +386,10 @@ TEST_F(HelpTest, F1TurnsThePage)
     replay(Script().key("?").key(F1));
     ASSERT_TRUE(helpPanelShown());
     viewtest::Reference ref = boardFrame();
-    const int bottom = helpPanelBottom(Standard, {"Beste Lösung: 3 Schritte", "", 2});
+    const int bottom = helpPanelBottom(Standard, {"Beste Lösung: 3 Schritte", "", 2, "", &helpPages()});
     ref.fill(130, 4, 770, bottom, 0xFFFFFF);
     int y = 12;
-    for (const char* line : helpSecondPageLines()) {
+    for (const std::string& line : helpPages().second) {
         ref.text(138, y, line, 0x000000);
         y += 11;
     }

@@ -7,7 +7,7 @@
 
 #include "generate/level_kinds.h"
 #include "gfx/key_names.h"
-#include "play/main_loop.h"
+#include "play/key_table.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ std::string keyTable(std::string& error)
         const std::optional<std::string> name = keyName(line.key);
         if (!name || !line.says) {
             error = "key " + std::to_string(static_cast<unsigned char>(line.key.back())) +
-                (name ? " (" + *name + ") has no line: give it one in src/play/main_loop.cpp"
+                (name ? " (" + *name + ") has no line: give it one in src/play/key_table.cpp"
                       : " has no name: give it one in tools/docs/readme_tables.cpp");
             return {};
         }

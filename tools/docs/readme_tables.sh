@@ -1,6 +1,6 @@
 #!/bin/sh
 # Writes the README's generated tables: the keys of play (from the key tables
-# in src/play/main_loop.cpp) and the kinds of level (from Kinds in
+# in src/play/key_table.cpp) and the kinds of level (from Kinds in
 # src/generate/level_kinds.cpp), each between its marker comments in
 # README.md, as farbstapel-readme-tables prints them. Run it after a change
 # to either table; ./test fails while README.md holds anything else there.

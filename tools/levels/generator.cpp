@@ -1,12 +1,48 @@
-// The shipped level file made again: each recipe from its fixed seeds, every
-// earlier level avoided, and the file the author named replaced whole.
+// A level from a recipe, and the shipped level file made again: each recipe
+// from its fixed seeds, every earlier level avoided, and the file the author
+// named replaced whole.
 #include "levels/generator.h"
 
 #include <optional>
 
+#include "core/level_string.h"
+#include "generate/board_text.h"
 #include "levels/commands.h"
 #include "store/file_replace.h"
 #include "store/level_file.h"
+
+std::optional<GeneratedLevel> generateLevel(const LevelRecipe& recipe, std::uint64_t firstSeed, int attempts,
+                                            const std::vector<LevelString>& avoid, const SolveLimits& limits,
+                                            unsigned threads)
+{
+    const std::optional<Board> solved = boardFromColumns(recipe.mode, recipe.solved);
+    if (!solved)
+        return std::nullopt;
+    std::vector<Board> others;
+    for (const LevelString& text : avoid)
+        if (const std::optional<Board> b = boardOfText(text))
+            others.push_back(*b);
+    CandidateSearch search;
+    search.make = [&](std::uint64_t attempt) -> std::optional<Board> {
+        LevelRandom random(firstSeed + attempt);
+        return scrambleBoard(*solved, recipe.scrambleMoves, recipe.holes, random);
+    };
+    search.same = samePosition;
+    search.avoid = &others;
+    search.minMoves = recipe.minMoves;
+    search.maxMoves = recipe.maxMoves;
+    search.limits = limits;
+    search.attempts = attempts;
+    const SearchOutcome found = searchCandidates(search, threads);
+    if (found.status != SearchOutcome::Found)
+        return std::nullopt;
+    return GeneratedLevel{formatLevelString(found.board), found.solution, firstSeed + found.attempt};
+}
+
+SolveLimits generationLimits(const LevelRecipe& recipe)
+{
+    return positionLimits(recipe.proofStates);
+}
 
 int generateLevelFile(unsigned threads, const std::string& output, std::ostream& out, std::string& error)
 {
