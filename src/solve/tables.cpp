@@ -38,7 +38,7 @@ BoundTable::BoundTable(int words, std::uint64_t maxStates, bool growing) : words
 
 void BoundTable::allocate(std::uint64_t buckets)
 {
-    assert(buckets > 0 && (buckets & (buckets - 1)) == 0 && words_ <= static_cast<int>(Key{}.size()));
+    assert(buckets > 0 && (buckets & (buckets - 1)) == 0 && words_ <= MaxKeyWords);
     mask_ = buckets - 1;
     data_ = allocateTable(buckets * 4 * stride_);
 }

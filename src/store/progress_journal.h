@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/progress_file.h"
+#include "store/progress_records.h"
 
 // Merges the journal's records into levels when it extends the file of this
 // mark; one of another file, and lines not understood (a write torn by a

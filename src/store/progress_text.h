@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/progress_file.h"
+#include "store/progress_records.h"
 
 constexpr std::string_view VersionLine = "farbstapel progress 1";
 
