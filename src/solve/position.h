@@ -32,6 +32,10 @@ struct Shape {
     int words = 1;
     // The bound the shipped levels were generated with, alone (bound.h).
     bool classicBound = false;
+    // Tests only: the pieces in the way counted as before pieces on their
+    // targets stopped counting as ones to dig out (bound.cpp), the bound
+    // the one searched by must never fall below.
+    bool diggingAsBefore = false;
 };
 
 Shape shapeOf(const Board& b);
