@@ -32,9 +32,9 @@ struct Shape {
     int words = 1;
     // The bound the shipped levels were generated with, alone (bound.h).
     bool classicBound = false;
-    // Tests only: the pieces in the way counted as before pieces on their
-    // targets stopped counting as ones to dig out (bound.cpp), the bound
-    // the one searched by must never fall below.
+    // Tests only: pieces dug out as the bound before counted them (those on
+    // their targets supply their colour, none comes back; bound.cpp), which
+    // the bound searched by must never fall below.
     bool diggingAsBefore = false;
 };
 
