@@ -374,13 +374,39 @@ int standardBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
 // together move at least max(arrivals of q not made by departures, pieces
 // of q dug out) times. Which pieces of p come up is chosen at least cost;
 // colours share pieces that stand over both, so only the dearest counts.
+//
+// Only pieces of p on untargeted slots supply p. Slots that must hold p at
+// the end and receive it by a move are the A arrivals of p, and one more
+// for each piece of p taken off a target of p (a kept piece on a target is
+// on its own colour), Q of them; the pieces that fill them come from the
+// D departing pieces of p, those Q pieces and the U pieces of p taken off
+// untargeted slots, so A + Q <= D + Q + U: at least A - D pieces come from
+// untargeted slots. And of the pieces of p a column gives up, no more than
+// the arrivals of p in other columns can make their first move an arrival
+// (it leaves the column; without untargeted slots to fill, only a slot of
+// p takes it for good, one piece a slot): the others come back later, and
+// their first move is neither an arrival nor a departure nor the move of a
+// piece in the way (those are of other colours): a move more in the first
+// count. In the second, the U moves join the departures, and of them at
+// most U - back share an arrival of p: the departures of p share D, so the
+// shared arrivals of p are at most min(D + U - back, A), and the moves
+// rise by U while what is shared rises by at most U - back. Both counts
+// grow with the pieces taken from a column, so the topmost cost least.
 struct Dug {
     int arrivals;
     int unshared;
 };
 
-Dug uncoverCost(const Board& b, int n, const int* stay, const int* departing, const int* arriving)
+// The arrivals of colour p column c takes.
+int arrivalsIn(const ExtendedColumn& col, int p)
 {
+    return static_cast<int>(col.arriving[p / 8] >> (8 * (p % 8)) & 0xFF);
+}
+
+Dug uncoverCost(const Shape& sh, const Board& b, const ExtendedColumns& cols, const int* stay, const int* departing,
+                const int* arriving)
+{
+    const int n = sh.n;
     unsigned noArrival = 0, allArrive = 0;
     for (int q = 1; q < ColourSlots; ++q) {
         noArrival |= (arriving[q] == 0 ? 1u : 0u) << q;
@@ -401,11 +427,16 @@ Dug uncoverCost(const Board& b, int n, const int* stay, const int* departing, co
             Dug cost[MaxCapacity + 1];
             int found = 0;
             Dug inWay{0, 0};
+            // Beyond the arrivals of p in other columns, pieces of p from
+            // here must come back to this one.
+            const int elsewhere = sh.diggingAsBefore ? Infinite : arriving[p] - arrivalsIn(cols.column[c], p);
             for (int s = stay[c]; s >= 1 && found < need; --s) {
                 const int q = b.piece[c][s] & 15;
-                if (q == p) {
-                    cost[++found] = inWay;
-                } else if (q != 0) {
+                if (q == p && (b.target[c][s] == 0 || sh.diggingAsBefore)) {
+                    ++found;
+                    const int back = std::max(0, found - elsewhere);
+                    cost[found] = Dug{inWay.arrivals + back, inWay.unshared + back};
+                } else if (q != 0 && q != p) {
                     inWay.arrivals += static_cast<int>(noArrival >> q & 1u);
                     inWay.unshared += static_cast<int>(allArrive >> q & 1u);
                 }
@@ -517,8 +548,9 @@ int extendedBoundOf(const Shape& sh, const Board& b, const ExtendedColumns& cols
     const int plain = dep + arr - matched;
     if (plain > limit)
         return plain;
-    const Dug dug =
-        sh.classicBound || wildArrivals > 0 ? Dug{0, 0} : uncoverCost(b, sh.n, stay, departing.count, arriving.count);
+    const Dug dug = sh.classicBound || wildArrivals > 0
+        ? Dug{0, 0}
+        : uncoverCost(sh, b, cols, stay, departing.count, arriving.count);
     const int uncovered = dug.arrivals;
     const int unshared = plain + dug.unshared;
     if (unshared > limit)

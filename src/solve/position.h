@@ -32,6 +32,10 @@ struct Shape {
     int words = 1;
     // The bound the shipped levels were generated with, alone (bound.h).
     bool classicBound = false;
+    // Tests only: pieces dug out as the bound before counted them (those on
+    // their targets supply their colour, none comes back; bound.cpp), which
+    // the bound searched by must never fall below.
+    bool diggingAsBefore = false;
 };
 
 Shape shapeOf(const Board& b);

@@ -1,7 +1,9 @@
 // The bound against the moves really left, at every position reachable from
 // every board of a generated family of small boards: never above them,
 // never below the bound the shipped levels were made with, and in its
-// pruning form above a limit exactly when it is; the Extended bound made
+// pruning form above a limit exactly when it is, nor below the count of
+// what is dug out before pieces on their targets stopped supplying their
+// colour; the Extended bound made
 // from a parent's column facts the same as the full one, at every child of
 // those positions and along long random walks on large boards; and the
 // solver, by either bound, finds the fewest moves from every board's start.
@@ -75,31 +77,40 @@ int fewestMovesAt(const ReachableGraph& g, const std::vector<int>& left, std::si
     return fewest;
 }
 
-// Standard boards where the room a destination offers counts, each against
-// the bound the shipped levels were made with and the moves really left.
-TEST(Bound, CountsTheRoomDestinationsOffer)
+// Boards where one of the newer terms counts, each against the bound with
+// that term off (`older`) and the moves really left.
+TEST(Bound, CountsItsNewerTermsWhereTheyApply)
 {
     struct Case {
         const char* what;
         const char* text;
-        int classic;
+        bool Shape::*older;
+        int before;
         int bound;
     };
     const Case cases[] = {
-        // Column 3's two 2s stay and fill it, so the 2 on top of column 1
-        // has no destination to land in for good and moves twice.
-        {"a full column is no destination", "302112120000122", 3, 4},
+        // Standard, room against the bound the shipped levels were made
+        // with. Column 3's two 2s stay and fill it, so the 2 on top of
+        // column 1 has no destination to land in for good and moves twice.
+        {"a full column is no destination", "302112120000122", &Shape::classicBound, 3, 4},
         // Column 1's two 1s above its 2 find room for one in column 2, the
         // other column of goal 1; the other moves twice.
-        {"room in the other columns of a class", "313121111100100", 3, 4},
+        {"room in the other columns of a class", "313121111100100", &Shape::classicBound, 3, 4},
+        // Extended, what is dug out against the count before. Column 2
+        // needs a 1; the 1 on column 1's target would leave a slot to
+        // fill, so the 1 under column 3's 2 comes up, the 2 first.
+        {"a piece on its target supplies nothing", "013111001100010102", &Shape::diggingAsBefore, 1, 2},
+        // Column 1's 2 must reach the slot above it: it leaves, the slot
+        // below is filled, and it comes back.
+        {"a piece its own column alone takes", "01310220103000003", &Shape::diggingAsBefore, 1, 2},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(parseLevelString(c.text), 1) << c.what;
         const ReachableGraph g = reachableFrom(board);
         const Shape shape = shapeOf(g.positions[0]);
-        Shape classic = shape;
-        classic.classicBound = true;
-        EXPECT_EQ(boundOf(classic, g.positions[0]), c.classic) << c.what;
+        Shape earlier = shape;
+        earlier.*c.older = true;
+        EXPECT_EQ(boundOf(earlier, g.positions[0]), c.before) << c.what;
         EXPECT_EQ(boundOf(shape, g.positions[0]), c.bound) << c.what;
         const int fewest = fewestMovesAt(g, movesToSolved(g), 0);
         ASSERT_GT(fewest, 0) << c.what;
@@ -133,6 +144,7 @@ TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
     LevelRandom random(25);
     long long positions = 0, sumBound = 0, sumClassic = 0, sumTruth = 0;
     long long tighter[2] = {}; // by mode
+    long long dugDeeper = 0;   // Extended, above the count of what is dug out before
     for (const FamilyShape& f : familyShapes())
         for (int round = 0; round < 4; ++round) {
             const std::string text = familyBoard(f, random, f.columns * f.capacity / 2 + 1);
@@ -142,6 +154,8 @@ TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
             const Shape shape = shapeOf(g.positions[0]);
             Shape classic = shape;
             classic.classicBound = true;
+            Shape digging = shape;
+            digging.diggingAsBefore = true;
             int fewestFromStart = -1;
             for (std::size_t i = 0; i < g.positions.size(); ++i) {
                 const int fewest = fewestMovesAt(g, left, i);
@@ -152,6 +166,9 @@ TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
                 const int before = boundOf(classic, position);
                 ASSERT_LE(bound, fewest) << text << " at " << piecesOf(position);
                 ASSERT_GE(bound, before) << text << " at " << piecesOf(position);
+                const int dugBefore = boundOf(digging, position);
+                ASSERT_GE(bound, dugBefore) << text << " at " << piecesOf(position);
+                dugDeeper += bound > dugBefore;
                 // The form a pruning test asks for: above its limit exactly
                 // when the bound is, and never above the bound.
                 for (const int limit : {bound - 1, bound}) {
@@ -162,6 +179,7 @@ TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
                 if (position.mode == Extended) {
                     expectChildBoundsAsFull(shape, position, text);
                     expectChildBoundsAsFull(classic, position, text);
+                    expectChildBoundsAsFull(digging, position, text);
                 }
                 if (i == 0)
                     fewestFromStart = fewest;
@@ -184,13 +202,14 @@ TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
                 expectSolves(text, r.moves);
             }
         }
-    std::printf(
-        "%lld positions, %lld tighter in Standard, %lld in Extended; mean bound %.3f, before %.3f, fewest %.3f\n",
-        positions, tighter[0], tighter[1], double(sumBound) / positions, double(sumClassic) / positions,
-        double(sumTruth) / positions);
+    std::printf("%lld positions, %lld tighter in Standard, %lld in Extended, %lld by what is dug out; mean bound "
+                "%.3f, before %.3f, fewest %.3f\n",
+                positions, tighter[0], tighter[1], dugDeeper, double(sumBound) / positions,
+                double(sumClassic) / positions, double(sumTruth) / positions);
     EXPECT_GE(positions, 10000);
     EXPECT_GT(tighter[0], 0);
     EXPECT_GT(tighter[1], 0);
+    EXPECT_GT(dugDeeper, 0);
 }
 
 // Along long random walks on large Extended boards the column facts are
