@@ -218,6 +218,8 @@ void makeDailyLevel()
     }
     AddedLevel added;
     if (found != known.end()) {
+        // Made earlier this run, perhaps only for the chooser's streak.
+        keepLevelId(*id, found->second);
         added = addAndEnterLevel(found->second);
     } else {
         lastMade = madeLevel(*id);

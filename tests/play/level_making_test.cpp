@@ -289,6 +289,20 @@ TEST_F(LevelMakingTest, TInTheChooserMakesTheDailyLevel)
     EXPECT_EQ(answerShown(), "Level des Tages 01.05.2024: Level 2");
 }
 
+// The chooser's streak makes today's level before t does: t then enters
+// that copy and still keeps its date as its ID.
+TEST_F(LevelMakingTest, DailyLevelMadeForTheStreakKeepsItsIdWhenEntered)
+{
+    useVirtualClock(MayFirstNoon);
+    start({StandardExample});
+    ASSERT_TRUE(replay(Script().key(Tab).idle(10)));
+    ASSERT_EQ(chooserContent().dailyState, "offen, 0 Tage in Folge");
+    ASSERT_TRUE(replay(Script().key(Tab).key("t")));
+    ASSERT_EQ(records().size(), 2u);
+    EXPECT_EQ(records()[1], makeLevel(defaultLevelKind(), *dailySeed("2024-05-01"), 1).text);
+    EXPECT_EQ(shownLevelId(), "Tag-2024-05-01");
+}
+
 TEST_F(LevelMakingTest, AnUnknownKindInItsFileIsMittel)
 {
     std::ofstream(KindChoiceFileName) << "Unbekannt\n";
