@@ -4,11 +4,15 @@
 // The table also keeps, for each position, the move that came nearest to a
 // solution, which goes first among the children of the smallest bound when
 // the threshold rises (not for the generator, whose searches keep the order
-// the shipped levels were made with).
+// the shipped levels were made with). A table more than a quarter full
+// ends the iteration, to grow and run it again: what it proved stays, so
+// the run again skips it, and a long last iteration loses no entries.
 //
-// On several threads every thread searches the same threshold, each with
-// its own order among children of equal bound, and all share the table:
-// what one thread has exhausted the others skip. The threshold is a proven
+// On several threads every thread searches the same threshold and all
+// share the table: what one thread has exhausted the others skip. Worker 0
+// and the odd helpers keep one order and split its work, as each leaves a
+// child another thread is searching for a second pass; the even helpers
+// break ties their own way. The threshold is a proven
 // lower bound, so a solution any thread finds under it is a shortest one,
 // and the first thread to exhaust it proves the next. The helpers are the
 // solve's own threads, kept from one iteration to the next; a helper still
@@ -19,6 +23,7 @@
 // others' iteration through a flag, and a stop from anywhere ends every
 // thread at once.
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <functional>
 #include <memory>
@@ -28,15 +33,21 @@
 #include "solve/pool.h"
 #include "solve/search.h"
 #include "solve/search_threads.h"
+#include "solve/searching_now.h"
 #include "solve/successors.h"
 #include "solve/tables.h"
 
 namespace {
 
 constexpr int Found = -1;
+// An iteration ended early to grow the table and run again: what it proved
+// stays in the table, so the run again skips it.
+constexpr int Regrow = -2;
 constexpr std::uint64_t HelperStateBatch = 64;
 // Asking a helper whether it is idle takes its lock.
 constexpr std::uint64_t JoinPollPositions = 1024;
+// Positions with fewer moves left under the threshold are not shared.
+constexpr int SharedMoves = 4;
 
 // What the threads of one iteration share: its threshold, whether it is
 // over, and its first answer. `join`, called by worker 0 while it searches,
@@ -44,6 +55,7 @@ constexpr std::uint64_t JoinPollPositions = 1024;
 struct Iteration {
     int threshold = 0;
     std::function<bool()> join; // true while some helper has not joined
+    bool regrow = false;        // ended by worker 0 for a larger table
     std::atomic<bool> over{false};
     std::mutex mutex;
     bool answered = false;
@@ -96,8 +108,8 @@ class Worker {
 public:
     // Worker 0 runs on the calling thread and keeps the budget. What a
     // worker writes is made or taken here, on the calling thread.
-    Worker(Search& s, BoundTable& table, unsigned index, std::uint64_t stateEnd)
-        : s_(s), table_(table), index_(index), end_(stateEnd),
+    Worker(Search& s, BoundTable& table, SearchingNow* searchingNow, unsigned index, std::uint64_t stateEnd)
+        : s_(s), table_(table), searchingNow_(searchingNow), index_(index), end_(stateEnd),
           memory_(std::static_pointer_cast<WorkerMemory>(takeMemory())), children_(nullptr), childBoards_(nullptr)
     {
         if (!memory_)
@@ -149,9 +161,17 @@ private:
     // The moves left after `depth` moves, `g` of them counted, under
     // `threshold`; `nearest` is the move the table keeps for the position.
     int depthFirst(int depth, int g, int threshold, std::uint8_t nearest);
+    // Whether the children of a position `g` moves deep under `threshold`
+    // are worth telling the other threads about: not those near the
+    // frontier, whose subtrees cost less than the telling.
+    bool sharing(int g, int threshold) const;
+    // The search below child k of the position at `depth`, its result kept
+    // in the table; Found, or with halted_ set, whatever it returned.
+    int searchChild(int depth, int g, int threshold, const Child& k, bool share);
 
     Search& s_;
     BoundTable& table_;
+    SearchingNow* searchingNow_; // none on one thread
     unsigned index_;
     std::uint64_t end_;
     Iteration* it_ = nullptr;
@@ -177,8 +197,15 @@ bool Worker::halt()
         if (s_.allStates() >= end_ && !s_.hasSolution())
             ended_ = true;
         halted_ = ended_ || s_.overBudget() || s_.bestLength() <= s_.lowerBound();
-        if (!halted_ && it_->join && s_.states % JoinPollPositions == 0 && !it_->join())
-            it_->join = nullptr;
+        if (!halted_ && s_.states % JoinPollPositions == 0) {
+            if (it_->join && !it_->join())
+                it_->join = nullptr;
+            // The generator's searches keep the positions they were made with.
+            if (!s_.shape.classicBound && table_.crowded()) {
+                it_->regrow = true;
+                it_->over.store(true, std::memory_order_relaxed);
+            }
+        }
     }
     halted_ = halted_ || it_->over.load(std::memory_order_relaxed) || s_.everyoneStopped();
     return halted_;
@@ -232,11 +259,13 @@ bool Worker::makeChildren(int depth, Child* kids, Board* boards, std::size_t& ma
 
 void Worker::orderChildren(Child* kids, std::size_t kept, std::uint8_t nearest) const
 {
-    if (index_ == 0) {
+    // Worker 0 and the odd helpers keep one order and split its work
+    // through searchingNow_; the even helpers break ties by a hash of the
+    // position that differs from thread to thread, so that some go their
+    // own way where that order meets the solution late.
+    if (index_ % 2 == 1 || index_ == 0) {
         std::stable_sort(kids, kids + kept, [](const Child& a, const Child& b) { return a.bound < b.bound; });
     } else {
-        // Ties broken by a hash of the position that differs from thread
-        // to thread, so that each goes its own way.
         const std::uint64_t salt = 0x9E3779B97F4A7C15ull * index_;
         std::sort(kids, kids + kept, [salt](const Child& a, const Child& b) {
             return a.bound != b.bound ? a.bound < b.bound : ((a.hash ^ salt) * salt) < ((b.hash ^ salt) * salt);
@@ -279,32 +308,70 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
         }
     }
     orderChildren(kids, kept, nearest);
-    for (std::size_t i = 0; i < kept; ++i) {
-        const Child& k = kids[i];
-        memory_->path[depth + 1] = memory_->path[depth];
-        moveTopPiece(memory_->path[depth + 1], k.move.from, k.move.to);
-        if (s_.shape.mode == Extended) {
-            memory_->pathColumns[depth + 1] = memory_->pathColumns[depth];
-            extendedColumnsAfterMove(s_.shape, memory_->path[depth + 1], k.move, memory_->pathColumns[depth + 1]);
-        }
-        memory_->pathMoves[depth] = k.move;
-        const Child child = k;
-        const int r = depthFirst(depth + 1, g + 1, threshold, child.nearest);
-        if (r == Found)
-            return Found;
-        if (halted_)
-            return Infinite;
-        // What the table holds is proven: no line under this threshold
-        // solves from here, so the moves left exceed threshold - (g + 1).
-        assert(r > threshold);
-        // No frontier at all: no move is ever possible below this child.
-        table_.store(child.key, child.hash, r == Infinite ? 255 : std::max(child.bound, r - (g + 1)), nearestBelow_);
+    // Children another thread is searching now wait for a second pass, by
+    // when that thread may have exhausted them; the first child is never
+    // left, so that a thread alone goes its way.
+    const bool share = sharing(g, threshold);
+    std::uint64_t later = 0;
+    const auto take = [&](const Child& k, int r) {
         if (r < next)
-            nearestHere = moveCode(child.move);
+            nearestHere = moveCode(k.move);
         next = std::min(next, r);
+    };
+    for (std::size_t i = 0; i < kept; ++i) {
+        if (share && i > 0 && searchingNow_->searched(kids[i].hash)) {
+            later |= std::uint64_t{1} << i;
+            continue;
+        }
+        const int r = searchChild(depth, g, threshold, kids[i], share);
+        if (r == Found || halted_)
+            return r == Found ? Found : Infinite;
+        take(kids[i], r);
+    }
+    for (; later != 0; later &= later - 1) {
+        const Child& k = kids[std::countr_zero(later)];
+        const int known = table_.find(k.key, k.hash);
+        if (known >= 0 && g + 1 + known > threshold) {
+            take(k, g + 1 + known);
+            continue;
+        }
+        const int r = searchChild(depth, g, threshold, k, share);
+        if (r == Found || halted_)
+            return r == Found ? Found : Infinite;
+        take(k, r);
     }
     nearestBelow_ = nearestHere;
     return next;
+}
+
+bool Worker::sharing(int g, int threshold) const
+{
+    return searchingNow_ != nullptr && threshold - g > SharedMoves;
+}
+
+int Worker::searchChild(int depth, int g, int threshold, const Child& k, bool share)
+{
+    memory_->path[depth + 1] = memory_->path[depth];
+    moveTopPiece(memory_->path[depth + 1], k.move.from, k.move.to);
+    if (s_.shape.mode == Extended) {
+        memory_->pathColumns[depth + 1] = memory_->pathColumns[depth];
+        extendedColumnsAfterMove(s_.shape, memory_->path[depth + 1], k.move, memory_->pathColumns[depth + 1]);
+    }
+    memory_->pathMoves[depth] = k.move;
+    const Child child = k;
+    if (share)
+        searchingNow_->enter(child.hash);
+    const int r = depthFirst(depth + 1, g + 1, threshold, child.nearest);
+    if (share)
+        searchingNow_->leave(child.hash);
+    if (r == Found || halted_)
+        return r;
+    // What the table holds is proven: no line under this threshold
+    // solves from here, so the moves left exceed threshold - (g + 1).
+    assert(r > threshold);
+    // No frontier at all: no move is ever possible below this child.
+    table_.store(child.key, child.hash, r == Infinite ? 255 : std::max(child.bound, r - (g + 1)), nearestBelow_);
+    return r;
 }
 
 class IdaStar {
@@ -329,6 +396,7 @@ private:
     SearchThreads* threads_;
     std::uint64_t end_;
     std::unique_ptr<BoundTable> table_;
+    std::unique_ptr<SearchingNow> searchingNow_;
     std::vector<std::unique_ptr<Worker>> workers_;
     std::vector<char> taking_; // which helpers search the iteration
 };
@@ -362,6 +430,8 @@ int IdaStar::iterate(int threshold)
             threads_->wait(h);
     if (it.next == Found)
         s_.offer(it.solution);
+    if (it.regrow && !it.answered)
+        return Regrow;
     return it.answered ? it.next : Infinite;
 }
 
@@ -391,13 +461,17 @@ Outcome IdaStar::run()
         if (!table_) {
             const unsigned helpers = threads_ ? threads_->helpers() : 0;
             table_ = std::make_unique<BoundTable>(s_.shape.words, s_.limits.maxStates, true);
+            if (helpers > 0)
+                searchingNow_ = std::make_unique<SearchingNow>();
             for (unsigned w = 0; w <= helpers; ++w)
-                workers_.push_back(std::make_unique<Worker>(s_, *table_, w, end_));
+                workers_.push_back(std::make_unique<Worker>(s_, *table_, searchingNow_.get(), w, end_));
             taking_.assign(helpers, 0);
         } else {
-            table_->growIfFull();
+            table_->growIfFull(!s_.shape.classicBound);
         }
         const int r = iterate(threshold);
+        if (r == Regrow)
+            continue;
         if (r == Found || s_.bestLength() <= s_.lowerBound())
             return Outcome::Solved;
         // A helper may have seen a stop that worker 0 had not seen yet.

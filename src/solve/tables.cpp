@@ -41,9 +41,10 @@ void BoundTable::allocate(std::uint64_t buckets)
     assert(buckets > 0 && (buckets & (buckets - 1)) == 0 && words_ <= MaxKeyWords);
     mask_ = buckets - 1;
     data_ = allocateTable(buckets * 4 * stride_);
+    taken_.store(0, std::memory_order_relaxed);
 }
 
-void BoundTable::growIfFull()
+void BoundTable::growIfFull(bool early)
 {
     const std::uint64_t buckets = mask_ + 1;
     if (buckets >= maxBuckets_)
@@ -52,7 +53,7 @@ void BoundTable::growIfFull()
     std::uint64_t used = 0;
     for (std::uint64_t i = 0; i < entries; ++i)
         used += (data_[i * stride_ + words_] & Used) != 0;
-    if (used * 2 <= entries)
+    if (used * (early ? 4 : 2) <= entries)
         return;
     const TableMemory old = std::move(data_);
     allocate(std::min(buckets * GrowthFactor, maxBuckets_));

@@ -99,9 +99,16 @@ public:
         write(weakest, weakestMeta, key, bound, move);
     }
 
-    // Grows the table when it is more than half full and may grow; only
-    // while no other thread uses it.
-    void growIfFull();
+    // More than a quarter full, with room to grow: a long search would
+    // lose entries that a larger table keeps.
+    bool crowded() const
+    {
+        return mask_ + 1 < maxBuckets_ && taken_.load(std::memory_order_relaxed) > mask_ + 1; // four entries a bucket
+    }
+
+    // Grows the table when it is more than half full (`early`: a quarter)
+    // and may grow; only while no other thread uses it.
+    void growIfFull(bool early = false);
 
 private:
     static constexpr std::uint64_t Used = 1ull << 63;
@@ -124,6 +131,8 @@ private:
             !std::atomic_ref<std::uint64_t>(e[words_]).compare_exchange_strong(meta, meta | Writing,
                                                                                std::memory_order_acquire))
             return;
+        if (!(meta & Used))
+            taken_.fetch_add(1, std::memory_order_relaxed);
         for (int w = 0; w < words_; ++w)
             std::atomic_ref<std::uint64_t>(e[w]).store(key[w], std::memory_order_release);
         const std::uint64_t version = ((meta & VersionMask) + 2 * Writing) & VersionMask;
@@ -142,6 +151,7 @@ private:
     std::uint64_t mask_ = 0;
     std::uint64_t maxBuckets_ = 1;
     TableMemory data_;
+    std::atomic<std::uint64_t> taken_{0}; // entries in use
 };
 
 // Exact set of canonical keys for the best-first phases, on mapped memory.
