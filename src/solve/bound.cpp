@@ -36,23 +36,9 @@ namespace {
 
 // Masks of the destinations (bit c) a column's M pieces may reach in one
 // final move; equal masks are counted together.
-struct DirtyColumn {
+struct DirtyColumn : MaskGroups {
     int column = 0;
-    int groupCount = 0;
-    std::uint16_t mask[MaxCapacity] = {};
-    std::uint8_t count[MaxCapacity] = {};
 
-    void add(std::uint16_t m)
-    {
-        for (int i = 0; i < groupCount; ++i)
-            if (mask[i] == m) {
-                ++count[i];
-                return;
-            }
-        mask[groupCount] = m;
-        count[groupCount] = 1;
-        ++groupCount;
-    }
     // M pieces with no destination among `open`.
     int stranded(unsigned open) const
     {
@@ -289,9 +275,9 @@ int orderCost(DirtyColumn* dirty, int k, unsigned open, int limit, OrderMemo* me
 // pieces of one column in the class find none in their own. This counts
 // stranded pieces too, with no regard to order, so only the larger of it
 // and the order's count is added.
-// A class is named by its lowest column; leaving[i][c]: the pieces in
-// column c's M that must end in class i.
-int roomShortfall(const Shape& sh, unsigned classes, const int* room, const std::uint8_t (*leaving)[MaxColumns + 1])
+// A class is named by its lowest column; byte i - 1 of a column's
+// `leaving`: the pieces in its M that must end in class i.
+int roomShortfall(const Shape& sh, unsigned classes, const int* room, const StandardColumns& cols)
 {
     int total = 0;
     for (; classes != 0; classes &= classes - 1) {
@@ -305,60 +291,14 @@ int roomShortfall(const Shape& sh, unsigned classes, const int* room, const std:
             offered += room[std::countr_zero(rest)];
         int pieces = 0, worst = 0;
         for (int c = 1; c <= sh.n; ++c) {
-            pieces += leaving[i][c];
+            const int leaving = static_cast<int>(cols.column[c].leaving >> (8 * (i - 1)) & 0xFF);
+            pieces += leaving;
             if (cls >> c & 1u)
-                worst = std::max(worst, leaving[i][c] - offered + room[c]);
+                worst = std::max(worst, leaving - offered + room[c]);
         }
         total += std::max({0, pieces - offered, worst});
     }
     return total;
-}
-
-int standardBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
-{
-    DirtyColumn dirty[MaxColumns];
-    int k = 0;
-    int mustMove = 0;
-    unsigned clean = 0;
-    int first[MaxColumns + 1] = {};
-    int room[MaxColumns + 1] = {};
-    unsigned full = 0; // columns whose kept pieces fill them
-    for (int c = 1; c <= sh.n; ++c) {
-        const unsigned self = 1u << c;
-        int kept = 0;
-        for (int s = 1; s <= sh.cap[c] && first[c] == 0; ++s) {
-            const int p = b.piece[c][s] & 15;
-            if (p != 0 && (sh.allowed[p] & self) == 0)
-                first[c] = s;
-            else
-                kept += p != 0;
-        }
-        room[c] = sh.cap[c] - kept;
-        if (room[c] == 0 && !sh.classicBound)
-            full |= self;
-        if (first[c] == 0)
-            clean |= self;
-    }
-    std::uint8_t leaving[MaxColumns + 1][MaxColumns + 1] = {};
-    unsigned classes = 0;
-    for (int c = 1; c <= sh.n; ++c) {
-        if (first[c] == 0)
-            continue;
-        DirtyColumn& d = dirty[k++];
-        d.column = c;
-        for (int s = first[c]; s <= sh.cap[c]; ++s)
-            if (const int p = b.piece[c][s] & 15; p != 0) {
-                ++mustMove;
-                if (const unsigned cls = sh.allowed[p]; cls != 0) {
-                    classes |= 1u << std::countr_zero(cls);
-                    ++leaving[std::countr_zero(cls)][c];
-                }
-                d.add(static_cast<std::uint16_t>(sh.allowed[p] & ~(1u << c) & ~full));
-            }
-    }
-    const int shortfall = sh.classicBound ? 0 : mustMove + roomShortfall(sh, classes, room, leaving);
-    return std::max(shortfall,
-                    mustMove + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - mustMove, memo));
 }
 
 // Extended, without untargeted slots to fill: when the pieces of colour p
@@ -472,11 +412,13 @@ ColourCounts unpack(const std::uint64_t* lanes)
     return c;
 }
 
+} // namespace
+
 // A column's top, the lowest slot that must change (0: none, the column
 // is clean), the slots that keep their pieces, the pieces that must leave
 // and the slots that must receive one, by colour (0: an untargeted slot),
-// and the colours those take.
-void scanExtendedColumn(const Shape& sh, const Board& b, int c, ExtendedColumn& col)
+// the colours those take, and whether every target holds its colour.
+void scanColumn(const Shape& sh, const Board& b, int c, ExtendedColumn& col)
 {
     int t = 0;
     for (int s = sh.cap[c]; s >= 1 && t == 0; --s)
@@ -490,6 +432,7 @@ void scanExtendedColumn(const Shape& sh, const Board& b, int c, ExtendedColumn& 
     col.top = static_cast<std::uint8_t>(t);
     col.lowestMust = static_cast<std::uint8_t>(first);
     col.stay = static_cast<std::uint8_t>(first != 0 ? first - 1 : t);
+    col.settled = first == 0 && t >= sh.highestTarget[c] ? 1 : 0;
     int kept = t;
     if (first != 0) {
         kept = first - 1;
@@ -506,21 +449,75 @@ void scanExtendedColumn(const Shape& sh, const Board& b, int c, ExtendedColumn& 
     }
 }
 
-} // namespace
-
-void extendedColumnsOf(const Shape& sh, const Board& b, ExtendedColumns& cols)
+// Standard: the lowest misplaced slot, the room left by the pieces below
+// it, and the pieces from there up that must leave, by where they may end.
+void scanColumn(const Shape& sh, const Board& b, int c, StandardColumn& col)
 {
-    for (int c = 1; c <= sh.n; ++c)
-        scanExtendedColumn(sh, b, c, cols.column[c]);
+    col = StandardColumn{};
+    const unsigned self = 1u << c;
+    int kept = 0;
+    int s = 1;
+    for (; s <= sh.cap[c]; ++s) {
+        const int p = b.piece[c][s] & 15;
+        if (p != 0 && (sh.allowed[p] & self) == 0)
+            break;
+        kept += p != 0;
+    }
+    col.room = static_cast<std::uint8_t>(sh.cap[c] - kept);
+    if (s > sh.cap[c])
+        return;
+    col.first = static_cast<std::uint8_t>(s);
+    for (; s <= sh.cap[c]; ++s) {
+        const int p = b.piece[c][s] & 15;
+        if (p == 0)
+            continue;
+        ++col.mustMove;
+        if (const unsigned cls = sh.allowed[p]; cls != 0) {
+            const int i = std::countr_zero(cls);
+            col.classes = static_cast<std::uint16_t>(col.classes | 1u << i);
+            col.leaving += std::uint64_t{1} << (8 * (i - 1));
+        }
+        col.reach.add(static_cast<std::uint16_t>(sh.allowed[p] & ~self));
+    }
 }
 
-void extendedColumnsAfterMove(const Shape& sh, const Board& b, LevelMove m, ExtendedColumns& cols)
+int boundOf(const Shape& sh, const Board&, const StandardColumns& cols, int limit, OrderMemo* memo)
 {
-    scanExtendedColumn(sh, b, m.from, cols.column[m.from]);
-    scanExtendedColumn(sh, b, m.to, cols.column[m.to]);
+    int mustMove = 0;
+    unsigned clean = 0, classes = 0;
+    unsigned full = 0; // columns whose kept pieces fill them
+    int room[MaxColumns + 1] = {};
+    for (int c = 1; c <= sh.n; ++c) {
+        const StandardColumn& col = cols.column[c];
+        room[c] = col.room;
+        full |= (col.room == 0 && !sh.classicBound ? 1u : 0u) << c;
+        clean |= (col.first == 0 ? 1u : 0u) << c;
+        mustMove += col.mustMove;
+        classes |= col.classes;
+    }
+    const int shortfall = sh.classicBound ? 0 : mustMove + roomShortfall(sh, classes, room, cols);
+    DirtyColumn dirty[MaxColumns];
+    int k = 0;
+    for (int c = 1; c <= sh.n; ++c) {
+        const StandardColumn& col = cols.column[c];
+        if (col.first == 0)
+            continue;
+        DirtyColumn& d = dirty[k++];
+        d.column = c;
+        // Groups that differ only in full columns are one.
+        if (full == 0) {
+            static_cast<MaskGroups&>(d) = col.reach;
+        } else {
+            d.groupCount = 0;
+            for (int g = 0; g < col.reach.groupCount; ++g)
+                d.add(static_cast<std::uint16_t>(col.reach.mask[g] & ~full), col.reach.count[g]);
+        }
+    }
+    return std::max(shortfall,
+                    mustMove + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - mustMove, memo));
 }
 
-int extendedBoundOf(const Shape& sh, const Board& b, const ExtendedColumns& cols, int limit, OrderMemo* memo)
+int boundOf(const Shape& sh, const Board& b, const ExtendedColumns& cols, int limit, OrderMemo* memo)
 {
     std::uint64_t departLanes[2] = {}, arriveLanes[2] = {};
     int stay[MaxColumns + 1] = {};
@@ -599,11 +596,14 @@ void OrderMemo::store(const std::uint8_t* input, int size, std::uint64_t hash, i
 
 int boundOf(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
 {
-    if (sh.mode == Standard)
-        return standardBound(sh, b, limit, memo);
+    if (sh.mode == Standard) {
+        StandardColumns cols;
+        columnsOf(sh, b, cols);
+        return boundOf(sh, b, cols, limit, memo);
+    }
     ExtendedColumns cols;
-    extendedColumnsOf(sh, b, cols);
-    return extendedBoundOf(sh, b, cols, limit, memo);
+    columnsOf(sh, b, cols);
+    return boundOf(sh, b, cols, limit, memo);
 }
 
 int lowerBoundOf(const Board& position)
