@@ -64,32 +64,60 @@ constexpr bool singleBit(unsigned m)
 // returns what they strand.
 int settleFixedColumns(DirtyColumn* dirty, int& k, unsigned& open)
 {
-    int total = 0;
-    for (bool changed = true; changed && k > 0;) {
-        changed = false;
-        unsigned all = 0;
-        unsigned wants[MaxColumns] = {}; // destinations a column's pieces still need
-        for (int i = 0; i < k; ++i) {
-            all |= 1u << dirty[i].column;
-            for (int g = 0; g < dirty[i].groupCount; ++g)
-                if ((dirty[i].mask[g] & open) == 0)
-                    wants[i] |= dirty[i].mask[g];
-        }
-        for (int i = 0; i < k; ++i) {
-            const unsigned self = 1u << dirty[i].column;
-            const int worst = dirty[i].stranded(open);
-            const int least = dirty[i].stranded(open | all);
-            bool wanted = false;
-            for (int j = 0; j < k; ++j)
-                wanted = wanted || (j != i && (wants[j] & self) != 0);
-            if (worst == least || !wanted) {
-                total += wanted ? worst : least;
-                if (wanted)
-                    open |= self;
-                dirty[i] = dirty[--k];
-                changed = true;
-                break;
+    unsigned all = 0;
+    for (int i = 0; i < k; ++i)
+        all |= 1u << dirty[i].column;
+    // What each strands with what is open, and with every other column open
+    // too, and the destinations its pieces still need. Taking out a column
+    // nobody wants changes none of these for the rest; opening a column
+    // leaves what is open or dirty as it was, so only the first and the
+    // last change.
+    int worst[MaxColumns], least[MaxColumns];
+    unsigned wants[MaxColumns];
+    const auto count = [&](int i, bool withLeast) {
+        worst[i] = 0;
+        wants[i] = 0;
+        for (int g = 0; g < dirty[i].groupCount; ++g)
+            if (const unsigned m = dirty[i].mask[g]; (m & open) == 0) {
+                wants[i] |= m;
+                worst[i] += dirty[i].count[g];
+                if (withLeast)
+                    least[i] += (m & all) == 0 ? dirty[i].count[g] : 0;
             }
+    };
+    for (int i = 0; i < k; ++i) {
+        least[i] = 0;
+        count(i, true);
+    }
+    int total = 0;
+    while (k > 0) {
+        unsigned wantedAfter[MaxColumns + 1]; // by the columns from i on
+        wantedAfter[k] = 0;
+        for (int i = k - 1; i >= 0; --i)
+            wantedAfter[i] = wantedAfter[i + 1] | wants[i];
+        unsigned wantedBefore = 0;
+        int i = 0;
+        bool wanted = false;
+        for (; i < k; ++i) {
+            wanted = ((wantedBefore | wantedAfter[i + 1]) >> dirty[i].column & 1u) != 0;
+            if (worst[i] == least[i] || !wanted)
+                break;
+            wantedBefore |= wants[i];
+        }
+        if (i == k)
+            break;
+        total += wanted ? worst[i] : least[i];
+        const unsigned self = 1u << dirty[i].column;
+        --k;
+        dirty[i] = dirty[k];
+        worst[i] = worst[k];
+        least[i] = least[k];
+        wants[i] = wants[k];
+        if (wanted) {
+            open |= self;
+            for (int j = 0; j < k; ++j)
+                if (wants[j] & self)
+                    count(j, false);
         }
     }
     return total;
@@ -102,14 +130,17 @@ int quickOrderBound(const DirtyColumn* dirty, int k, unsigned open, unsigned all
 {
     int least = 0;
     int wants[MaxColumns][MaxColumns] = {};
-    for (int i = 0; i < k; ++i) {
-        least += dirty[i].stranded(open | all);
-        for (int g = 0; g < dirty[i].groupCount; ++g)
-            if ((dirty[i].mask[g] & open) == 0 && singleBit(dirty[i].mask[g]))
-                for (int j = 0; j < k; ++j)
-                    if (dirty[i].mask[g] == (1u << dirty[j].column))
-                        wants[i][j] += dirty[i].count[g];
-    }
+    int index[MaxColumns + 1] = {}; // of a dirty column in dirty
+    for (int j = 0; j < k; ++j)
+        index[dirty[j].column] = j;
+    for (int i = 0; i < k; ++i)
+        for (int g = 0; g < dirty[i].groupCount; ++g) {
+            const unsigned m = dirty[i].mask[g];
+            if ((m & (open | all)) == 0)
+                least += dirty[i].count[g];
+            else if ((m & open) == 0 && singleBit(m) && (m & all) != 0)
+                wants[i][index[std::countr_zero(m)]] += dirty[i].count[g];
+        }
     for (int i = 0; i < k; ++i)
         for (int j = i + 1; j < k; ++j)
             least += std::min(wants[i][j], wants[j][i]);
