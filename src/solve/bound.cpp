@@ -400,6 +400,8 @@ Dug uncoverCost(const Shape& sh, const Board& b, const ExtendedColumns& cols, co
             Dug inWay{0, 0};
             // Beyond the arrivals of p in other columns, pieces of p from
             // here must come back to this one.
+            if ((cols.column[c].supplies >> p & 1u) == 0)
+                continue;
             const int elsewhere = sh.diggingAsBefore ? Infinite : arriving[p] - arrivalsIn(cols.column[c], p);
             for (int s = stay[c]; s >= 1 && found < need; --s) {
                 const int q = b.piece[c][s] & 15;
@@ -435,6 +437,21 @@ struct ColourCounts {
     int count[ColourSlots] = {};
 };
 
+// The sum of a word's counts, and each count the smaller of two words'.
+int laneSum(std::uint64_t lanes)
+{
+    return static_cast<int>(lanes * 0x0101010101010101ull >> 56);
+}
+
+std::uint64_t laneMin(std::uint64_t a, std::uint64_t b)
+{
+    constexpr std::uint64_t High = 0x8080808080808080ull;
+    // Counts stay below 128, so no byte borrows from the next.
+    const std::uint64_t aAtLeastB = (((a | High) - b) & High) >> 7;
+    const std::uint64_t takeB = aAtLeastB * 0xFF;
+    return (b & takeB) | (a & ~takeB);
+}
+
 ColourCounts unpack(const std::uint64_t* lanes)
 {
     ColourCounts c;
@@ -448,7 +465,8 @@ ColourCounts unpack(const std::uint64_t* lanes)
 // A column's top, the lowest slot that must change (0: none, the column
 // is clean), the slots that keep their pieces, the pieces that must leave
 // and the slots that must receive one, by colour (0: an untargeted slot),
-// the colours those take, and whether every target holds its colour.
+// the colours those take and those its kept pieces off targets give, and
+// whether every target holds its colour.
 void scanColumn(const Shape& sh, const Board& b, int c, ExtendedColumn& col)
 {
     int t = 0;
@@ -464,6 +482,9 @@ void scanColumn(const Shape& sh, const Board& b, int c, ExtendedColumn& col)
     col.lowestMust = static_cast<std::uint8_t>(first);
     col.stay = static_cast<std::uint8_t>(first != 0 ? first - 1 : t);
     col.settled = first == 0 && t >= sh.highestTarget[c] ? 1 : 0;
+    for (int s = 1; s <= col.stay; ++s)
+        if (b.target[c][s] == 0 || sh.diggingAsBefore)
+            col.supplies = static_cast<std::uint16_t>(col.supplies | 1u << (b.piece[c][s] & 15));
     int kept = t;
     if (first != 0) {
         kept = first - 1;
@@ -562,23 +583,25 @@ int boundOf(const Shape& sh, const Board& b, const ExtendedColumns& cols, int li
         stay[c] = col.stay;
         clean |= (col.lowestMust == 0 ? 1u : 0u) << c;
     }
-    const ColourCounts departing = unpack(departLanes);
-    ColourCounts arriving = unpack(arriveLanes);
-    const int wildArrivals = arriving.count[0]; // untargeted slots take any colour
-    arriving.count[0] = 0;
+    // Untargeted slots take any colour; no piece is of colour 0.
+    const int wildArrivals = static_cast<int>(arriveLanes[0] & 0xFF);
+    arriveLanes[0] &= ~std::uint64_t{0xFF};
     int dep = 0, arr = wildArrivals, matched = 0;
-    for (int p = 1; p < ColourSlots; ++p) {
-        dep += departing.count[p];
-        arr += arriving.count[p];
-        matched += std::min(departing.count[p], arriving.count[p]);
+    for (int w = 0; w < 2; ++w) {
+        dep += laneSum(departLanes[w]);
+        arr += laneSum(arriveLanes[w]);
+        matched += laneSum(laneMin(departLanes[w], arriveLanes[w]));
     }
     matched += std::min(wildArrivals, dep - matched);
     const int plain = dep + arr - matched;
     if (plain > limit)
         return plain;
-    const Dug dug = sh.classicBound || wildArrivals > 0
-        ? Dug{0, 0}
-        : uncoverCost(sh, b, cols, stay, departing.count, arriving.count);
+    Dug dug{0, 0};
+    if (!sh.classicBound && wildArrivals == 0) {
+        const ColourCounts departing = unpack(departLanes);
+        const ColourCounts arriving = unpack(arriveLanes);
+        dug = uncoverCost(sh, b, cols, stay, departing.count, arriving.count);
+    }
     const int uncovered = dug.arrivals;
     const int unshared = plain + dug.unshared;
     if (unshared > limit)
@@ -597,12 +620,15 @@ int boundOf(const Shape& sh, const Board& b, const ExtendedColumns& cols, int li
             continue;
         DirtyColumn& d = dirty[k++];
         d.column = c;
-        for (int s = col.lowestMust; s <= col.top; ++s) {
-            const int p = b.piece[c][s] & 15;
-            if (p == 0)
-                continue;
-            d.add(static_cast<std::uint16_t>((takes[p] | takes[0]) & ~(1u << c)));
-        }
+        // By colour: the order of the groups changes no count.
+        for (int w = 0; w < 2; ++w)
+            for (std::uint64_t lanes = col.departing[w]; lanes != 0;) {
+                const int lane = std::countr_zero(lanes) / 8;
+                const int p = 8 * w + lane;
+                d.add(static_cast<std::uint16_t>((takes[p] | takes[0]) & ~(1u << c)),
+                      static_cast<int>(lanes >> (8 * lane) & 0xFF));
+                lanes &= ~(std::uint64_t{0xFF} << (8 * lane));
+            }
     }
     const int ordered =
         arr + uncovered + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - arr - uncovered, memo);

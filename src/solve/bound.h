@@ -48,11 +48,12 @@ private:
 int boundOf(const Shape& sh, const Board& b, int limit = Infinite, OrderMemo* memo = nullptr);
 
 // Pieces counted by a mask of the columns (bit c) they may reach, equal
-// masks together, in the order each mask first came.
+// masks together, in the order each mask first came. Only the first
+// groupCount entries are ever read, so the rest are left as they are.
 struct MaskGroups {
     int groupCount = 0;
-    std::uint16_t mask[MaxCapacity] = {};
-    std::uint8_t count[MaxCapacity] = {};
+    std::uint16_t mask[MaxCapacity];
+    std::uint8_t count[MaxCapacity];
 
     void add(std::uint16_t m, int n = 1)
     {
@@ -75,7 +76,8 @@ struct MaskGroups {
 struct ExtendedColumn {
     std::uint64_t departing[2] = {};
     std::uint64_t arriving[2] = {};
-    std::uint16_t needs = 0; // colours (bit p) its arrivals take; bit 0: any
+    std::uint16_t needs = 0;    // colours (bit p) its arrivals take; bit 0: any
+    std::uint16_t supplies = 0; // colours its kept pieces can give for arrivals
     std::uint8_t top = 0;
     std::uint8_t lowestMust = 0; // the lowest slot that must change; 0: clean
     std::uint8_t stay = 0;       // slots 1..stay keep their pieces
