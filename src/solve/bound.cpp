@@ -374,8 +374,7 @@ int arrivalsIn(const ExtendedColumn& col, int p)
     return static_cast<int>(col.arriving[p / 8] >> (8 * (p % 8)) & 0xFF);
 }
 
-Dug uncoverCost(const Shape& sh, const Board& b, const ExtendedColumns& cols, const int* stay, const int* departing,
-                const int* arriving)
+Dug uncoverCost(const Shape& sh, const ExtendedColumns& cols, const int* departing, const int* arriving)
 {
     const int n = sh.n;
     unsigned noArrival = 0, allArrive = 0;
@@ -400,12 +399,13 @@ Dug uncoverCost(const Shape& sh, const Board& b, const ExtendedColumns& cols, co
             Dug inWay{0, 0};
             // Beyond the arrivals of p in other columns, pieces of p from
             // here must come back to this one.
-            if ((cols.column[c].supplies >> p & 1u) == 0)
+            const ExtendedColumn& col = cols.column[c];
+            if ((col.supplies >> p & 1u) == 0)
                 continue;
-            const int elsewhere = sh.diggingAsBefore ? Infinite : arriving[p] - arrivalsIn(cols.column[c], p);
-            for (int s = stay[c]; s >= 1 && found < need; --s) {
-                const int q = b.piece[c][s] & 15;
-                if (q == p && (b.target[c][s] == 0 || sh.diggingAsBefore)) {
+            const int elsewhere = sh.diggingAsBefore ? Infinite : arriving[p] - arrivalsIn(col, p);
+            for (int s = col.stay; s >= 1 && found < need; --s) {
+                const int q = static_cast<int>(col.keptPieces >> (4 * (s - 1)) & 15);
+                if (q == p && (col.keptGiving >> (s - 1) & 1u) != 0) {
                     ++found;
                     const int back = std::max(0, found - elsewhere);
                     cost[found] = Dug{inWay.arrivals + back, inWay.unshared + back};
@@ -482,9 +482,14 @@ void scanColumn(const Shape& sh, const Board& b, int c, ExtendedColumn& col)
     col.lowestMust = static_cast<std::uint8_t>(first);
     col.stay = static_cast<std::uint8_t>(first != 0 ? first - 1 : t);
     col.settled = first == 0 && t >= sh.highestTarget[c] ? 1 : 0;
-    for (int s = 1; s <= col.stay; ++s)
-        if (b.target[c][s] == 0 || sh.diggingAsBefore)
-            col.supplies = static_cast<std::uint16_t>(col.supplies | 1u << (b.piece[c][s] & 15));
+    for (int s = 1; s <= col.stay; ++s) {
+        const unsigned p = b.piece[c][s] & 15u;
+        col.keptPieces |= std::uint64_t{p} << (4 * (s - 1));
+        if (b.target[c][s] == 0 || sh.diggingAsBefore) {
+            col.keptGiving = static_cast<std::uint16_t>(col.keptGiving | 1u << (s - 1));
+            col.supplies = static_cast<std::uint16_t>(col.supplies | 1u << p);
+        }
+    }
     int kept = t;
     if (first != 0) {
         kept = first - 1;
@@ -533,7 +538,7 @@ void scanColumn(const Shape& sh, const Board& b, int c, StandardColumn& col)
     }
 }
 
-int boundOf(const Shape& sh, const Board&, const StandardColumns& cols, int limit, OrderMemo* memo)
+int boundOf(const Shape& sh, const StandardColumns& cols, int limit, OrderMemo* memo)
 {
     int mustMove = 0;
     unsigned clean = 0, classes = 0;
@@ -569,10 +574,9 @@ int boundOf(const Shape& sh, const Board&, const StandardColumns& cols, int limi
                     mustMove + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - mustMove, memo));
 }
 
-int boundOf(const Shape& sh, const Board& b, const ExtendedColumns& cols, int limit, OrderMemo* memo)
+int boundOf(const Shape& sh, const ExtendedColumns& cols, int limit, OrderMemo* memo)
 {
     std::uint64_t departLanes[2] = {}, arriveLanes[2] = {};
-    int stay[MaxColumns + 1] = {};
     unsigned clean = 0;
     for (int c = 1; c <= sh.n; ++c) {
         const ExtendedColumn& col = cols.column[c];
@@ -580,7 +584,6 @@ int boundOf(const Shape& sh, const Board& b, const ExtendedColumns& cols, int li
             departLanes[w] += col.departing[w];
             arriveLanes[w] += col.arriving[w];
         }
-        stay[c] = col.stay;
         clean |= (col.lowestMust == 0 ? 1u : 0u) << c;
     }
     // Untargeted slots take any colour; no piece is of colour 0.
@@ -600,7 +603,7 @@ int boundOf(const Shape& sh, const Board& b, const ExtendedColumns& cols, int li
     if (!sh.classicBound && wildArrivals == 0) {
         const ColourCounts departing = unpack(departLanes);
         const ColourCounts arriving = unpack(arriveLanes);
-        dug = uncoverCost(sh, b, cols, stay, departing.count, arriving.count);
+        dug = uncoverCost(sh, cols, departing.count, arriving.count);
     }
     const int uncovered = dug.arrivals;
     const int unshared = plain + dug.unshared;
@@ -656,11 +659,11 @@ int boundOf(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
     if (sh.mode == Standard) {
         StandardColumns cols;
         columnsOf(sh, b, cols);
-        return boundOf(sh, b, cols, limit, memo);
+        return boundOf(sh, cols, limit, memo);
     }
     ExtendedColumns cols;
     columnsOf(sh, b, cols);
-    return boundOf(sh, b, cols, limit, memo);
+    return boundOf(sh, cols, limit, memo);
 }
 
 int lowerBoundOf(const Board& position)

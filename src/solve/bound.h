@@ -76,8 +76,10 @@ struct MaskGroups {
 struct ExtendedColumn {
     std::uint64_t departing[2] = {};
     std::uint64_t arriving[2] = {};
-    std::uint16_t needs = 0;    // colours (bit p) its arrivals take; bit 0: any
-    std::uint16_t supplies = 0; // colours its kept pieces can give for arrivals
+    std::uint64_t keptPieces = 0; // slots 1..stay, 4 bits a slot from slot 1
+    std::uint16_t keptGiving = 0; // those slots (bit s - 1) whose piece can go to a target
+    std::uint16_t needs = 0;      // colours (bit p) its arrivals take; bit 0: any
+    std::uint16_t supplies = 0;   // colours its kept pieces can give for arrivals
     std::uint8_t top = 0;
     std::uint8_t lowestMust = 0; // the lowest slot that must change; 0: clean
     std::uint8_t stay = 0;       // slots 1..stay keep their pieces
@@ -144,8 +146,6 @@ bool solvedBy(const Shape& sh, const Columns& cols)
     return true;
 }
 
-// boundOf from the board's columns' facts, the same value.
-int boundOf(const Shape& sh, const Board& b, const ExtendedColumns& cols, int limit = Infinite,
-            OrderMemo* memo = nullptr);
-int boundOf(const Shape& sh, const Board& b, const StandardColumns& cols, int limit = Infinite,
-            OrderMemo* memo = nullptr);
+// boundOf from a board's columns' facts, the same value.
+int boundOf(const Shape& sh, const ExtendedColumns& cols, int limit = Infinite, OrderMemo* memo = nullptr);
+int boundOf(const Shape& sh, const StandardColumns& cols, int limit = Infinite, OrderMemo* memo = nullptr);

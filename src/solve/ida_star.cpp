@@ -99,13 +99,13 @@ struct PathColumns {
                 return false;
         return true;
     }
-    int childBound(const Shape& sh, std::size_t i, LevelMove m, const Board& child, int limit, OrderMemo* memo)
+    int childBound(const Shape& sh, std::size_t i, LevelMove m, int limit, OrderMemo* memo)
     {
         const Column from = now.column[m.from];
         const Column to = now.column[m.to];
         now.column[m.from] = changed[i][0];
         now.column[m.to] = changed[i][1];
-        const int bound = boundOf(sh, child, now, limit, memo);
+        const int bound = boundOf(sh, now, limit, memo);
         now.column[m.from] = from;
         now.column[m.to] = to;
         return bound;
@@ -128,9 +128,8 @@ struct PathColumns {
 // no solve maps and touches it afresh: none of it carries over but the
 // memo's answers, which hold for any board.
 struct WorkerMemory {
-    // MaxMoves children, and their boards, for each depth.
+    // MaxMoves children for each depth.
     MappedArray<Child> children{(MaxDepth + 1) * MaxMoves};
-    MappedArray<Board> childBoards{(MaxDepth + 1) * MaxMoves};
     std::vector<Board> path = std::vector<Board>(MaxDepth + 2);
     std::vector<LevelMove> pathMoves = std::vector<LevelMove>(MaxDepth + 1);
     PathColumns<StandardColumns> standard;
@@ -153,12 +152,11 @@ public:
     // worker writes is made or taken here, on the calling thread.
     Worker(Search& s, BoundTable& table, unsigned index, std::uint64_t stateEnd)
         : s_(s), table_(table), index_(index), end_(stateEnd),
-          memory_(std::static_pointer_cast<WorkerMemory>(takeMemory())), children_(nullptr), childBoards_(nullptr)
+          memory_(std::static_pointer_cast<WorkerMemory>(takeMemory())), children_(nullptr)
     {
         if (!memory_)
             memory_ = std::make_shared<WorkerMemory>();
         children_ = memory_->children.data();
-        childBoards_ = memory_->childBoards.data();
         memory_->path[0] = s.start;
         best_.reserve(MaxDepth + 1);
     }
@@ -191,10 +189,10 @@ public:
 private:
     bool halt();
     void count();
-    // The children of the position at `depth` into kids and boards, their
+    // The children of the position at `depth` into kids, their
     // table entries fetched; false, with the solution in best_, when one
     // solves the board.
-    bool makeChildren(int depth, Child* kids, Board* boards, std::size_t& made);
+    bool makeChildren(int depth, Child* kids, std::size_t& made);
     // Smaller bound first, ties as the thread's order says; with today's
     // bound, the move `nearest` names goes first among those of the
     // smallest bound (first of all it can lead the search astray).
@@ -219,7 +217,6 @@ private:
     std::vector<LevelMove> best_;
     std::shared_ptr<WorkerMemory> memory_;
     Child* children_;
-    Board* childBoards_;
 };
 
 // A solution found beside IDA* that meets the proven bound ends the
@@ -250,7 +247,7 @@ void Worker::count()
     }
 }
 
-bool Worker::makeChildren(int depth, Child* kids, Board* boards, std::size_t& made)
+bool Worker::makeChildren(int depth, Child* kids, std::size_t& made)
 {
     bool solved = false;
     // Every child's table entry is fetched while the rest are made, and
@@ -269,7 +266,7 @@ bool Worker::makeChildren(int depth, Child* kids, Board* boards, std::size_t& ma
                         k.key = canonicalKey(s_.shape, codes);
                         k.hash = hashKey(k.key, s_.shape.words);
                         table_.prefetch(k.hash);
-                        boards[made++] = child;
+                        ++made;
                         return true;
                     });
     });
@@ -304,9 +301,8 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
         return Infinite;
     count();
     Child* const kids = &children_[static_cast<std::size_t>(depth) * MaxMoves];
-    Board* const boards = &childBoards_[static_cast<std::size_t>(depth) * MaxMoves];
     std::size_t made = 0;
-    if (!makeChildren(depth, kids, boards, made))
+    if (!makeChildren(depth, kids, made))
         return Found;
     int next = Infinite;
     std::uint8_t nearestHere = 0; // the child of the smallest next threshold
@@ -317,9 +313,8 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
         if (known >= 0)
             k.bound = known;
         else
-            k.bound = withColumns([&](auto& cols) {
-                return cols.childBound(s_.shape, i, k.move, boards[i], threshold - g - 1, &memory_->memo);
-            });
+            k.bound = withColumns(
+                [&](auto& cols) { return cols.childBound(s_.shape, i, k.move, threshold - g - 1, &memory_->memo); });
         const int f = g + 1 + k.bound;
         if (f > threshold) {
             if (f < next)

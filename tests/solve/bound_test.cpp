@@ -135,9 +135,9 @@ void expectChildBoundsAsFull(const Shape& shape, const Board& position, const st
             Columns cols = parent;
             columnsAfterMove(shape, child, {from, to}, cols);
             const int full = boundOf(shape, child);
-            ASSERT_EQ(boundOf(shape, child, cols), full) << text << " at " << piecesOf(child);
+            ASSERT_EQ(boundOf(shape, cols), full) << text << " at " << piecesOf(child);
             for (const int limit : {full - 1, full, full + 1})
-                ASSERT_EQ(boundOf(shape, child, cols, limit), boundOf(shape, child, limit))
+                ASSERT_EQ(boundOf(shape, cols, limit), boundOf(shape, child, limit))
                     << text << " at " << piecesOf(child) << " under " << limit;
             ASSERT_EQ(solvedBy(shape, cols), judgeBoard(child) == 1) << text << " at " << piecesOf(child);
         }
@@ -242,8 +242,8 @@ int expectWalkBoundsAsFull(const char* text, bool classicBound, LevelRandom& ran
             continue;
         columnsAfterMove(shape, b, {from, to}, cols);
         const int full = boundOf(shape, b);
-        EXPECT_EQ(boundOf(shape, b, cols), full) << text << " at " << piecesOf(b);
-        EXPECT_EQ(boundOf(shape, b, cols, full - 1), boundOf(shape, b, full - 1)) << text << " at " << piecesOf(b);
+        EXPECT_EQ(boundOf(shape, cols), full) << text << " at " << piecesOf(b);
+        EXPECT_EQ(boundOf(shape, cols, full - 1), boundOf(shape, b, full - 1)) << text << " at " << piecesOf(b);
         EXPECT_EQ(solvedBy(shape, cols), judgeBoard(b) == 1) << text << " at " << piecesOf(b);
         ++steps;
     }
