@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 #include "solve/solver_testing.h"
 
@@ -227,10 +228,26 @@ void strandedBy(const DirtyColumn* dirty, int k, unsigned open, int i, StrandedR
     int none = always;
     for (int j = 0; j < k; ++j)
         none += single[j];
+    // Each column j cleared before takes its pieces off the subsets
+    // without it, a contiguous run at a time, eight counts to a word: each
+    // count there holds those pieces, so no byte borrows.
     row[0] = static_cast<std::uint8_t>(none);
-    for (int sub = 1; sub <= full; ++sub)
-        row[sub] =
-            static_cast<std::uint8_t>(row[sub & (sub - 1)] - single[std::countr_zero(static_cast<unsigned>(sub))]);
+    for (int j = 0; j < k; ++j) {
+        const int half = 1 << j;
+        const auto off = static_cast<std::uint8_t>(single[j]);
+        if (half < 8) {
+            for (int sub = 0; sub < half; ++sub)
+                row[half + sub] = static_cast<std::uint8_t>(row[sub] - off);
+            continue;
+        }
+        const std::uint64_t offs = off * 0x0101010101010101ull;
+        for (int sub = 0; sub < half; sub += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, &row[sub], 8);
+            w -= offs;
+            std::memcpy(&row[half + sub], &w, 8);
+        }
+    }
     // Only the subsets that miss every destination of the group.
     for (int m = 0; m < multi; ++m) {
         const unsigned missing = static_cast<unsigned>(full) & ~multiWithin[m];
@@ -249,16 +266,19 @@ int bestOrderCost(const DirtyColumn* dirty, int k, unsigned open)
     std::array<StrandedRow, MaxColumns> rows;
     for (int i = 0; i < k; ++i)
         strandedBy(dirty, k, open, i, rows[i]);
-    std::array<int, 1 << MaxColumns> best;
+    // best[set]: the fewest stranded clearing the columns of set first,
+    // over the column cleared last; no count exceeds the board's pieces.
+    std::array<std::uint8_t, 1 << MaxColumns> best;
     best[0] = 0;
-    std::fill(best.begin() + 1, best.begin() + full + 1, Infinite);
-    for (int sub = 0; sub < full; ++sub)
-        for (unsigned rest = static_cast<unsigned>(full & ~sub); rest != 0; rest &= rest - 1) {
+    for (unsigned set = 1; set <= static_cast<unsigned>(full); ++set) {
+        int least = Infinite;
+        for (unsigned rest = set; rest != 0; rest &= rest - 1) {
             const int i = std::countr_zero(rest);
-            const int v = best[sub] + rows[i][sub];
-            if (v < best[sub | (1 << i)])
-                best[sub | (1 << i)] = v;
+            const unsigned before = set & ~(1u << i);
+            least = std::min(least, best[before] + rows[i][before]);
         }
+        best[set] = static_cast<std::uint8_t>(least);
+    }
     return best[full];
 }
 
@@ -307,25 +327,24 @@ int orderCost(DirtyColumn* dirty, int k, unsigned open, int limit, OrderMemo* me
 // stranded pieces too, with no regard to order, so only the larger of it
 // and the order's count is added.
 // A class is named by its lowest column; byte i - 1 of a column's
-// `leaving`: the pieces in its M that must end in class i.
-int roomShortfall(const Shape& sh, unsigned classes, const int* room, const StandardColumns& cols)
+// `leaving`: the pieces in its M that must end in class i, and of
+// `leavingAll`, those of every column.
+int roomShortfall(const Shape& sh, unsigned classes, const int* room, const StandardColumns& cols,
+                  std::uint64_t leavingAll)
 {
     int total = 0;
     for (; classes != 0; classes &= classes - 1) {
         const int i = std::countr_zero(classes);
-        unsigned cls = 0;
-        for (int p = 1; p < ColourSlots && cls == 0; ++p)
-            if (std::countr_zero(static_cast<unsigned>(sh.allowed[p])) == i)
-                cls = sh.allowed[p];
+        const unsigned cls = sh.classColumns[i];
         int offered = 0;
         for (unsigned rest = cls; rest != 0; rest &= rest - 1)
             offered += room[std::countr_zero(rest)];
-        int pieces = 0, worst = 0;
-        for (int c = 1; c <= sh.n; ++c) {
+        const int pieces = static_cast<int>(leavingAll >> (8 * (i - 1)) & 0xFF);
+        int worst = 0;
+        for (unsigned rest = cls; rest != 0; rest &= rest - 1) {
+            const int c = std::countr_zero(rest);
             const int leaving = static_cast<int>(cols.column[c].leaving >> (8 * (i - 1)) & 0xFF);
-            pieces += leaving;
-            if (cls >> c & 1u)
-                worst = std::max(worst, leaving - offered + room[c]);
+            worst = std::max(worst, leaving - offered + room[c]);
         }
         total += std::max({0, pieces - offered, worst});
     }
@@ -544,6 +563,7 @@ int boundOf(const Shape& sh, const StandardColumns& cols, int limit, OrderMemo* 
     unsigned clean = 0, classes = 0;
     unsigned full = 0; // columns whose kept pieces fill them
     int room[MaxColumns + 1] = {};
+    std::uint64_t leavingAll = 0;
     for (int c = 1; c <= sh.n; ++c) {
         const StandardColumn& col = cols.column[c];
         room[c] = col.room;
@@ -551,8 +571,9 @@ int boundOf(const Shape& sh, const StandardColumns& cols, int limit, OrderMemo* 
         clean |= (col.first == 0 ? 1u : 0u) << c;
         mustMove += col.mustMove;
         classes |= col.classes;
+        leavingAll += col.leaving;
     }
-    const int shortfall = sh.classicBound ? 0 : mustMove + roomShortfall(sh, classes, room, cols);
+    const int shortfall = sh.classicBound ? 0 : mustMove + roomShortfall(sh, classes, room, cols, leavingAll);
     DirtyColumn dirty[MaxColumns];
     int k = 0;
     for (int c = 1; c <= sh.n; ++c) {

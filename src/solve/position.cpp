@@ -2,6 +2,7 @@
 #include "solve/position.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -58,6 +59,9 @@ Shape shapeOf(const Board& b)
             for (int c = 1; c <= sh.n; ++c)
                 if (b.piece[c][0] == (isGoal[p] ? p : 0))
                     sh.allowed[p] |= 1u << c;
+        for (int p = 1; p < ColourSlots; ++p)
+            if (sh.allowed[p] != 0)
+                sh.classColumns[std::countr_zero(static_cast<unsigned>(sh.allowed[p]))] = sh.allowed[p];
     }
     return sh;
 }
