@@ -518,11 +518,9 @@ void scanColumn(const Shape& sh, const Board& b, int c, ExtendedColumn& col)
             if (const int p = b.piece[c][s] & 15; p != 0)
                 col.departing[p / 8] += std::uint64_t{1} << (8 * (p % 8));
     }
-    for (int s = kept + 1; s <= sh.highestTarget[c]; ++s) {
-        const int want = b.target[c][s] & 15;
-        col.arriving[want / 8] += std::uint64_t{1} << (8 * (want % 8));
-        col.needs = static_cast<std::uint16_t>(col.needs | 1u << want);
-    }
+    col.arriving[0] = sh.targetsAbove[c][kept][0];
+    col.arriving[1] = sh.targetsAbove[c][kept][1];
+    col.needs = sh.coloursAbove[c][kept];
 }
 
 // Standard: the lowest misplaced slot, the room left by the pieces below
