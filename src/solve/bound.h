@@ -136,7 +136,8 @@ void columnsAfterMove(const Shape& sh, const Board& b, LevelMove m, Columns& col
     scanColumn(sh, b, m.to, cols.column[m.to]);
 }
 
-// True when every column is settled: judgeBoard passes on the board.
+// True when every column is settled: judgeBoard passes on the board (one
+// the search takes, its colour values at most 15).
 template <typename Columns>
 bool solvedBy(const Shape& sh, const Columns& cols)
 {
