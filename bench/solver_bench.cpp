@@ -1,10 +1,13 @@
 // The level solver on three shipped levels of rising difficulty: the time to
 // prove each optimum and the positions searched for it; the hardest also on
-// 2 threads and on every core (second argument 0).
+// 2 threads and on every core (second argument 0). Then two 8-column
+// positions reached by random moves from shipped levels, one of each mode,
+// on one thread, for the positions searched a second.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "core/level_string.h"
 #include "levels/level_records.h"
 #include "solve/solver.h"
 #include "solve/usable_threads.h"
@@ -21,12 +24,10 @@ Board shippedLevel(std::uint32_t number)
     return parseLevel(contents.records[number - 1].text).board;
 }
 
-void solveShipped(benchmark::State& state)
+void solveAndCount(benchmark::State& state, const Board& start, unsigned threads)
 {
-    const auto number = static_cast<std::uint32_t>(state.range(0));
-    const Board start = shippedLevel(number);
     SolveLimits limits;
-    limits.threads = state.range(1) > 0 ? static_cast<unsigned>(state.range(1)) : usableThreads();
+    limits.threads = threads;
     SolveResult result;
     for (auto _ : state) {
         result = solveBoard(start, limits);
@@ -43,6 +44,23 @@ void solveShipped(benchmark::State& state)
         benchmark::Counter(static_cast<double>(result.states), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+void solveShipped(benchmark::State& state)
+{
+    const Board start = shippedLevel(static_cast<std::uint32_t>(state.range(0)));
+    solveAndCount(state, start, state.range(1) > 0 ? static_cast<unsigned>(state.range(1)) : usableThreads());
+}
+
+void solveEightColumns(benchmark::State& state)
+{
+    const char* const texts[] = {
+        "815313120153443002510000035421100458741210323000327840111",
+        "018411231523114241422112043344304030444364332444556552625046655655666403010601002020000",
+    };
+    Board start;
+    parseLevelString(start, texts[state.range(0)]);
+    solveAndCount(state, start, 1);
+}
+
 } // namespace
 
 // Level 20: 14 moves; level 26: 16 moves; level 39: 27 moves.
@@ -53,3 +71,5 @@ BENCHMARK(solveShipped)
     ->Args({39, 2})
     ->Args({39, 0})
     ->Unit(benchmark::kMillisecond);
+// Standard: 35 moves; Extended: 29 moves.
+BENCHMARK(solveEightColumns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 #include "solve/solver_testing.h"
 
@@ -36,23 +37,9 @@ namespace {
 
 // Masks of the destinations (bit c) a column's M pieces may reach in one
 // final move; equal masks are counted together.
-struct DirtyColumn {
+struct DirtyColumn : MaskGroups {
     int column = 0;
-    int groupCount = 0;
-    std::uint16_t mask[MaxCapacity] = {};
-    std::uint8_t count[MaxCapacity] = {};
 
-    void add(std::uint16_t m)
-    {
-        for (int i = 0; i < groupCount; ++i)
-            if (mask[i] == m) {
-                ++count[i];
-                return;
-            }
-        mask[groupCount] = m;
-        count[groupCount] = 1;
-        ++groupCount;
-    }
     // M pieces with no destination among `open`.
     int stranded(unsigned open) const
     {
@@ -78,32 +65,60 @@ constexpr bool singleBit(unsigned m)
 // returns what they strand.
 int settleFixedColumns(DirtyColumn* dirty, int& k, unsigned& open)
 {
-    int total = 0;
-    for (bool changed = true; changed && k > 0;) {
-        changed = false;
-        unsigned all = 0;
-        unsigned wants[MaxColumns] = {}; // destinations a column's pieces still need
-        for (int i = 0; i < k; ++i) {
-            all |= 1u << dirty[i].column;
-            for (int g = 0; g < dirty[i].groupCount; ++g)
-                if ((dirty[i].mask[g] & open) == 0)
-                    wants[i] |= dirty[i].mask[g];
-        }
-        for (int i = 0; i < k; ++i) {
-            const unsigned self = 1u << dirty[i].column;
-            const int worst = dirty[i].stranded(open);
-            const int least = dirty[i].stranded(open | all);
-            bool wanted = false;
-            for (int j = 0; j < k; ++j)
-                wanted = wanted || (j != i && (wants[j] & self) != 0);
-            if (worst == least || !wanted) {
-                total += wanted ? worst : least;
-                if (wanted)
-                    open |= self;
-                dirty[i] = dirty[--k];
-                changed = true;
-                break;
+    unsigned all = 0;
+    for (int i = 0; i < k; ++i)
+        all |= 1u << dirty[i].column;
+    // What each strands with what is open, and with every other column open
+    // too, and the destinations its pieces still need. Taking out a column
+    // nobody wants changes none of these for the rest; opening a column
+    // leaves what is open or dirty as it was, so only the first and the
+    // last change.
+    int worst[MaxColumns], least[MaxColumns];
+    unsigned wants[MaxColumns];
+    const auto count = [&](int i, bool withLeast) {
+        worst[i] = 0;
+        wants[i] = 0;
+        for (int g = 0; g < dirty[i].groupCount; ++g)
+            if (const unsigned m = dirty[i].mask[g]; (m & open) == 0) {
+                wants[i] |= m;
+                worst[i] += dirty[i].count[g];
+                if (withLeast)
+                    least[i] += (m & all) == 0 ? dirty[i].count[g] : 0;
             }
+    };
+    for (int i = 0; i < k; ++i) {
+        least[i] = 0;
+        count(i, true);
+    }
+    int total = 0;
+    while (k > 0) {
+        unsigned wantedAfter[MaxColumns + 1]; // by the columns from i on
+        wantedAfter[k] = 0;
+        for (int i = k - 1; i >= 0; --i)
+            wantedAfter[i] = wantedAfter[i + 1] | wants[i];
+        unsigned wantedBefore = 0;
+        int i = 0;
+        bool wanted = false;
+        for (; i < k; ++i) {
+            wanted = ((wantedBefore | wantedAfter[i + 1]) >> dirty[i].column & 1u) != 0;
+            if (worst[i] == least[i] || !wanted)
+                break;
+            wantedBefore |= wants[i];
+        }
+        if (i == k)
+            break;
+        total += wanted ? worst[i] : least[i];
+        const unsigned self = 1u << dirty[i].column;
+        --k;
+        dirty[i] = dirty[k];
+        worst[i] = worst[k];
+        least[i] = least[k];
+        wants[i] = wants[k];
+        if (wanted) {
+            open |= self;
+            for (int j = 0; j < k; ++j)
+                if (wants[j] & self)
+                    count(j, false);
         }
     }
     return total;
@@ -116,14 +131,17 @@ int quickOrderBound(const DirtyColumn* dirty, int k, unsigned open, unsigned all
 {
     int least = 0;
     int wants[MaxColumns][MaxColumns] = {};
-    for (int i = 0; i < k; ++i) {
-        least += dirty[i].stranded(open | all);
-        for (int g = 0; g < dirty[i].groupCount; ++g)
-            if ((dirty[i].mask[g] & open) == 0 && singleBit(dirty[i].mask[g]))
-                for (int j = 0; j < k; ++j)
-                    if (dirty[i].mask[g] == (1u << dirty[j].column))
-                        wants[i][j] += dirty[i].count[g];
-    }
+    int index[MaxColumns + 1] = {}; // of a dirty column in dirty
+    for (int j = 0; j < k; ++j)
+        index[dirty[j].column] = j;
+    for (int i = 0; i < k; ++i)
+        for (int g = 0; g < dirty[i].groupCount; ++g) {
+            const unsigned m = dirty[i].mask[g];
+            if ((m & (open | all)) == 0)
+                least += dirty[i].count[g];
+            else if ((m & open) == 0 && singleBit(m) && (m & all) != 0)
+                wants[i][index[std::countr_zero(m)]] += dirty[i].count[g];
+        }
     for (int i = 0; i < k; ++i)
         for (int j = i + 1; j < k; ++j)
             least += std::min(wants[i][j], wants[j][i]);
@@ -210,10 +228,26 @@ void strandedBy(const DirtyColumn* dirty, int k, unsigned open, int i, StrandedR
     int none = always;
     for (int j = 0; j < k; ++j)
         none += single[j];
+    // Each column j cleared before takes its pieces off the subsets
+    // without it, a contiguous run at a time, eight counts to a word: each
+    // count there holds those pieces, so no byte borrows.
     row[0] = static_cast<std::uint8_t>(none);
-    for (int sub = 1; sub <= full; ++sub)
-        row[sub] =
-            static_cast<std::uint8_t>(row[sub & (sub - 1)] - single[std::countr_zero(static_cast<unsigned>(sub))]);
+    for (int j = 0; j < k; ++j) {
+        const int half = 1 << j;
+        const auto off = static_cast<std::uint8_t>(single[j]);
+        if (half < 8) {
+            for (int sub = 0; sub < half; ++sub)
+                row[half + sub] = static_cast<std::uint8_t>(row[sub] - off);
+            continue;
+        }
+        const std::uint64_t offs = off * 0x0101010101010101ull;
+        for (int sub = 0; sub < half; sub += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, &row[sub], 8);
+            w -= offs;
+            std::memcpy(&row[half + sub], &w, 8);
+        }
+    }
     // Only the subsets that miss every destination of the group.
     for (int m = 0; m < multi; ++m) {
         const unsigned missing = static_cast<unsigned>(full) & ~multiWithin[m];
@@ -232,16 +266,19 @@ int bestOrderCost(const DirtyColumn* dirty, int k, unsigned open)
     std::array<StrandedRow, MaxColumns> rows;
     for (int i = 0; i < k; ++i)
         strandedBy(dirty, k, open, i, rows[i]);
-    std::array<int, 1 << MaxColumns> best;
+    // best[set]: the fewest stranded clearing the columns of set first,
+    // over the column cleared last; no count exceeds the board's pieces.
+    std::array<std::uint8_t, 1 << MaxColumns> best;
     best[0] = 0;
-    std::fill(best.begin() + 1, best.begin() + full + 1, Infinite);
-    for (int sub = 0; sub < full; ++sub)
-        for (unsigned rest = static_cast<unsigned>(full & ~sub); rest != 0; rest &= rest - 1) {
+    for (unsigned set = 1; set <= static_cast<unsigned>(full); ++set) {
+        int least = Infinite;
+        for (unsigned rest = set; rest != 0; rest &= rest - 1) {
             const int i = std::countr_zero(rest);
-            const int v = best[sub] + rows[i][sub];
-            if (v < best[sub | (1 << i)])
-                best[sub | (1 << i)] = v;
+            const unsigned before = set & ~(1u << i);
+            least = std::min(least, best[before] + rows[i][before]);
         }
+        best[set] = static_cast<std::uint8_t>(least);
+    }
     return best[full];
 }
 
@@ -289,76 +326,29 @@ int orderCost(DirtyColumn* dirty, int k, unsigned open, int limit, OrderMemo* me
 // pieces of one column in the class find none in their own. This counts
 // stranded pieces too, with no regard to order, so only the larger of it
 // and the order's count is added.
-// A class is named by its lowest column; leaving[i][c]: the pieces in
-// column c's M that must end in class i.
-int roomShortfall(const Shape& sh, unsigned classes, const int* room, const std::uint8_t (*leaving)[MaxColumns + 1])
+// A class is named by its lowest column; byte i - 1 of a column's
+// `leaving`: the pieces in its M that must end in class i, and of
+// `leavingAll`, those of every column.
+int roomShortfall(const Shape& sh, unsigned classes, const int* room, const StandardColumns& cols,
+                  std::uint64_t leavingAll)
 {
     int total = 0;
     for (; classes != 0; classes &= classes - 1) {
         const int i = std::countr_zero(classes);
-        unsigned cls = 0;
-        for (int p = 1; p < ColourSlots && cls == 0; ++p)
-            if (std::countr_zero(static_cast<unsigned>(sh.allowed[p])) == i)
-                cls = sh.allowed[p];
+        const unsigned cls = sh.classColumns[i];
         int offered = 0;
         for (unsigned rest = cls; rest != 0; rest &= rest - 1)
             offered += room[std::countr_zero(rest)];
-        int pieces = 0, worst = 0;
-        for (int c = 1; c <= sh.n; ++c) {
-            pieces += leaving[i][c];
-            if (cls >> c & 1u)
-                worst = std::max(worst, leaving[i][c] - offered + room[c]);
+        const int pieces = static_cast<int>(leavingAll >> (8 * (i - 1)) & 0xFF);
+        int worst = 0;
+        for (unsigned rest = cls; rest != 0; rest &= rest - 1) {
+            const int c = std::countr_zero(rest);
+            const int leaving = static_cast<int>(cols.column[c].leaving >> (8 * (i - 1)) & 0xFF);
+            worst = std::max(worst, leaving - offered + room[c]);
         }
         total += std::max({0, pieces - offered, worst});
     }
     return total;
-}
-
-int standardBound(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
-{
-    DirtyColumn dirty[MaxColumns];
-    int k = 0;
-    int mustMove = 0;
-    unsigned clean = 0;
-    int first[MaxColumns + 1] = {};
-    int room[MaxColumns + 1] = {};
-    unsigned full = 0; // columns whose kept pieces fill them
-    for (int c = 1; c <= sh.n; ++c) {
-        const unsigned self = 1u << c;
-        int kept = 0;
-        for (int s = 1; s <= sh.cap[c] && first[c] == 0; ++s) {
-            const int p = b.piece[c][s] & 15;
-            if (p != 0 && (sh.allowed[p] & self) == 0)
-                first[c] = s;
-            else
-                kept += p != 0;
-        }
-        room[c] = sh.cap[c] - kept;
-        if (room[c] == 0 && !sh.classicBound)
-            full |= self;
-        if (first[c] == 0)
-            clean |= self;
-    }
-    std::uint8_t leaving[MaxColumns + 1][MaxColumns + 1] = {};
-    unsigned classes = 0;
-    for (int c = 1; c <= sh.n; ++c) {
-        if (first[c] == 0)
-            continue;
-        DirtyColumn& d = dirty[k++];
-        d.column = c;
-        for (int s = first[c]; s <= sh.cap[c]; ++s)
-            if (const int p = b.piece[c][s] & 15; p != 0) {
-                ++mustMove;
-                if (const unsigned cls = sh.allowed[p]; cls != 0) {
-                    classes |= 1u << std::countr_zero(cls);
-                    ++leaving[std::countr_zero(cls)][c];
-                }
-                d.add(static_cast<std::uint16_t>(sh.allowed[p] & ~(1u << c) & ~full));
-            }
-    }
-    const int shortfall = sh.classicBound ? 0 : mustMove + roomShortfall(sh, classes, room, leaving);
-    return std::max(shortfall,
-                    mustMove + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - mustMove, memo));
 }
 
 // Extended, without untargeted slots to fill: when the pieces of colour p
@@ -403,8 +393,7 @@ int arrivalsIn(const ExtendedColumn& col, int p)
     return static_cast<int>(col.arriving[p / 8] >> (8 * (p % 8)) & 0xFF);
 }
 
-Dug uncoverCost(const Shape& sh, const Board& b, const ExtendedColumns& cols, const int* stay, const int* departing,
-                const int* arriving)
+Dug uncoverCost(const Shape& sh, const ExtendedColumns& cols, const int* departing, const int* arriving)
 {
     const int n = sh.n;
     unsigned noArrival = 0, allArrive = 0;
@@ -429,10 +418,13 @@ Dug uncoverCost(const Shape& sh, const Board& b, const ExtendedColumns& cols, co
             Dug inWay{0, 0};
             // Beyond the arrivals of p in other columns, pieces of p from
             // here must come back to this one.
-            const int elsewhere = sh.diggingAsBefore ? Infinite : arriving[p] - arrivalsIn(cols.column[c], p);
-            for (int s = stay[c]; s >= 1 && found < need; --s) {
-                const int q = b.piece[c][s] & 15;
-                if (q == p && (b.target[c][s] == 0 || sh.diggingAsBefore)) {
+            const ExtendedColumn& col = cols.column[c];
+            if ((col.supplies >> p & 1u) == 0)
+                continue;
+            const int elsewhere = sh.diggingAsBefore ? Infinite : arriving[p] - arrivalsIn(col, p);
+            for (int s = col.stay; s >= 1 && found < need; --s) {
+                const int q = static_cast<int>(col.keptPieces >> (4 * (s - 1)) & 15);
+                if (q == p && (col.keptGiving >> (s - 1) & 1u) != 0) {
                     ++found;
                     const int back = std::max(0, found - elsewhere);
                     cost[found] = Dug{inWay.arrivals + back, inWay.unshared + back};
@@ -464,6 +456,21 @@ struct ColourCounts {
     int count[ColourSlots] = {};
 };
 
+// The sum of a word's counts, and each count the smaller of two words'.
+int laneSum(std::uint64_t lanes)
+{
+    return static_cast<int>(lanes * 0x0101010101010101ull >> 56);
+}
+
+std::uint64_t laneMin(std::uint64_t a, std::uint64_t b)
+{
+    constexpr std::uint64_t High = 0x8080808080808080ull;
+    // Counts stay below 128, so no byte borrows from the next.
+    const std::uint64_t aAtLeastB = (((a | High) - b) & High) >> 7;
+    const std::uint64_t takeB = aAtLeastB * 0xFF;
+    return (b & takeB) | (a & ~takeB);
+}
+
 ColourCounts unpack(const std::uint64_t* lanes)
 {
     ColourCounts c;
@@ -472,11 +479,14 @@ ColourCounts unpack(const std::uint64_t* lanes)
     return c;
 }
 
+} // namespace
+
 // A column's top, the lowest slot that must change (0: none, the column
 // is clean), the slots that keep their pieces, the pieces that must leave
 // and the slots that must receive one, by colour (0: an untargeted slot),
-// and the colours those take.
-void scanExtendedColumn(const Shape& sh, const Board& b, int c, ExtendedColumn& col)
+// the colours those take and those its kept pieces off targets give, and
+// whether every target holds its colour.
+void scanColumn(const Shape& sh, const Board& b, int c, ExtendedColumn& col)
 {
     int t = 0;
     for (int s = sh.cap[c]; s >= 1 && t == 0; --s)
@@ -490,6 +500,15 @@ void scanExtendedColumn(const Shape& sh, const Board& b, int c, ExtendedColumn& 
     col.top = static_cast<std::uint8_t>(t);
     col.lowestMust = static_cast<std::uint8_t>(first);
     col.stay = static_cast<std::uint8_t>(first != 0 ? first - 1 : t);
+    col.settled = first == 0 && t >= sh.highestTarget[c] ? 1 : 0;
+    for (int s = 1; s <= col.stay; ++s) {
+        const unsigned p = b.piece[c][s] & 15u;
+        col.keptPieces |= std::uint64_t{p} << (4 * (s - 1));
+        if (b.target[c][s] == 0 || sh.diggingAsBefore) {
+            col.keptGiving = static_cast<std::uint16_t>(col.keptGiving | 1u << (s - 1));
+            col.supplies = static_cast<std::uint16_t>(col.supplies | 1u << p);
+        }
+    }
     int kept = t;
     if (first != 0) {
         kept = first - 1;
@@ -499,31 +518,84 @@ void scanExtendedColumn(const Shape& sh, const Board& b, int c, ExtendedColumn& 
             if (const int p = b.piece[c][s] & 15; p != 0)
                 col.departing[p / 8] += std::uint64_t{1} << (8 * (p % 8));
     }
-    for (int s = kept + 1; s <= sh.highestTarget[c]; ++s) {
-        const int want = b.target[c][s] & 15;
-        col.arriving[want / 8] += std::uint64_t{1} << (8 * (want % 8));
-        col.needs = static_cast<std::uint16_t>(col.needs | 1u << want);
+    col.arriving[0] = sh.targetsAbove[c][kept][0];
+    col.arriving[1] = sh.targetsAbove[c][kept][1];
+    col.needs = sh.coloursAbove[c][kept];
+}
+
+// Standard: the lowest misplaced slot, the room left by the pieces below
+// it, and the pieces from there up that must leave, by where they may end.
+void scanColumn(const Shape& sh, const Board& b, int c, StandardColumn& col)
+{
+    col = StandardColumn{};
+    const unsigned self = 1u << c;
+    int kept = 0;
+    int s = 1;
+    for (; s <= sh.cap[c]; ++s) {
+        const int p = b.piece[c][s] & 15;
+        if (p != 0 && (sh.allowed[p] & self) == 0)
+            break;
+        kept += p != 0;
+    }
+    col.room = static_cast<std::uint8_t>(sh.cap[c] - kept);
+    if (s > sh.cap[c])
+        return;
+    col.first = static_cast<std::uint8_t>(s);
+    for (; s <= sh.cap[c]; ++s) {
+        const int p = b.piece[c][s] & 15;
+        if (p == 0)
+            continue;
+        ++col.mustMove;
+        if (const unsigned cls = sh.allowed[p]; cls != 0) {
+            const int i = std::countr_zero(cls);
+            col.classes = static_cast<std::uint16_t>(col.classes | 1u << i);
+            col.leaving += std::uint64_t{1} << (8 * (i - 1));
+        }
+        col.reach.add(static_cast<std::uint16_t>(sh.allowed[p] & ~self));
     }
 }
 
-} // namespace
-
-void extendedColumnsOf(const Shape& sh, const Board& b, ExtendedColumns& cols)
+int boundOf(const Shape& sh, const StandardColumns& cols, int limit, OrderMemo* memo)
 {
-    for (int c = 1; c <= sh.n; ++c)
-        scanExtendedColumn(sh, b, c, cols.column[c]);
+    int mustMove = 0;
+    unsigned clean = 0, classes = 0;
+    unsigned full = 0; // columns whose kept pieces fill them
+    int room[MaxColumns + 1] = {};
+    std::uint64_t leavingAll = 0;
+    for (int c = 1; c <= sh.n; ++c) {
+        const StandardColumn& col = cols.column[c];
+        room[c] = col.room;
+        full |= (col.room == 0 && !sh.classicBound ? 1u : 0u) << c;
+        clean |= (col.first == 0 ? 1u : 0u) << c;
+        mustMove += col.mustMove;
+        classes |= col.classes;
+        leavingAll += col.leaving;
+    }
+    const int shortfall = sh.classicBound ? 0 : mustMove + roomShortfall(sh, classes, room, cols, leavingAll);
+    DirtyColumn dirty[MaxColumns];
+    int k = 0;
+    for (int c = 1; c <= sh.n; ++c) {
+        const StandardColumn& col = cols.column[c];
+        if (col.first == 0)
+            continue;
+        DirtyColumn& d = dirty[k++];
+        d.column = c;
+        // Groups that differ only in full columns are one.
+        if (full == 0) {
+            static_cast<MaskGroups&>(d) = col.reach;
+        } else {
+            d.groupCount = 0;
+            for (int g = 0; g < col.reach.groupCount; ++g)
+                d.add(static_cast<std::uint16_t>(col.reach.mask[g] & ~full), col.reach.count[g]);
+        }
+    }
+    return std::max(shortfall,
+                    mustMove + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - mustMove, memo));
 }
 
-void extendedColumnsAfterMove(const Shape& sh, const Board& b, LevelMove m, ExtendedColumns& cols)
-{
-    scanExtendedColumn(sh, b, m.from, cols.column[m.from]);
-    scanExtendedColumn(sh, b, m.to, cols.column[m.to]);
-}
-
-int extendedBoundOf(const Shape& sh, const Board& b, const ExtendedColumns& cols, int limit, OrderMemo* memo)
+int boundOf(const Shape& sh, const ExtendedColumns& cols, int limit, OrderMemo* memo)
 {
     std::uint64_t departLanes[2] = {}, arriveLanes[2] = {};
-    int stay[MaxColumns + 1] = {};
     unsigned clean = 0;
     for (int c = 1; c <= sh.n; ++c) {
         const ExtendedColumn& col = cols.column[c];
@@ -531,26 +603,27 @@ int extendedBoundOf(const Shape& sh, const Board& b, const ExtendedColumns& cols
             departLanes[w] += col.departing[w];
             arriveLanes[w] += col.arriving[w];
         }
-        stay[c] = col.stay;
         clean |= (col.lowestMust == 0 ? 1u : 0u) << c;
     }
-    const ColourCounts departing = unpack(departLanes);
-    ColourCounts arriving = unpack(arriveLanes);
-    const int wildArrivals = arriving.count[0]; // untargeted slots take any colour
-    arriving.count[0] = 0;
+    // Untargeted slots take any colour; no piece is of colour 0.
+    const int wildArrivals = static_cast<int>(arriveLanes[0] & 0xFF);
+    arriveLanes[0] &= ~std::uint64_t{0xFF};
     int dep = 0, arr = wildArrivals, matched = 0;
-    for (int p = 1; p < ColourSlots; ++p) {
-        dep += departing.count[p];
-        arr += arriving.count[p];
-        matched += std::min(departing.count[p], arriving.count[p]);
+    for (int w = 0; w < 2; ++w) {
+        dep += laneSum(departLanes[w]);
+        arr += laneSum(arriveLanes[w]);
+        matched += laneSum(laneMin(departLanes[w], arriveLanes[w]));
     }
     matched += std::min(wildArrivals, dep - matched);
     const int plain = dep + arr - matched;
     if (plain > limit)
         return plain;
-    const Dug dug = sh.classicBound || wildArrivals > 0
-        ? Dug{0, 0}
-        : uncoverCost(sh, b, cols, stay, departing.count, arriving.count);
+    Dug dug{0, 0};
+    if (!sh.classicBound && wildArrivals == 0) {
+        const ColourCounts departing = unpack(departLanes);
+        const ColourCounts arriving = unpack(arriveLanes);
+        dug = uncoverCost(sh, cols, departing.count, arriving.count);
+    }
     const int uncovered = dug.arrivals;
     const int unshared = plain + dug.unshared;
     if (unshared > limit)
@@ -569,12 +642,15 @@ int extendedBoundOf(const Shape& sh, const Board& b, const ExtendedColumns& cols
             continue;
         DirtyColumn& d = dirty[k++];
         d.column = c;
-        for (int s = col.lowestMust; s <= col.top; ++s) {
-            const int p = b.piece[c][s] & 15;
-            if (p == 0)
-                continue;
-            d.add(static_cast<std::uint16_t>((takes[p] | takes[0]) & ~(1u << c)));
-        }
+        // By colour: the order of the groups changes no count.
+        for (int w = 0; w < 2; ++w)
+            for (std::uint64_t lanes = col.departing[w]; lanes != 0;) {
+                const int lane = std::countr_zero(lanes) / 8;
+                const int p = 8 * w + lane;
+                d.add(static_cast<std::uint16_t>((takes[p] | takes[0]) & ~(1u << c)),
+                      static_cast<int>(lanes >> (8 * lane) & 0xFF));
+                lanes &= ~(std::uint64_t{0xFF} << (8 * lane));
+            }
     }
     const int ordered =
         arr + uncovered + orderCost(dirty, k, clean, limit == Infinite ? Infinite : limit - arr - uncovered, memo);
@@ -599,11 +675,14 @@ void OrderMemo::store(const std::uint8_t* input, int size, std::uint64_t hash, i
 
 int boundOf(const Shape& sh, const Board& b, int limit, OrderMemo* memo)
 {
-    if (sh.mode == Standard)
-        return standardBound(sh, b, limit, memo);
+    if (sh.mode == Standard) {
+        StandardColumns cols;
+        columnsOf(sh, b, cols);
+        return boundOf(sh, cols, limit, memo);
+    }
     ExtendedColumns cols;
-    extendedColumnsOf(sh, b, cols);
-    return extendedBoundOf(sh, b, cols, limit, memo);
+    columnsOf(sh, b, cols);
+    return boundOf(sh, cols, limit, memo);
 }
 
 int lowerBoundOf(const Board& position)

@@ -89,36 +89,87 @@ std::uint8_t moveCode(LevelMove m)
     return static_cast<std::uint8_t>(1 + (m.from - 1) * MaxColumns + (m.to - 1));
 }
 
+// The bound's facts of the columns of the position searched, in one mode,
+// changed in place as the search goes down and back: a move changes two
+// columns, so a child's solved test and bound scan only those two again.
+template <typename Columns>
+struct PathColumns {
+    using Column = typename Columns::Fact;
+    Columns now;
+    Column changed[MaxMoves][2]; // those of each child of the position expanded
+    Column saved[MaxDepth + 1][2];
+
+    // Child i, the position after move m: true when it is solved.
+    bool scanChild(const Shape& sh, std::size_t i, LevelMove m, const Board& child)
+    {
+        scanColumn(sh, child, m.from, changed[i][0]);
+        scanColumn(sh, child, m.to, changed[i][1]);
+        if (!columnSettled(changed[i][0]) || !columnSettled(changed[i][1]))
+            return false;
+        for (int c = 1; c <= sh.n; ++c)
+            if (c != m.from && c != m.to && !columnSettled(now.column[c]))
+                return false;
+        return true;
+    }
+    int childBound(const Shape& sh, std::size_t i, LevelMove m, int limit, OrderMemo* memo)
+    {
+        const Column from = now.column[m.from];
+        const Column to = now.column[m.to];
+        now.column[m.from] = changed[i][0];
+        now.column[m.to] = changed[i][1];
+        const int bound = boundOf(sh, now, limit, memo);
+        now.column[m.from] = from;
+        now.column[m.to] = to;
+        return bound;
+    }
+    // To the child at `depth` + 1, the position after move m, and back.
+    void down(const Shape& sh, int depth, LevelMove m, const Board& child)
+    {
+        saved[depth][0] = now.column[m.from];
+        saved[depth][1] = now.column[m.to];
+        columnsAfterMove(sh, child, m, now);
+    }
+    void up(int depth, LevelMove m)
+    {
+        now.column[m.from] = saved[depth][0];
+        now.column[m.to] = saved[depth][1];
+    }
+};
+
 // A worker's storage, kept from one solve to the next (keepMemory), so that
 // no solve maps and touches it afresh: none of it carries over but the
 // memo's answers, which hold for any board.
 struct WorkerMemory {
-    // MaxMoves children, and their boards, for each depth.
+    // MaxMoves children for each depth.
     MappedArray<Child> children{(MaxDepth + 1) * MaxMoves};
-    MappedArray<Board> childBoards{(MaxDepth + 1) * MaxMoves};
     std::vector<Board> path = std::vector<Board>(MaxDepth + 2);
     std::vector<LevelMove> pathMoves = std::vector<LevelMove>(MaxDepth + 1);
-    // Extended: the columns' facts of the bound along the path, so that a
-    // child's bound scans only the two columns its move changed.
-    std::vector<ExtendedColumns> pathColumns = std::vector<ExtendedColumns>(MaxDepth + 2);
+    PathColumns<StandardColumns> standard;
+    PathColumns<ExtendedColumns> extended;
     OrderMemo memo;
 };
 
 class Worker {
+    // f(the column facts of the board's mode).
+    template <typename F>
+    decltype(auto) withColumns(F&& f)
+    {
+        if (s_.shape.mode == Standard)
+            return f(memory_->standard);
+        return f(memory_->extended);
+    }
+
 public:
     // Worker 0 runs on the calling thread and keeps the budget. What a
     // worker writes is made or taken here, on the calling thread.
     Worker(Search& s, BoundTable& table, SearchingNow* searchingNow, unsigned index, std::uint64_t stateEnd)
         : s_(s), table_(table), searchingNow_(searchingNow), index_(index), end_(stateEnd),
-          memory_(std::static_pointer_cast<WorkerMemory>(takeMemory())), children_(nullptr), childBoards_(nullptr)
+          memory_(std::static_pointer_cast<WorkerMemory>(takeMemory())), children_(nullptr)
     {
         if (!memory_)
             memory_ = std::make_shared<WorkerMemory>();
         children_ = memory_->children.data();
-        childBoards_ = memory_->childBoards.data();
         memory_->path[0] = s.start;
-        if (s.shape.mode == Extended)
-            extendedColumnsOf(s.shape, s.start, memory_->pathColumns[0]);
         best_.reserve(MaxDepth + 1);
     }
 
@@ -132,6 +183,8 @@ public:
     {
         it_ = &it;
         halted_ = false;
+        // A search cut short leaves the facts of where it stopped.
+        withColumns([this](auto& cols) { columnsOf(s_.shape, s_.start, cols.now); });
         const int r = depthFirst(0, 0, it.threshold, rootNearest_);
         rootNearest_ = nearestBelow_;
         if (uncounted_ > 0)
@@ -148,12 +201,10 @@ public:
 private:
     bool halt();
     void count();
-    // The bound of child `k` of the position at `depth`, whose board is b.
-    int childBound(int depth, const Child& k, const Board& b, int limit);
-    // The children of the position at `depth` into kids and boards, their
+    // The children of the position at `depth` into kids, their
     // table entries fetched; false, with the solution in best_, when one
     // solves the board.
-    bool makeChildren(int depth, Child* kids, Board* boards, std::size_t& made);
+    bool makeChildren(int depth, Child* kids, std::size_t& made);
     // Smaller bound first, ties as the thread's order says; with today's
     // bound, the move `nearest` names goes first among those of the
     // smallest bound (first of all it can lead the search astray).
@@ -186,7 +237,6 @@ private:
     std::vector<LevelMove> best_;
     std::shared_ptr<WorkerMemory> memory_;
     Child* children_;
-    Board* childBoards_;
 };
 
 // A solution found beside IDA* that meets the proven bound ends the
@@ -224,36 +274,29 @@ void Worker::count()
     }
 }
 
-int Worker::childBound(int depth, const Child& k, const Board& b, int limit)
-{
-    if (s_.shape.mode != Extended)
-        return boundOf(s_.shape, b, limit, &memory_->memo);
-    ExtendedColumns cols = memory_->pathColumns[static_cast<std::size_t>(depth)];
-    extendedColumnsAfterMove(s_.shape, b, k.move, cols);
-    return extendedBoundOf(s_.shape, b, cols, limit, &memory_->memo);
-}
-
-bool Worker::makeChildren(int depth, Child* kids, Board* boards, std::size_t& made)
+bool Worker::makeChildren(int depth, Child* kids, std::size_t& made)
 {
     bool solved = false;
     // Every child's table entry is fetched while the rest are made, and
     // read only after, so that the memory reads overlap with work.
-    forEachMove(s_.shape, memory_->path[depth], depth == 0 && s_.rootSolved,
-                [&](LevelMove m, const Board& child, const Codes& codes) {
-                    if (judgeBoard(child) == 1) {
-                        memory_->pathMoves[depth] = m;
-                        best_.assign(memory_->pathMoves.begin(), memory_->pathMoves.begin() + depth + 1);
-                        solved = true;
-                        return false;
-                    }
-                    Child& k = kids[made];
-                    k.move = m;
-                    k.key = canonicalKey(s_.shape, codes);
-                    k.hash = hashKey(k.key, s_.shape.words);
-                    table_.prefetch(k.hash);
-                    boards[made++] = child;
-                    return true;
-                });
+    withColumns([&](auto& cols) {
+        forEachMove(s_.shape, memory_->path[depth], depth == 0 && s_.rootSolved,
+                    [&](LevelMove m, const Board& child, const Codes& codes) {
+                        if (cols.scanChild(s_.shape, made, m, child)) {
+                            memory_->pathMoves[depth] = m;
+                            best_.assign(memory_->pathMoves.begin(), memory_->pathMoves.begin() + depth + 1);
+                            solved = true;
+                            return false;
+                        }
+                        Child& k = kids[made];
+                        k.move = m;
+                        k.key = canonicalKey(s_.shape, codes);
+                        k.hash = hashKey(k.key, s_.shape.words);
+                        table_.prefetch(k.hash);
+                        ++made;
+                        return true;
+                    });
+    });
     return !solved;
 }
 
@@ -287,9 +330,8 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
         return Infinite;
     count();
     Child* const kids = &children_[static_cast<std::size_t>(depth) * MaxMoves];
-    Board* const boards = &childBoards_[static_cast<std::size_t>(depth) * MaxMoves];
     std::size_t made = 0;
-    if (!makeChildren(depth, kids, boards, made))
+    if (!makeChildren(depth, kids, made))
         return Found;
     int next = Infinite;
     std::uint8_t nearestHere = 0; // the child of the smallest next threshold
@@ -297,7 +339,11 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
     for (std::size_t i = 0; i < made; ++i) {
         Child& k = kids[i];
         const int known = table_.find(k.key, k.hash, &k.nearest);
-        k.bound = known >= 0 ? known : childBound(depth, k, boards[i], threshold - g - 1);
+        if (known >= 0)
+            k.bound = known;
+        else
+            k.bound = withColumns(
+                [&](auto& cols) { return cols.childBound(s_.shape, i, k.move, threshold - g - 1, &memory_->memo); });
         const int f = g + 1 + k.bound;
         if (f > threshold) {
             if (f < next)
@@ -353,10 +399,7 @@ int Worker::searchChild(int depth, int g, int threshold, const Child& k, bool sh
 {
     memory_->path[depth + 1] = memory_->path[depth];
     moveTopPiece(memory_->path[depth + 1], k.move.from, k.move.to);
-    if (s_.shape.mode == Extended) {
-        memory_->pathColumns[depth + 1] = memory_->pathColumns[depth];
-        extendedColumnsAfterMove(s_.shape, memory_->path[depth + 1], k.move, memory_->pathColumns[depth + 1]);
-    }
+    withColumns([&](auto& cols) { cols.down(s_.shape, depth, k.move, memory_->path[depth + 1]); });
     memory_->pathMoves[depth] = k.move;
     const Child child = k;
     if (share)
@@ -364,6 +407,7 @@ int Worker::searchChild(int depth, int g, int threshold, const Child& k, bool sh
     const int r = depthFirst(depth + 1, g + 1, threshold, child.nearest);
     if (share)
         searchingNow_->leave(child.hash);
+    withColumns([&](auto& cols) { cols.up(depth, child.move); });
     if (r == Found || halted_)
         return r;
     // What the table holds is proven: no line under this threshold

@@ -2,6 +2,7 @@
 #include "solve/position.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -50,6 +51,13 @@ Shape shapeOf(const Board& b)
         for (int s = 1; s <= sh.cap[c]; ++s)
             if (b.target[c][s] != 0)
                 sh.highestTarget[c] = s;
+    for (int c = 1; c <= sh.n; ++c)
+        for (int kept = 0; kept < sh.highestTarget[c]; ++kept)
+            for (int s = kept + 1; s <= sh.highestTarget[c]; ++s) {
+                const int want = b.target[c][s] & 15;
+                sh.targetsAbove[c][kept][want / 8] += std::uint64_t{1} << (8 * (want % 8));
+                sh.coloursAbove[c][kept] = static_cast<std::uint16_t>(sh.coloursAbove[c][kept] | 1u << want);
+            }
     if (sh.mode == Standard) {
         bool isGoal[ColourSlots] = {};
         for (int c = 1; c <= sh.n; ++c)
@@ -58,6 +66,9 @@ Shape shapeOf(const Board& b)
             for (int c = 1; c <= sh.n; ++c)
                 if (b.piece[c][0] == (isGoal[p] ? p : 0))
                     sh.allowed[p] |= 1u << c;
+        for (int p = 1; p < ColourSlots; ++p)
+            if (sh.allowed[p] != 0)
+                sh.classColumns[std::countr_zero(static_cast<unsigned>(sh.allowed[p]))] = sh.allowed[p];
     }
     return sh;
 }

@@ -22,7 +22,14 @@ struct Shape {
     int cap[MaxColumns + 1] = {};
     int cls[MaxColumns + 1] = {};            // first column of its class of interchangeable columns
     std::uint16_t allowed[ColourSlots] = {}; // Standard: columns (bit c) where a colour may end
-    int highestTarget[MaxColumns + 1] = {};  // Extended: 0 for a column without targets
+    // Standard: the columns of the class of columns where colours may end
+    // whose lowest column is i (allowed's masks, by their lowest column).
+    std::uint16_t classColumns[MaxColumns + 1] = {};
+    int highestTarget[MaxColumns + 1] = {}; // Extended: 0 for a column without targets
+    // Extended: the targets of column c above its slot `kept`, by colour a
+    // byte each (colour 0: a slot without target) and as a mask of colours.
+    std::uint64_t targetsAbove[MaxColumns + 1][MaxCapacity + 1][2] = {};
+    std::uint16_t coloursAbove[MaxColumns + 1][MaxCapacity + 1] = {};
     // The pairs (c, e), c < e, of interchangeable columns, in the order the
     // key's sort compares them; and where each column's code goes in a key.
     std::uint8_t twinPairs[MaxColumns * (MaxColumns - 1) / 2][2] = {};

@@ -3,8 +3,8 @@
 // never below the bound the shipped levels were made with, and in its
 // pruning form above a limit exactly when it is, nor below the count of
 // what is dug out before pieces on their targets stopped supplying their
-// colour; the Extended bound made
-// from a parent's column facts the same as the full one, at every child of
+// colour; the bound made from a parent's
+// column facts the same as the full one, in both modes, at every child of
 // those positions and along long random walks on large boards; and the
 // solver, by either bound, finds the fewest moves from every board's start.
 #include <gtest/gtest.h>
@@ -118,25 +118,37 @@ TEST(Bound, CountsItsNewerTermsWhereTheyApply)
     }
 }
 
-// The Extended bound of every child of `position`, from the parent's
-// column facts and the two columns the move changed, against the full
-// computation, in every form the search asks for.
+// The bound of every child of `position`, from the parent's column facts
+// and the two columns the move changed, against the full computation, in
+// every form the search asks for, and the solved test from those facts
+// against the game's.
+template <typename Columns>
 void expectChildBoundsAsFull(const Shape& shape, const Board& position, const std::string& text)
 {
-    ExtendedColumns parent;
-    extendedColumnsOf(shape, position, parent);
+    Columns parent;
+    columnsOf(shape, position, parent);
     for (std::uint8_t from = 1; from <= position.columnCount; ++from)
         for (std::uint8_t to = 1; to <= position.columnCount; ++to) {
             Board child = position;
             if (from == to || !moveTopPiece(child, from, to))
                 continue;
-            ExtendedColumns cols = parent;
-            extendedColumnsAfterMove(shape, child, {from, to}, cols);
+            Columns cols = parent;
+            columnsAfterMove(shape, child, {from, to}, cols);
             const int full = boundOf(shape, child);
-            ASSERT_EQ(extendedBoundOf(shape, child, cols), full) << text << " at " << piecesOf(child);
-            ASSERT_EQ(extendedBoundOf(shape, child, cols, full - 1), boundOf(shape, child, full - 1))
-                << text << " at " << piecesOf(child);
+            ASSERT_EQ(boundOf(shape, cols), full) << text << " at " << piecesOf(child);
+            for (const int limit : {full - 1, full, full + 1})
+                ASSERT_EQ(boundOf(shape, cols, limit), boundOf(shape, child, limit))
+                    << text << " at " << piecesOf(child) << " under " << limit;
+            ASSERT_EQ(solvedBy(shape, cols), judgeBoard(child) == 1) << text << " at " << piecesOf(child);
         }
+}
+
+void expectChildBoundsAsFullInItsMode(const Shape& shape, const Board& position, const std::string& text)
+{
+    if (position.mode == Standard)
+        expectChildBoundsAsFull<StandardColumns>(shape, position, text);
+    else
+        expectChildBoundsAsFull<ExtendedColumns>(shape, position, text);
 }
 
 TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
@@ -156,6 +168,7 @@ TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
             classic.classicBound = true;
             Shape digging = shape;
             digging.diggingAsBefore = true;
+            const Shape* const forms[] = {&shape, &classic, &digging};
             int fewestFromStart = -1;
             for (std::size_t i = 0; i < g.positions.size(); ++i) {
                 const int fewest = fewestMovesAt(g, left, i);
@@ -176,11 +189,8 @@ TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
                     ASSERT_EQ(pruning > limit, bound > limit) << text << " at " << piecesOf(position);
                     ASSERT_LE(pruning, bound) << text << " at " << piecesOf(position);
                 }
-                if (position.mode == Extended) {
-                    expectChildBoundsAsFull(shape, position, text);
-                    expectChildBoundsAsFull(classic, position, text);
-                    expectChildBoundsAsFull(digging, position, text);
-                }
+                for (const Shape* form : forms)
+                    expectChildBoundsAsFullInItsMode(*form, position, text);
                 if (i == 0)
                     fewestFromStart = fewest;
                 ++positions;
@@ -212,12 +222,40 @@ TEST(Bound, NeverAboveTheMovesLeftNorBelowTheShippedLevelsBound)
     EXPECT_GT(dugDeeper, 0);
 }
 
-// Along long random walks on large Extended boards the column facts are
-// carried from move to move, never made afresh, and the bound from them is
-// the full one at every step, with and without the newer terms.
-TEST(Bound, IncrementalExtendedBoundIsTheFullOneAlongRandomMoves)
+// Along long random walks on large boards the column facts are carried
+// from move to move, never made afresh, and the bound from them is the
+// full one at every step, with and without the newer terms.
+template <typename Columns>
+int expectWalkBoundsAsFull(const char* text, bool classicBound, LevelRandom& random)
+{
+    EXPECT_EQ(parseLevelString(text), 1) << text;
+    Board b = board;
+    Shape shape = shapeOf(b);
+    shape.classicBound = classicBound;
+    Columns cols;
+    columnsOf(shape, b, cols);
+    int steps = 0;
+    for (int step = 0; step < 400; ++step) {
+        const auto from = static_cast<std::uint8_t>(1 + random.below(b.columnCount));
+        const auto to = static_cast<std::uint8_t>(1 + random.below(b.columnCount));
+        if (from == to || !moveTopPiece(b, from, to))
+            continue;
+        columnsAfterMove(shape, b, {from, to}, cols);
+        const int full = boundOf(shape, b);
+        EXPECT_EQ(boundOf(shape, cols), full) << text << " at " << piecesOf(b);
+        EXPECT_EQ(boundOf(shape, cols, full - 1), boundOf(shape, b, full - 1)) << text << " at " << piecesOf(b);
+        EXPECT_EQ(solvedBy(shape, cols), judgeBoard(b) == 1) << text << " at " << piecesOf(b);
+        ++steps;
+    }
+    return steps;
+}
+
+TEST(Bound, IncrementalBoundIsTheFullOneAlongRandomMoves)
 {
     const char* const texts[] = {
+        "815313120153443002510000035421100458741210323000327840111",
+        "815111122155413342521511235330000454441205555531003115002324",
+        "81160222573333734444471555551706666634007777772566032564",
         "014311223040322314310331441324303040200",
         "01851122334352655223143516010533425566122454455651526305556611243240566112133445020603002040604",
         "01861113131614121262225242320202063433313231323064441434141404065555535554575060404010503000040202050000205000"
@@ -226,26 +264,15 @@ TEST(Bound, IncrementalExtendedBoundIsTheFullOneAlongRandomMoves)
         "0",
     };
     LevelRandom random(31);
-    int steps = 0;
+    int steps[2] = {}; // by mode
     for (const char* text : texts)
         for (const bool classicBound : {false, true}) {
-            ASSERT_EQ(parseLevelString(text), 1) << text;
-            Board b = board;
-            Shape shape = shapeOf(b);
-            shape.classicBound = classicBound;
-            ExtendedColumns cols;
-            extendedColumnsOf(shape, b, cols);
-            for (int step = 0; step < 400; ++step) {
-                const auto from = static_cast<std::uint8_t>(1 + random.below(b.columnCount));
-                const auto to = static_cast<std::uint8_t>(1 + random.below(b.columnCount));
-                if (from == to || !moveTopPiece(b, from, to))
-                    continue;
-                extendedColumnsAfterMove(shape, b, {from, to}, cols);
-                ASSERT_EQ(extendedBoundOf(shape, b, cols), boundOf(shape, b)) << text << " at " << piecesOf(b);
-                ++steps;
-            }
+            const bool extended = text[0] == '0';
+            steps[extended ? 1 : 0] += extended ? expectWalkBoundsAsFull<ExtendedColumns>(text, classicBound, random)
+                                                : expectWalkBoundsAsFull<StandardColumns>(text, classicBound, random);
         }
-    EXPECT_GT(steps, 1000);
+    EXPECT_GT(steps[0], 500);
+    EXPECT_GT(steps[1], 1000);
 }
 
 } // namespace
