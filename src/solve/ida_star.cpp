@@ -77,6 +77,32 @@ std::uint8_t moveCode(LevelMove m)
     return static_cast<std::uint8_t>(1 + (m.from - 1) * MaxColumns + (m.to - 1));
 }
 
+// The next threshold of a position's subtree and the move that came
+// nearest to a solution: the child whose frontier of that threshold lies
+// deepest, the bound leaving the fewest moves there. Every child of that
+// threshold ties on its bound when the threshold rises to it, so only a
+// deeper frontier says more than the order of the children; where two
+// children's are as deep, no move is kept and that order stands.
+struct Frontier {
+    int next = Infinite;
+    int left = Infinite; // the bound at the deepest frontier of `next`
+    std::uint8_t move = 0;
+    bool alone = true;
+
+    void offer(int r, int leftThere, LevelMove m)
+    {
+        if (r < next || (r == next && leftThere < left)) {
+            next = r;
+            left = leftThere;
+            move = moveCode(m);
+            alone = true;
+        } else if (r == next && leftThere == left) {
+            alone = false;
+        }
+    }
+    std::uint8_t nearest() const { return alone ? move : 0; }
+};
+
 // A worker's storage, kept from one solve to the next (keepMemory), so that
 // no solve maps and touches it afresh: none of it carries over but the
 // memo's answers, which hold for any board.
@@ -158,10 +184,12 @@ private:
     bool halted_ = false;
     bool ended_ = false;
     std::uint64_t uncounted_ = 0;
-    // The move of the smallest next threshold from the position the last
-    // depthFirst searched, which its caller keeps in the table, and the
-    // root's, which no table entry holds.
+    // The move that came nearest to a solution from the position the last
+    // depthFirst searched, which its caller keeps in the table, the bound
+    // at the deepest frontier it reached, and the root's move, which no
+    // table entry holds.
     std::uint8_t nearestBelow_ = 0;
+    int leftBelow_ = Infinite;
     std::uint8_t rootNearest_ = 0;
     std::vector<LevelMove> best_;
     std::shared_ptr<WorkerMemory> memory_;
@@ -262,21 +290,17 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
     std::size_t made = 0;
     if (!makeChildren(depth, kids, boards, made))
         return Found;
-    int next = Infinite;
-    std::uint8_t nearestHere = 0; // the child of the smallest next threshold
+    Frontier frontier;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < made; ++i) {
         Child& k = kids[i];
         const int known = table_.find(k.key, k.hash, &k.nearest);
         k.bound = known >= 0 ? known : childBound(depth, k, boards[i], threshold - g - 1);
         const int f = g + 1 + k.bound;
-        if (f > threshold) {
-            if (f < next)
-                nearestHere = moveCode(k.move);
-            next = std::min(next, f);
-        } else {
+        if (f > threshold)
+            frontier.offer(f, k.bound, k.move);
+        else
             kids[kept++] = k;
-        }
     }
     orderChildren(kids, kept, nearest);
     for (std::size_t i = 0; i < kept; ++i) {
@@ -299,12 +323,11 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
         assert(r > threshold);
         // No frontier at all: no move is ever possible below this child.
         table_.store(child.key, child.hash, r == Infinite ? 255 : std::max(child.bound, r - (g + 1)), nearestBelow_);
-        if (r < next)
-            nearestHere = moveCode(child.move);
-        next = std::min(next, r);
+        frontier.offer(r, leftBelow_, child.move);
     }
-    nearestBelow_ = nearestHere;
-    return next;
+    nearestBelow_ = frontier.nearest();
+    leftBelow_ = frontier.left;
+    return frontier.next;
 }
 
 class IdaStar {
