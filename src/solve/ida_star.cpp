@@ -89,6 +89,32 @@ std::uint8_t moveCode(LevelMove m)
     return static_cast<std::uint8_t>(1 + (m.from - 1) * MaxColumns + (m.to - 1));
 }
 
+// The next threshold of a position's subtree and the move that came
+// nearest to a solution: the child whose frontier of that threshold lies
+// deepest, the bound leaving the fewest moves there. Every child of that
+// threshold ties on its bound when the threshold rises to it, so only a
+// deeper frontier says more than the order of the children; where two
+// children's are as deep, no move is kept and that order stands.
+struct Frontier {
+    int next = Infinite;
+    int left = Infinite; // the bound at the deepest frontier of `next`
+    std::uint8_t move = 0;
+    bool alone = true;
+
+    void offer(int r, int leftThere, LevelMove m)
+    {
+        if (r < next || (r == next && leftThere < left)) {
+            next = r;
+            left = leftThere;
+            move = moveCode(m);
+            alone = true;
+        } else if (r == next && leftThere == left) {
+            alone = false;
+        }
+    }
+    std::uint8_t nearest() const { return alone ? move : 0; }
+};
+
 // The bound's facts of the columns of the position searched, in one mode,
 // changed in place as the search goes down and back: a move changes two
 // columns, so a child's solved test and bound scan only those two again.
@@ -229,10 +255,12 @@ private:
     bool halted_ = false;
     bool ended_ = false;
     std::uint64_t uncounted_ = 0;
-    // The move of the smallest next threshold from the position the last
-    // depthFirst searched, which its caller keeps in the table, and the
-    // root's, which no table entry holds.
+    // The move that came nearest to a solution from the position the last
+    // depthFirst searched, which its caller keeps in the table, the bound
+    // at the deepest frontier it reached, and the root's move, which no
+    // table entry holds.
     std::uint8_t nearestBelow_ = 0;
+    int leftBelow_ = Infinite;
     std::uint8_t rootNearest_ = 0;
     std::vector<LevelMove> best_;
     std::shared_ptr<WorkerMemory> memory_;
@@ -333,8 +361,7 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
     std::size_t made = 0;
     if (!makeChildren(depth, kids, made))
         return Found;
-    int next = Infinite;
-    std::uint8_t nearestHere = 0; // the child of the smallest next threshold
+    Frontier frontier;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < made; ++i) {
         Child& k = kids[i];
@@ -345,13 +372,10 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
             k.bound = withColumns(
                 [&](auto& cols) { return cols.childBound(s_.shape, i, k.move, threshold - g - 1, &memory_->memo); });
         const int f = g + 1 + k.bound;
-        if (f > threshold) {
-            if (f < next)
-                nearestHere = moveCode(k.move);
-            next = std::min(next, f);
-        } else {
+        if (f > threshold)
+            frontier.offer(f, k.bound, k.move);
+        else
             kids[kept++] = k;
-        }
     }
     orderChildren(kids, kept, nearest);
     // Children another thread is searching now wait for a second pass, by
@@ -359,11 +383,6 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
     // left, so that a thread alone goes its way.
     const bool share = sharing(g, threshold);
     std::uint64_t later = 0;
-    const auto take = [&](const Child& k, int r) {
-        if (r < next)
-            nearestHere = moveCode(k.move);
-        next = std::min(next, r);
-    };
     for (std::size_t i = 0; i < kept; ++i) {
         if (share && i > 0 && searchingNow_->searched(kids[i].hash)) {
             later |= std::uint64_t{1} << i;
@@ -372,22 +391,23 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
         const int r = searchChild(depth, g, threshold, kids[i], share);
         if (r == Found || halted_)
             return r == Found ? Found : Infinite;
-        take(kids[i], r);
+        frontier.offer(r, leftBelow_, kids[i].move);
     }
     for (; later != 0; later &= later - 1) {
         const Child& k = kids[std::countr_zero(later)];
         const int known = table_.find(k.key, k.hash);
         if (known >= 0 && g + 1 + known > threshold) {
-            take(k, g + 1 + known);
+            frontier.offer(g + 1 + known, known, k.move);
             continue;
         }
         const int r = searchChild(depth, g, threshold, k, share);
         if (r == Found || halted_)
             return r == Found ? Found : Infinite;
-        take(k, r);
+        frontier.offer(r, leftBelow_, k.move);
     }
-    nearestBelow_ = nearestHere;
-    return next;
+    nearestBelow_ = frontier.nearest();
+    leftBelow_ = frontier.left;
+    return frontier.next;
 }
 
 bool Worker::sharing(int g, int threshold) const

@@ -65,6 +65,7 @@ farbstapel proofs 1	skip: a proof file's first line, not a command
 farbstapel-levels add	skip: the command word, run above with its files
 farbstapel-levels pack	skip: the command word, run above with its file
 bench/level_tool_figures.sh BEFORE AFTER	skip: a benchmark of minutes, run by hand for figures
+bench/solver_regression_figures.sh OLDER [NEWER]	skip: a benchmark of an hour, run by hand for figures
 cmake --install build/play	run: DESTDIR="$HOME/stage-play" cmake --install build/play >/dev/null
 farbstapel-levels render 0121300010300 level.png --level 2	run
 farbstapel-levels generate --output data/levels.dat	skip: minutes of CPU; the test levels_generate_writes_the_shipped_file runs it
