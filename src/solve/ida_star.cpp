@@ -318,6 +318,7 @@ bool Worker::makeChildren(int depth, Child* kids, std::size_t& made)
                         }
                         Child& k = kids[made];
                         k.move = m;
+                        k.nearest = 0; // find leaves it as it was when the table has none
                         k.key = canonicalKey(s_.shape, codes);
                         k.hash = hashKey(k.key, s_.shape.words);
                         table_.prefetch(k.hash);
