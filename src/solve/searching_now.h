@@ -22,7 +22,7 @@ public:
     bool searched(std::uint64_t hash) const { return slot(hash).load(std::memory_order_relaxed) == (hash | 1); }
 
 private:
-    static constexpr std::size_t Slots = 1 << 14;
+    static constexpr std::size_t Slots = 1 << 12;
     std::atomic<std::uint64_t>& slot(std::uint64_t hash) const { return slots_[(hash >> 17) & (Slots - 1)]; }
 
     std::unique_ptr<std::atomic<std::uint64_t>[]> slots_ { new std::atomic<std::uint64_t>[ Slots ]() };
