@@ -383,6 +383,7 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
     // when that thread may have exhausted them; the first child is never
     // left, so that a thread alone goes its way.
     const bool share = sharing(g, threshold);
+    static_assert(MaxMoves <= 64, "a bit of `later` for every child");
     std::uint64_t later = 0;
     for (std::size_t i = 0; i < kept; ++i) {
         if (share && i > 0 && searchingNow_->searched(kids[i].hash)) {
