@@ -534,6 +534,9 @@ Outcome IdaStar::run()
             taking_.assign(helpers, 0);
         } else {
             table_->growIfFull(!s_.shape.classicBound);
+            // Else an iteration ended for a larger table would only run again
+            // as it was.
+            assert(s_.shape.classicBound || !table_->crowded());
         }
         const int r = iterate(threshold);
         if (r == Regrow)
