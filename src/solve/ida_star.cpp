@@ -81,6 +81,7 @@ struct Child {
     int bound = 0;
     Key key{};
     std::uint64_t hash = 0;
+    std::uint64_t fromCode = 0, toCode = 0; // the two columns the move changed
 };
 
 // A move in the table's seven bits; 0 is none.
@@ -231,6 +232,17 @@ private:
     // table entries fetched; false, with the solution in best_, when one
     // solves the board.
     bool makeChildren(int depth, Child* kids, std::size_t& made);
+    // The child's key and hash from its codes, its table entry fetched.
+    void keyChild(Child& k, const Codes& codes) const;
+    int childBound(int g, int threshold, std::size_t i, LevelMove m);
+    // Each child's bound, the table's where it knows more; the children
+    // under `threshold` kept at the front of kids, their count returned,
+    // the others offered to the frontier. The bound goes first, so that
+    // only the children it keeps are keyed and looked up: most are not.
+    std::size_t rate(int depth, int g, int threshold, Child* kids, std::size_t made, Frontier& frontier);
+    // The same for the generator, as its levels were made: the table
+    // first, the bound only where it has nothing.
+    std::size_t rateAsBefore(int g, int threshold, Child* kids, std::size_t made, Frontier& frontier);
     // Smaller bound first, ties as the thread's order says; with today's
     // bound, the move `nearest` names goes first among those of the
     // smallest bound (first of all it can lead the search astray).
@@ -319,14 +331,72 @@ bool Worker::makeChildren(int depth, Child* kids, std::size_t& made)
                         Child& k = kids[made];
                         k.move = m;
                         k.nearest = 0; // find leaves it as it was when the table has none
-                        k.key = canonicalKey(s_.shape, codes);
-                        k.hash = hashKey(k.key, s_.shape.words);
-                        table_.prefetch(k.hash);
+                        k.fromCode = codes[m.from];
+                        k.toCode = codes[m.to];
+                        if (s_.shape.classicBound)
+                            keyChild(k, codes);
                         ++made;
                         return true;
                     });
     });
     return !solved;
+}
+
+void Worker::keyChild(Child& k, const Codes& codes) const
+{
+    k.key = canonicalKey(s_.shape, codes);
+    k.hash = hashKey(k.key, s_.shape.words);
+    table_.prefetch(k.hash);
+}
+
+int Worker::childBound(int g, int threshold, std::size_t i, LevelMove m)
+{
+    return withColumns([&](auto& cols) { return cols.childBound(s_.shape, i, m, threshold - g - 1, &memory_->memo); });
+}
+
+std::size_t Worker::rate(int depth, int g, int threshold, Child* kids, std::size_t made, Frontier& frontier)
+{
+    const Codes codes = codesOf(s_.shape, memory_->path[depth]);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < made; ++i) {
+        Child& k = kids[i];
+        k.bound = childBound(g, threshold, i, k.move);
+        if (g + 1 + k.bound > threshold) {
+            frontier.offer(g + 1 + k.bound, k.bound, k.move);
+            continue;
+        }
+        Codes childCodes = codes;
+        childCodes[k.move.from] = k.fromCode;
+        childCodes[k.move.to] = k.toCode;
+        keyChild(k, childCodes);
+        kids[kept++] = k;
+    }
+    std::size_t under = 0;
+    for (std::size_t i = 0; i < kept; ++i) {
+        Child& k = kids[i];
+        k.bound = std::max(k.bound, table_.find(k.key, k.hash, &k.nearest));
+        if (g + 1 + k.bound > threshold)
+            frontier.offer(g + 1 + k.bound, k.bound, k.move);
+        else
+            kids[under++] = k;
+    }
+    return under;
+}
+
+std::size_t Worker::rateAsBefore(int g, int threshold, Child* kids, std::size_t made, Frontier& frontier)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < made; ++i) {
+        Child& k = kids[i];
+        const int known = table_.find(k.key, k.hash, &k.nearest);
+        k.bound = known >= 0 ? known : childBound(g, threshold, i, k.move);
+        const int f = g + 1 + k.bound;
+        if (f > threshold)
+            frontier.offer(f, k.bound, k.move);
+        else
+            kids[kept++] = k;
+    }
+    return kept;
 }
 
 void Worker::orderChildren(Child* kids, std::size_t kept, std::uint8_t nearest) const
@@ -363,21 +433,8 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
     if (!makeChildren(depth, kids, made))
         return Found;
     Frontier frontier;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < made; ++i) {
-        Child& k = kids[i];
-        const int known = table_.find(k.key, k.hash, &k.nearest);
-        if (known >= 0)
-            k.bound = known;
-        else
-            k.bound = withColumns(
-                [&](auto& cols) { return cols.childBound(s_.shape, i, k.move, threshold - g - 1, &memory_->memo); });
-        const int f = g + 1 + k.bound;
-        if (f > threshold)
-            frontier.offer(f, k.bound, k.move);
-        else
-            kids[kept++] = k;
-    }
+    const std::size_t kept = s_.shape.classicBound ? rateAsBefore(g, threshold, kids, made, frontier)
+                                                   : rate(depth, g, threshold, kids, made, frontier);
     orderChildren(kids, kept, nearest);
     // Children another thread is searching now wait for a second pass, by
     // when that thread may have exhausted them; the first child is never

@@ -29,26 +29,32 @@ inline bool hasTwinBefore(const Shape& sh, const Codes& codes, int c, int except
 
 // Calls visit(move, child, child's codes) for every move worth trying from
 // b, until it returns false; a move changes two columns, so only their
-// codes are made anew.
+// codes are made anew, and the child is b with the move made in place and
+// taken back after the visit.
 template <typename Visit>
 bool forEachMove(const Shape& sh, const Board& b, bool allowEmptySource, Visit&& visit)
 {
     const Codes codes = codesOf(sh, b);
     Codes childCodes = codes;
+    Board child = b;
     for (int from = 1; from <= sh.n; ++from) {
         if ((!allowEmptySource && columnEmpty(sh, b, from)) || hasTwinBefore(sh, codes, from, 0))
             continue;
+        const auto f = static_cast<std::uint8_t>(from);
+        const int s = sourceSlot(b, f);
         for (int to = 1; to <= sh.n; ++to) {
-            // A full destination refuses the move; no need to copy the board.
+            // The rule refuses a full destination.
             if (to == from || b.piece[to][sh.cap[to]] != 0 || hasTwinBefore(sh, codes, to, from))
                 continue;
-            Board child = b;
-            if (!moveTopPiece(child, static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)))
-                continue;
+            const auto t = static_cast<std::uint8_t>(to);
+            const int d = destinationSlot(b, t);
+            child.piece[to][d] = child.piece[from][s];
+            child.piece[from][s] = 0;
             childCodes[from] = columnCode(sh, child, from);
             childCodes[to] = columnCode(sh, child, to);
-            const bool more =
-                visit(LevelMove{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)}, child, childCodes);
+            const bool more = visit(LevelMove{f, t}, static_cast<const Board&>(child), childCodes);
+            child.piece[from][s] = child.piece[to][d];
+            child.piece[to][d] = 0;
             childCodes[from] = codes[from];
             childCodes[to] = codes[to];
             if (!more)
