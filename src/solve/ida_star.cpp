@@ -23,6 +23,7 @@
 // others' iteration through a flag, and a stop from anywhere ends every
 // thread at once.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <functional>
@@ -88,6 +89,13 @@ struct Child {
 std::uint8_t moveCode(LevelMove m)
 {
     return static_cast<std::uint8_t>(1 + (m.from - 1) * MaxColumns + (m.to - 1));
+}
+constexpr int MaxMoveCodes = 1 + MaxColumns * MaxColumns;
+
+// Moves of four different columns: either order gives the same position.
+bool independent(LevelMove a, LevelMove b)
+{
+    return a.from != b.from && a.from != b.to && a.to != b.from && a.to != b.to;
 }
 
 // The next threshold of a position's subtree and the move that came
@@ -174,6 +182,10 @@ struct WorkerMemory {
     PathColumns<StandardColumns> standard;
     PathColumns<ExtendedColumns> extended;
     OrderMemo memo;
+    // For the position at each depth, what its children are known to need
+    // under the running threshold, by moveCode: the f above it that their
+    // bound, the table or their search proved, 0 while not known.
+    std::vector<std::array<int, MaxMoveCodes>> beyond = std::vector<std::array<int, MaxMoveCodes>>(MaxDepth + 1);
 };
 
 class Worker {
@@ -231,7 +243,14 @@ private:
     // The children of the position at `depth` into kids, their
     // table entries fetched; false, with the solution in best_, when one
     // solves the board.
-    bool makeChildren(int depth, Child* kids, std::size_t& made);
+    bool makeChildren(int depth, int g, int threshold, Child* kids, std::size_t& made, Frontier& frontier);
+    // Child x of the position P reached by move m is P's parent after x
+    // and then m. When the parent's own child x was proven above the
+    // threshold, with an f of F, then P's child x, one move further from
+    // the parent's, can need at most one move less, so its f is at least
+    // F too: it goes to the frontier at F unsearched, its bound not even
+    // made. (Not for the generator, whose searches count every child.)
+    int beyondAlready(int depth, int threshold, LevelMove x) const;
     // The child's key and hash from its codes, its table entry fetched.
     void keyChild(Child& k, const Codes& codes) const;
     int childBound(int g, int threshold, std::size_t i, LevelMove m);
@@ -314,7 +333,15 @@ void Worker::count()
     }
 }
 
-bool Worker::makeChildren(int depth, Child* kids, std::size_t& made)
+int Worker::beyondAlready(int depth, int threshold, LevelMove x) const
+{
+    if (depth == 0 || s_.shape.classicBound || !independent(x, memory_->pathMoves[depth - 1]))
+        return 0;
+    const int f = memory_->beyond[depth - 1][moveCode(x)];
+    return f > threshold ? f : 0;
+}
+
+bool Worker::makeChildren(int depth, int g, int threshold, Child* kids, std::size_t& made, Frontier& frontier)
 {
     bool solved = false;
     // Every child's table entry is fetched while the rest are made, and
@@ -322,6 +349,10 @@ bool Worker::makeChildren(int depth, Child* kids, std::size_t& made)
     withColumns([&](auto& cols) {
         forEachMove(s_.shape, memory_->path[depth], depth == 0 && s_.rootSolved,
                     [&](LevelMove m, const Board& child, const Codes& codes) {
+                        if (const int f = beyondAlready(depth, threshold, m); f > 0) {
+                            frontier.offer(f, f - g - 1, m);
+                            return true;
+                        }
                         if (cols.scanChild(s_.shape, made, m, child)) {
                             memory_->pathMoves[depth] = m;
                             best_.assign(memory_->pathMoves.begin(), memory_->pathMoves.begin() + depth + 1);
@@ -357,12 +388,14 @@ int Worker::childBound(int g, int threshold, std::size_t i, LevelMove m)
 std::size_t Worker::rate(int depth, int g, int threshold, Child* kids, std::size_t made, Frontier& frontier)
 {
     const Codes codes = codesOf(s_.shape, memory_->path[depth]);
+    std::array<int, MaxMoveCodes>& beyond = memory_->beyond[depth];
     std::size_t kept = 0;
     for (std::size_t i = 0; i < made; ++i) {
         Child& k = kids[i];
         k.bound = childBound(g, threshold, i, k.move);
         if (g + 1 + k.bound > threshold) {
             frontier.offer(g + 1 + k.bound, k.bound, k.move);
+            beyond[moveCode(k.move)] = g + 1 + k.bound;
             continue;
         }
         Codes childCodes = codes;
@@ -375,10 +408,12 @@ std::size_t Worker::rate(int depth, int g, int threshold, Child* kids, std::size
     for (std::size_t i = 0; i < kept; ++i) {
         Child& k = kids[i];
         k.bound = std::max(k.bound, table_.find(k.key, k.hash, &k.nearest));
-        if (g + 1 + k.bound > threshold)
+        if (g + 1 + k.bound > threshold) {
             frontier.offer(g + 1 + k.bound, k.bound, k.move);
-        else
+            beyond[moveCode(k.move)] = g + 1 + k.bound;
+        } else {
             kids[under++] = k;
+        }
     }
     return under;
 }
@@ -430,9 +465,15 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
     count();
     Child* const kids = &children_[static_cast<std::size_t>(depth) * MaxMoves];
     std::size_t made = 0;
-    if (!makeChildren(depth, kids, made))
-        return Found;
     Frontier frontier;
+    if (!makeChildren(depth, g, threshold, kids, made, frontier))
+        return Found;
+    std::array<int, MaxMoveCodes>& beyond = memory_->beyond[depth];
+    beyond.fill(0);
+    const auto passed = [&](const Child& k, int r, int left) {
+        frontier.offer(r, left, k.move);
+        beyond[moveCode(k.move)] = r;
+    };
     const std::size_t kept = s_.shape.classicBound ? rateAsBefore(g, threshold, kids, made, frontier)
                                                    : rate(depth, g, threshold, kids, made, frontier);
     orderChildren(kids, kept, nearest);
@@ -450,19 +491,19 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
         const int r = searchChild(depth, g, threshold, kids[i], share);
         if (r == Found || halted_)
             return r == Found ? Found : Infinite;
-        frontier.offer(r, leftBelow_, kids[i].move);
+        passed(kids[i], r, leftBelow_);
     }
     for (; later != 0; later &= later - 1) {
         const Child& k = kids[std::countr_zero(later)];
         const int known = table_.find(k.key, k.hash);
         if (known >= 0 && g + 1 + known > threshold) {
-            frontier.offer(g + 1 + known, known, k.move);
+            passed(k, g + 1 + known, known);
             continue;
         }
         const int r = searchChild(depth, g, threshold, k, share);
         if (r == Found || halted_)
             return r == Found ? Found : Infinite;
-        frontier.offer(r, leftBelow_, k.move);
+        passed(k, r, leftBelow_);
     }
     nearestBelow_ = frontier.nearest();
     leftBelow_ = frontier.left;
