@@ -249,7 +249,8 @@ private:
     // threshold, with an f of F, then P's child x, one move further from
     // the parent's, can need at most one move less, so its f is at least
     // F too: it goes to the frontier at F unsearched, its bound not even
-    // made. (Not for the generator, whose searches count every child.)
+    // made, and is known so for P's own children in turn. (Not for the
+    // generator, whose searches count every child.)
     int beyondAlready(int depth, int threshold, LevelMove x) const;
     // The child's key and hash from its codes, its table entry fetched.
     void keyChild(Child& k, const Codes& codes) const;
@@ -351,6 +352,7 @@ bool Worker::makeChildren(int depth, int g, int threshold, Child* kids, std::siz
                     [&](LevelMove m, const Board& child, const Codes& codes) {
                         if (const int f = beyondAlready(depth, threshold, m); f > 0) {
                             frontier.offer(f, f - g - 1, m);
+                            memory_->beyond[depth][moveCode(m)] = f;
                             return true;
                         }
                         if (cols.scanChild(s_.shape, made, m, child)) {
@@ -466,10 +468,10 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
     Child* const kids = &children_[static_cast<std::size_t>(depth) * MaxMoves];
     std::size_t made = 0;
     Frontier frontier;
-    if (!makeChildren(depth, g, threshold, kids, made, frontier))
-        return Found;
     std::array<int, MaxMoveCodes>& beyond = memory_->beyond[depth];
     beyond.fill(0);
+    if (!makeChildren(depth, g, threshold, kids, made, frontier))
+        return Found;
     const auto passed = [&](const Child& k, int r, int left) {
         frontier.offer(r, left, k.move);
         beyond[moveCode(k.move)] = r;
