@@ -127,18 +127,49 @@ struct Frontier {
 // The bound's facts of the columns of the position searched, in one mode,
 // changed in place as the search goes down and back: a move changes two
 // columns, so a child's solved test and bound scan only those two again.
+// A column's facts follow from its number and its code alone, and the
+// columns of positions near each other in a search are mostly the same, so
+// the last facts met are kept by column and code: the moves from one column
+// leave it the same each time, and those to one column differ only in the
+// piece on top.
 template <typename Columns>
 struct PathColumns {
     using Column = typename Columns::Fact;
+    struct Known {
+        std::uint64_t code = 0;
+        bool used = false;
+        Column fact;
+    };
+    static constexpr int KnownPerColumn = 64;
+
     Columns now;
     Column changed[MaxMoves][2]; // those of each child of the position expanded
     Column saved[MaxDepth + 1][2];
+    Known known[(MaxColumns + 1) * KnownPerColumn];
 
-    // Child i, the position after move m: true when it is solved.
-    bool scanChild(const Shape& sh, std::size_t i, LevelMove m, const Board& child)
+    // For a search of another shape.
+    void forget()
     {
-        scanColumn(sh, child, m.from, changed[i][0]);
-        scanColumn(sh, child, m.to, changed[i][1]);
+        for (Known& k : known)
+            k.used = false;
+    }
+    // Column c of a board where its code is `code`.
+    const Column& factOf(const Shape& sh, const Board& b, int c, std::uint64_t code)
+    {
+        Known& k = known[c * KnownPerColumn + ((code * 0x9E3779B97F4A7C15ull) >> 58)];
+        if (!k.used || k.code != code) {
+            scanColumn(sh, b, c, k.fact);
+            k.code = code;
+            k.used = true;
+        }
+        return k.fact;
+    }
+    // Child i, the position after move m, with those codes: true when it is
+    // solved.
+    bool scanChild(const Shape& sh, std::size_t i, LevelMove m, const Board& child, const Codes& codes)
+    {
+        changed[i][0] = factOf(sh, child, m.from, codes[m.from]);
+        changed[i][1] = factOf(sh, child, m.to, codes[m.to]);
         if (!columnSettled(changed[i][0]) || !columnSettled(changed[i][1]))
             return false;
         for (int c = 1; c <= sh.n; ++c)
@@ -157,12 +188,14 @@ struct PathColumns {
         now.column[m.to] = to;
         return bound;
     }
-    // To the child at `depth` + 1, the position after move m, and back.
-    void down(const Shape& sh, int depth, LevelMove m, const Board& child)
+    // To the child at `depth` + 1, the position after move m, whose
+    // columns m.from and m.to have those codes, and back.
+    void down(const Shape& sh, int depth, LevelMove m, const Board& child, std::uint64_t fromCode, std::uint64_t toCode)
     {
         saved[depth][0] = now.column[m.from];
         saved[depth][1] = now.column[m.to];
-        columnsAfterMove(sh, child, m, now);
+        now.column[m.from] = factOf(sh, child, m.from, fromCode);
+        now.column[m.to] = factOf(sh, child, m.to, toCode);
     }
     void up(int depth, LevelMove m)
     {
@@ -173,7 +206,8 @@ struct PathColumns {
 
 // A worker's storage, kept from one solve to the next (keepMemory), so that
 // no solve maps and touches it afresh: none of it carries over but the
-// memo's answers, which hold for any board.
+// memo's answers, which hold for any board (a column's facts hold for one
+// shape of board, and are forgotten).
 struct WorkerMemory {
     // MaxMoves children for each depth.
     MappedArray<Child> children{(MaxDepth + 1) * MaxMoves};
@@ -208,6 +242,8 @@ public:
         if (!memory_)
             memory_ = std::make_shared<WorkerMemory>();
         children_ = memory_->children.data();
+        memory_->standard.forget();
+        memory_->extended.forget();
         memory_->path[0] = s.start;
         best_.reserve(MaxDepth + 1);
     }
@@ -355,7 +391,7 @@ bool Worker::makeChildren(int depth, int g, int threshold, Child* kids, std::siz
                             memory_->beyond[depth][moveCode(m)] = f;
                             return true;
                         }
-                        if (cols.scanChild(s_.shape, made, m, child)) {
+                        if (cols.scanChild(s_.shape, made, m, child, codes)) {
                             memory_->pathMoves[depth] = m;
                             best_.assign(memory_->pathMoves.begin(), memory_->pathMoves.begin() + depth + 1);
                             solved = true;
@@ -521,7 +557,8 @@ int Worker::searchChild(int depth, int g, int threshold, const Child& k, bool sh
 {
     memory_->path[depth + 1] = memory_->path[depth];
     moveTopPiece(memory_->path[depth + 1], k.move.from, k.move.to);
-    withColumns([&](auto& cols) { cols.down(s_.shape, depth, k.move, memory_->path[depth + 1]); });
+    withColumns(
+        [&](auto& cols) { cols.down(s_.shape, depth, k.move, memory_->path[depth + 1], k.fromCode, k.toCode); });
     memory_->pathMoves[depth] = k.move;
     const Child child = k;
     if (share)
