@@ -37,22 +37,29 @@ bool forEachMove(const Shape& sh, const Board& b, bool allowEmptySource, Visit&&
     const Codes codes = codesOf(sh, b);
     Codes childCodes = codes;
     Board child = b;
+    // Where each column takes a piece, 0 when it is full.
+    int destination[MaxColumns + 1] = {};
+    for (int to = 1; to <= sh.n; ++to)
+        if (b.piece[to][sh.cap[to]] == 0)
+            destination[to] = destinationSlot(b, static_cast<std::uint8_t>(to));
     for (int from = 1; from <= sh.n; ++from) {
         if ((!allowEmptySource && columnEmpty(sh, b, from)) || hasTwinBefore(sh, codes, from, 0))
             continue;
         const auto f = static_cast<std::uint8_t>(from);
         const int s = sourceSlot(b, f);
+        const std::uint64_t piece = b.piece[from][s] & 15u;
+        // A code holds slot s in its bits from 4 (s - 1) up.
+        const std::uint64_t fromCode = codes[from] & ~(std::uint64_t{15} << (4 * (s - 1)));
         for (int to = 1; to <= sh.n; ++to) {
-            // The rule refuses a full destination.
-            if (to == from || b.piece[to][sh.cap[to]] != 0 || hasTwinBefore(sh, codes, to, from))
+            const int d = destination[to];
+            if (to == from || d == 0 || hasTwinBefore(sh, codes, to, from))
                 continue;
-            const auto t = static_cast<std::uint8_t>(to);
-            const int d = destinationSlot(b, t);
             child.piece[to][d] = child.piece[from][s];
             child.piece[from][s] = 0;
-            childCodes[from] = columnCode(sh, child, from);
-            childCodes[to] = columnCode(sh, child, to);
-            const bool more = visit(LevelMove{f, t}, static_cast<const Board&>(child), childCodes);
+            childCodes[from] = fromCode;
+            childCodes[to] = codes[to] | piece << (4 * (d - 1));
+            const bool more =
+                visit(LevelMove{f, static_cast<std::uint8_t>(to)}, static_cast<const Board&>(child), childCodes);
             child.piece[from][s] = child.piece[to][d];
             child.piece[to][d] = 0;
             childCodes[from] = codes[from];
