@@ -7,6 +7,10 @@
 // the shipped levels were made with). A table more than a quarter full
 // ends the iteration, to grow and run it again: what it proved stays, so
 // the run again skips it, and a long last iteration loses no entries.
+// A child's bound comes before its table entry, as most children are cut
+// by the bound alone; a child whose move is independent of the last one is
+// known from the parent's own child (beyondAlready); the column facts are
+// kept by column and code (PathColumns).
 //
 // On several threads every thread searches the same threshold and all
 // share the table: what one thread has exhausted the others skip. Worker 0
