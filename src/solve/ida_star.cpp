@@ -83,6 +83,7 @@ struct Iteration {
 struct Child {
     LevelMove move;
     std::uint8_t nearest = 0; // the table's move at the child, moveCode's form
+    std::uint8_t left = 255;  // the bound at the child's deepest frontier
     int bound = 0;
     Key key{};
     std::uint64_t hash = 0;
@@ -305,7 +306,10 @@ private:
     std::size_t rateAsBefore(int g, int threshold, Child* kids, std::size_t made, Frontier& frontier);
     // Smaller bound first, ties as the thread's order says; with today's
     // bound, the move `nearest` names goes first among those of the
-    // smallest bound (first of all it can lead the search astray).
+    // smallest bound (first of all it can lead the search astray), and
+    // worker 0 and the odd helpers take ties by the bound at each child's
+    // deepest frontier, which the table keeps: the deeper the frontier of
+    // the last threshold lay, the fewer moves it left to a solution.
     void orderChildren(Child* kids, std::size_t kept, std::uint8_t nearest) const;
     // The moves left after `depth` moves, `g` of them counted, under
     // `threshold`; `nearest` is the move the table keeps for the position.
@@ -449,7 +453,8 @@ std::size_t Worker::rate(int depth, int g, int threshold, Child* kids, std::size
     std::size_t under = 0;
     for (std::size_t i = 0; i < kept; ++i) {
         Child& k = kids[i];
-        k.bound = std::max(k.bound, table_.find(k.key, k.hash, &k.nearest));
+        k.left = static_cast<std::uint8_t>(std::min(k.bound, 255));
+        k.bound = std::max(k.bound, table_.find(k.key, k.hash, &k.nearest, &k.left));
         if (g + 1 + k.bound > threshold) {
             frontier.offer(g + 1 + k.bound, k.bound, k.move);
             beyond[moveCode(k.move)] = g + 1 + k.bound;
@@ -482,8 +487,14 @@ void Worker::orderChildren(Child* kids, std::size_t kept, std::uint8_t nearest) 
     // through searchingNow_; the even helpers break ties by a hash of the
     // position that differs from thread to thread, so that some go their
     // own way where that order meets the solution late.
-    if (index_ % 2 == 1 || index_ == 0) {
+    // The generator's searches keep the order the shipped levels were
+    // made with.
+    if ((index_ % 2 == 1 || index_ == 0) && s_.shape.classicBound) {
         std::stable_sort(kids, kids + kept, [](const Child& a, const Child& b) { return a.bound < b.bound; });
+    } else if (index_ % 2 == 1 || index_ == 0) {
+        std::stable_sort(kids, kids + kept, [](const Child& a, const Child& b) {
+            return a.bound != b.bound ? a.bound < b.bound : a.left < b.left;
+        });
     } else {
         const std::uint64_t salt = 0x9E3779B97F4A7C15ull * index_;
         std::sort(kids, kids + kept, [salt](const Child& a, const Child& b) {
@@ -577,7 +588,8 @@ int Worker::searchChild(int depth, int g, int threshold, const Child& k, bool sh
     // solves from here, so the moves left exceed threshold - (g + 1).
     assert(r > threshold);
     // No frontier at all: no move is ever possible below this child.
-    table_.store(child.key, child.hash, r == Infinite ? 255 : std::max(child.bound, r - (g + 1)), nearestBelow_);
+    table_.store(child.key, child.hash, r == Infinite ? 255 : std::max(child.bound, r - (g + 1)), nearestBelow_,
+                 static_cast<std::uint8_t>(std::min(leftBelow_, 255)));
     return r;
 }
 
