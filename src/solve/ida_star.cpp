@@ -7,6 +7,10 @@
 // the shipped levels were made with). A table more than a quarter full
 // ends the iteration, to grow and run it again: what it proved stays, so
 // the run again skips it, and a long last iteration loses no entries.
+// A child's bound comes before its table entry, as most children are cut
+// by the bound alone; a child whose move is independent of the last one is
+// known from the parent's own child (beyondAlready); the column facts are
+// kept by column and code (PathColumns).
 //
 // On several threads every thread searches the same threshold and all
 // share the table: what one thread has exhausted the others skip. Worker 0
@@ -23,6 +27,7 @@
 // others' iteration through a flag, and a stop from anywhere ends every
 // thread at once.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <functional>
@@ -78,15 +83,24 @@ struct Iteration {
 struct Child {
     LevelMove move;
     std::uint8_t nearest = 0; // the table's move at the child, moveCode's form
+    std::uint8_t left = 255;  // the bound at the child's deepest frontier
     int bound = 0;
     Key key{};
     std::uint64_t hash = 0;
+    std::uint64_t fromCode = 0, toCode = 0; // the two columns the move changed
 };
 
 // A move in the table's seven bits; 0 is none.
 std::uint8_t moveCode(LevelMove m)
 {
     return static_cast<std::uint8_t>(1 + (m.from - 1) * MaxColumns + (m.to - 1));
+}
+constexpr int MaxMoveCodes = 1 + MaxColumns * MaxColumns;
+
+// Moves of four different columns: either order gives the same position.
+bool independent(LevelMove a, LevelMove b)
+{
+    return a.from != b.from && a.from != b.to && a.to != b.from && a.to != b.to;
 }
 
 // The next threshold of a position's subtree and the move that came
@@ -118,18 +132,49 @@ struct Frontier {
 // The bound's facts of the columns of the position searched, in one mode,
 // changed in place as the search goes down and back: a move changes two
 // columns, so a child's solved test and bound scan only those two again.
+// A column's facts follow from its number and its code alone, and the
+// columns of positions near each other in a search are mostly the same, so
+// the last facts met are kept by column and code: the moves from one column
+// leave it the same each time, and those to one column differ only in the
+// piece on top.
 template <typename Columns>
 struct PathColumns {
     using Column = typename Columns::Fact;
+    struct Known {
+        std::uint64_t code = 0;
+        bool used = false;
+        Column fact;
+    };
+    static constexpr int KnownPerColumn = 64;
+
     Columns now;
     Column changed[MaxMoves][2]; // those of each child of the position expanded
     Column saved[MaxDepth + 1][2];
+    Known known[(MaxColumns + 1) * KnownPerColumn];
 
-    // Child i, the position after move m: true when it is solved.
-    bool scanChild(const Shape& sh, std::size_t i, LevelMove m, const Board& child)
+    // For a search of another shape.
+    void forget()
     {
-        scanColumn(sh, child, m.from, changed[i][0]);
-        scanColumn(sh, child, m.to, changed[i][1]);
+        for (Known& k : known)
+            k.used = false;
+    }
+    // Column c of a board where its code is `code`.
+    const Column& factOf(const Shape& sh, const Board& b, int c, std::uint64_t code)
+    {
+        Known& k = known[c * KnownPerColumn + ((code * 0x9E3779B97F4A7C15ull) >> 58)];
+        if (!k.used || k.code != code) {
+            scanColumn(sh, b, c, k.fact);
+            k.code = code;
+            k.used = true;
+        }
+        return k.fact;
+    }
+    // Child i, the position after move m, with those codes: true when it is
+    // solved.
+    bool scanChild(const Shape& sh, std::size_t i, LevelMove m, const Board& child, const Codes& codes)
+    {
+        changed[i][0] = factOf(sh, child, m.from, codes[m.from]);
+        changed[i][1] = factOf(sh, child, m.to, codes[m.to]);
         if (!columnSettled(changed[i][0]) || !columnSettled(changed[i][1]))
             return false;
         for (int c = 1; c <= sh.n; ++c)
@@ -148,12 +193,14 @@ struct PathColumns {
         now.column[m.to] = to;
         return bound;
     }
-    // To the child at `depth` + 1, the position after move m, and back.
-    void down(const Shape& sh, int depth, LevelMove m, const Board& child)
+    // To the child at `depth` + 1, the position after move m, whose
+    // columns m.from and m.to have those codes, and back.
+    void down(const Shape& sh, int depth, LevelMove m, const Board& child, std::uint64_t fromCode, std::uint64_t toCode)
     {
         saved[depth][0] = now.column[m.from];
         saved[depth][1] = now.column[m.to];
-        columnsAfterMove(sh, child, m, now);
+        now.column[m.from] = factOf(sh, child, m.from, fromCode);
+        now.column[m.to] = factOf(sh, child, m.to, toCode);
     }
     void up(int depth, LevelMove m)
     {
@@ -164,7 +211,8 @@ struct PathColumns {
 
 // A worker's storage, kept from one solve to the next (keepMemory), so that
 // no solve maps and touches it afresh: none of it carries over but the
-// memo's answers, which hold for any board.
+// memo's answers, which hold for any board (a column's facts hold for one
+// shape of board, and are forgotten).
 struct WorkerMemory {
     // MaxMoves children for each depth.
     MappedArray<Child> children{(MaxDepth + 1) * MaxMoves};
@@ -173,6 +221,10 @@ struct WorkerMemory {
     PathColumns<StandardColumns> standard;
     PathColumns<ExtendedColumns> extended;
     OrderMemo memo;
+    // For the position at each depth, what its children are known to need
+    // under the running threshold, by moveCode: the f above it that their
+    // bound, the table or their search proved, 0 while not known.
+    std::vector<std::array<int, MaxMoveCodes>> beyond = std::vector<std::array<int, MaxMoveCodes>>(MaxDepth + 1);
 };
 
 class Worker {
@@ -195,6 +247,8 @@ public:
         if (!memory_)
             memory_ = std::make_shared<WorkerMemory>();
         children_ = memory_->children.data();
+        memory_->standard.forget();
+        memory_->extended.forget();
         memory_->path[0] = s.start;
         best_.reserve(MaxDepth + 1);
     }
@@ -230,10 +284,32 @@ private:
     // The children of the position at `depth` into kids, their
     // table entries fetched; false, with the solution in best_, when one
     // solves the board.
-    bool makeChildren(int depth, Child* kids, std::size_t& made);
+    bool makeChildren(int depth, int g, int threshold, Child* kids, std::size_t& made, Frontier& frontier);
+    // Child x of the position P reached by move m is P's parent after x
+    // and then m. When the parent's own child x was proven above the
+    // threshold, with an f of F, then P's child x, one move further from
+    // the parent's, can need at most one move less, so its f is at least
+    // F too: it goes to the frontier at F unsearched, its bound not even
+    // made, and is known so for P's own children in turn. (Not for the
+    // generator, whose searches count every child.)
+    int beyondAlready(int depth, int threshold, LevelMove x) const;
+    // The child's key and hash from its codes, its table entry fetched.
+    void keyChild(Child& k, const Codes& codes) const;
+    int childBound(int g, int threshold, std::size_t i, LevelMove m);
+    // Each child's bound, the table's where it knows more; the children
+    // under `threshold` kept at the front of kids, their count returned,
+    // the others offered to the frontier. The bound goes first, so that
+    // only the children it keeps are keyed and looked up: most are not.
+    std::size_t rate(int depth, int g, int threshold, Child* kids, std::size_t made, Frontier& frontier);
+    // The same for the generator, as its levels were made: the table
+    // first, the bound only where it has nothing.
+    std::size_t rateAsBefore(int g, int threshold, Child* kids, std::size_t made, Frontier& frontier);
     // Smaller bound first, ties as the thread's order says; with today's
     // bound, the move `nearest` names goes first among those of the
-    // smallest bound (first of all it can lead the search astray).
+    // smallest bound (first of all it can lead the search astray), and
+    // worker 0 and the odd helpers take ties by the bound at each child's
+    // deepest frontier, which the table keeps: the deeper the frontier of
+    // the last threshold lay, the fewer moves it left to a solution.
     void orderChildren(Child* kids, std::size_t kept, std::uint8_t nearest) const;
     // The moves left after `depth` moves, `g` of them counted, under
     // `threshold`; `nearest` is the move the table keeps for the position.
@@ -302,7 +378,15 @@ void Worker::count()
     }
 }
 
-bool Worker::makeChildren(int depth, Child* kids, std::size_t& made)
+int Worker::beyondAlready(int depth, int threshold, LevelMove x) const
+{
+    if (depth == 0 || s_.shape.classicBound || !independent(x, memory_->pathMoves[depth - 1]))
+        return 0;
+    const int f = memory_->beyond[depth - 1][moveCode(x)];
+    return f > threshold ? f : 0;
+}
+
+bool Worker::makeChildren(int depth, int g, int threshold, Child* kids, std::size_t& made, Frontier& frontier)
 {
     bool solved = false;
     // Every child's table entry is fetched while the rest are made, and
@@ -310,7 +394,12 @@ bool Worker::makeChildren(int depth, Child* kids, std::size_t& made)
     withColumns([&](auto& cols) {
         forEachMove(s_.shape, memory_->path[depth], depth == 0 && s_.rootSolved,
                     [&](LevelMove m, const Board& child, const Codes& codes) {
-                        if (cols.scanChild(s_.shape, made, m, child)) {
+                        if (const int f = beyondAlready(depth, threshold, m); f > 0) {
+                            frontier.offer(f, f - g - 1, m);
+                            memory_->beyond[depth][moveCode(m)] = f;
+                            return true;
+                        }
+                        if (cols.scanChild(s_.shape, made, m, child, codes)) {
                             memory_->pathMoves[depth] = m;
                             best_.assign(memory_->pathMoves.begin(), memory_->pathMoves.begin() + depth + 1);
                             solved = true;
@@ -319,14 +408,77 @@ bool Worker::makeChildren(int depth, Child* kids, std::size_t& made)
                         Child& k = kids[made];
                         k.move = m;
                         k.nearest = 0; // find leaves it as it was when the table has none
-                        k.key = canonicalKey(s_.shape, codes);
-                        k.hash = hashKey(k.key, s_.shape.words);
-                        table_.prefetch(k.hash);
+                        k.fromCode = codes[m.from];
+                        k.toCode = codes[m.to];
+                        if (s_.shape.classicBound)
+                            keyChild(k, codes);
                         ++made;
                         return true;
                     });
     });
     return !solved;
+}
+
+void Worker::keyChild(Child& k, const Codes& codes) const
+{
+    k.key = canonicalKey(s_.shape, codes);
+    k.hash = hashKey(k.key, s_.shape.words);
+    table_.prefetch(k.hash);
+}
+
+int Worker::childBound(int g, int threshold, std::size_t i, LevelMove m)
+{
+    return withColumns([&](auto& cols) { return cols.childBound(s_.shape, i, m, threshold - g - 1, &memory_->memo); });
+}
+
+std::size_t Worker::rate(int depth, int g, int threshold, Child* kids, std::size_t made, Frontier& frontier)
+{
+    const Codes codes = codesOf(s_.shape, memory_->path[depth]);
+    std::array<int, MaxMoveCodes>& beyond = memory_->beyond[depth];
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < made; ++i) {
+        Child& k = kids[i];
+        k.bound = childBound(g, threshold, i, k.move);
+        if (g + 1 + k.bound > threshold) {
+            frontier.offer(g + 1 + k.bound, k.bound, k.move);
+            beyond[moveCode(k.move)] = g + 1 + k.bound;
+            continue;
+        }
+        Codes childCodes = codes;
+        childCodes[k.move.from] = k.fromCode;
+        childCodes[k.move.to] = k.toCode;
+        keyChild(k, childCodes);
+        kids[kept++] = k;
+    }
+    std::size_t under = 0;
+    for (std::size_t i = 0; i < kept; ++i) {
+        Child& k = kids[i];
+        k.left = static_cast<std::uint8_t>(std::min(k.bound, 255));
+        k.bound = std::max(k.bound, table_.find(k.key, k.hash, &k.nearest, &k.left));
+        if (g + 1 + k.bound > threshold) {
+            frontier.offer(g + 1 + k.bound, k.bound, k.move);
+            beyond[moveCode(k.move)] = g + 1 + k.bound;
+        } else {
+            kids[under++] = k;
+        }
+    }
+    return under;
+}
+
+std::size_t Worker::rateAsBefore(int g, int threshold, Child* kids, std::size_t made, Frontier& frontier)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < made; ++i) {
+        Child& k = kids[i];
+        const int known = table_.find(k.key, k.hash, &k.nearest);
+        k.bound = known >= 0 ? known : childBound(g, threshold, i, k.move);
+        const int f = g + 1 + k.bound;
+        if (f > threshold)
+            frontier.offer(f, k.bound, k.move);
+        else
+            kids[kept++] = k;
+    }
+    return kept;
 }
 
 void Worker::orderChildren(Child* kids, std::size_t kept, std::uint8_t nearest) const
@@ -335,8 +487,14 @@ void Worker::orderChildren(Child* kids, std::size_t kept, std::uint8_t nearest) 
     // through searchingNow_; the even helpers break ties by a hash of the
     // position that differs from thread to thread, so that some go their
     // own way where that order meets the solution late.
-    if (index_ % 2 == 1 || index_ == 0) {
+    // The generator's searches keep the order the shipped levels were
+    // made with.
+    if ((index_ % 2 == 1 || index_ == 0) && s_.shape.classicBound) {
         std::stable_sort(kids, kids + kept, [](const Child& a, const Child& b) { return a.bound < b.bound; });
+    } else if (index_ % 2 == 1 || index_ == 0) {
+        std::stable_sort(kids, kids + kept, [](const Child& a, const Child& b) {
+            return a.bound != b.bound ? a.bound < b.bound : a.left < b.left;
+        });
     } else {
         const std::uint64_t salt = 0x9E3779B97F4A7C15ull * index_;
         std::sort(kids, kids + kept, [salt](const Child& a, const Child& b) {
@@ -360,24 +518,17 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
     count();
     Child* const kids = &children_[static_cast<std::size_t>(depth) * MaxMoves];
     std::size_t made = 0;
-    if (!makeChildren(depth, kids, made))
-        return Found;
     Frontier frontier;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < made; ++i) {
-        Child& k = kids[i];
-        const int known = table_.find(k.key, k.hash, &k.nearest);
-        if (known >= 0)
-            k.bound = known;
-        else
-            k.bound = withColumns(
-                [&](auto& cols) { return cols.childBound(s_.shape, i, k.move, threshold - g - 1, &memory_->memo); });
-        const int f = g + 1 + k.bound;
-        if (f > threshold)
-            frontier.offer(f, k.bound, k.move);
-        else
-            kids[kept++] = k;
-    }
+    std::array<int, MaxMoveCodes>& beyond = memory_->beyond[depth];
+    beyond.fill(0);
+    if (!makeChildren(depth, g, threshold, kids, made, frontier))
+        return Found;
+    const auto passed = [&](const Child& k, int r, int left) {
+        frontier.offer(r, left, k.move);
+        beyond[moveCode(k.move)] = r;
+    };
+    const std::size_t kept = s_.shape.classicBound ? rateAsBefore(g, threshold, kids, made, frontier)
+                                                   : rate(depth, g, threshold, kids, made, frontier);
     orderChildren(kids, kept, nearest);
     // Children another thread is searching now wait for a second pass, by
     // when that thread may have exhausted them; the first child is never
@@ -393,19 +544,19 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
         const int r = searchChild(depth, g, threshold, kids[i], share);
         if (r == Found || halted_)
             return r == Found ? Found : Infinite;
-        frontier.offer(r, leftBelow_, kids[i].move);
+        passed(kids[i], r, leftBelow_);
     }
     for (; later != 0; later &= later - 1) {
         const Child& k = kids[std::countr_zero(later)];
         const int known = table_.find(k.key, k.hash);
         if (known >= 0 && g + 1 + known > threshold) {
-            frontier.offer(g + 1 + known, known, k.move);
+            passed(k, g + 1 + known, known);
             continue;
         }
         const int r = searchChild(depth, g, threshold, k, share);
         if (r == Found || halted_)
             return r == Found ? Found : Infinite;
-        frontier.offer(r, leftBelow_, k.move);
+        passed(k, r, leftBelow_);
     }
     nearestBelow_ = frontier.nearest();
     leftBelow_ = frontier.left;
@@ -421,7 +572,8 @@ int Worker::searchChild(int depth, int g, int threshold, const Child& k, bool sh
 {
     memory_->path[depth + 1] = memory_->path[depth];
     moveTopPiece(memory_->path[depth + 1], k.move.from, k.move.to);
-    withColumns([&](auto& cols) { cols.down(s_.shape, depth, k.move, memory_->path[depth + 1]); });
+    withColumns(
+        [&](auto& cols) { cols.down(s_.shape, depth, k.move, memory_->path[depth + 1], k.fromCode, k.toCode); });
     memory_->pathMoves[depth] = k.move;
     const Child child = k;
     if (share)
@@ -436,7 +588,8 @@ int Worker::searchChild(int depth, int g, int threshold, const Child& k, bool sh
     // solves from here, so the moves left exceed threshold - (g + 1).
     assert(r > threshold);
     // No frontier at all: no move is ever possible below this child.
-    table_.store(child.key, child.hash, r == Infinite ? 255 : std::max(child.bound, r - (g + 1)), nearestBelow_);
+    table_.store(child.key, child.hash, r == Infinite ? 255 : std::max(child.bound, r - (g + 1)), nearestBelow_,
+                 static_cast<std::uint8_t>(std::min(leftBelow_, 255)));
     return r;
 }
 

@@ -63,7 +63,8 @@ void BoundTable::growIfFull(bool early)
             Key k{};
             std::copy_n(e, words_, k.begin());
             store(k, hashKey(k, words_), static_cast<int>(e[words_] & 0xFF),
-                  static_cast<std::uint8_t>(e[words_] >> MoveShift & 0x7F));
+                  static_cast<std::uint8_t>(e[words_] >> MoveShift & 0x7F),
+                  static_cast<std::uint8_t>(e[words_] >> LeftShift & 0xFF));
         }
     }
 }

@@ -26,10 +26,12 @@ TableMemory allocateTable(std::size_t words, Pages pages = Pages::Huge);
 
 // Proven lower bounds on the moves still needed, keyed by canonical
 // position, each with the move that came nearest to a solution there (a
-// hint for the order of moves, 0 when none). Buckets of four; a full
+// hint for the order of moves, 0 when none) and the bound at the deepest
+// frontier of its last search (255 when none). Buckets of four; a full
 // bucket gives up its weakest entry.
 // Shared by several threads without locks: each entry's last word holds its
-// bound, its move and a version, odd while a writer fills the entry. A writer takes
+// bound, its move, its frontier's bound and a version, odd while a writer
+// fills the entry. A writer takes
 // the entry by a compare-and-swap from the version it read, or gives up; a
 // reader keeps an entry only when its version was even and the same before
 // and after it read the key. So every bound read was stored whole, for that
@@ -42,8 +44,9 @@ class BoundTable {
 public:
     BoundTable(int words, std::uint64_t maxStates, bool growing);
 
-    // The bound, or -1; `move`, when given, gets the entry's move.
-    int find(const Key& key, std::uint64_t hash, std::uint8_t* move = nullptr) const
+    // The bound, or -1; `move` and `left`, when given, get the entry's move
+    // and the bound at its deepest frontier.
+    int find(const Key& key, std::uint64_t hash, std::uint8_t* move = nullptr, std::uint8_t* left = nullptr) const
     {
         const std::uint64_t* e = bucket(hash);
         for (int i = 0; i < 4; ++i, e += stride_) {
@@ -57,6 +60,8 @@ public:
             if (same && load(e[words_], std::memory_order_relaxed) == before) {
                 if (move)
                     *move = static_cast<std::uint8_t>(before >> MoveShift & 0x7F);
+                if (left)
+                    *left = static_cast<std::uint8_t>(before >> LeftShift & 0xFF);
                 return static_cast<int>(before & 0xFF);
             }
         }
@@ -71,7 +76,7 @@ public:
     }
 
     // `move` below 128.
-    void store(const Key& key, std::uint64_t hash, int bound, std::uint8_t move = 0)
+    void store(const Key& key, std::uint64_t hash, int bound, std::uint8_t move = 0, std::uint8_t left = 255)
     {
         // A bound is a count of moves; the entry keeps it in its low byte.
         assert(bound >= 0);
@@ -96,7 +101,7 @@ public:
                 weakestMeta = meta;
             }
         }
-        write(weakest, weakestMeta, key, bound, move);
+        write(weakest, weakestMeta, key, bound, move, left);
     }
 
     // More than a quarter full, with room to grow: a long search would
@@ -115,7 +120,9 @@ private:
     static constexpr std::uint64_t Writing = 1ull << 8; // the version's lowest bit
     static constexpr int MoveShift = 56;
     static constexpr std::uint64_t MoveMask = 0x7Full << MoveShift;
-    static constexpr std::uint64_t VersionMask = ~(Used | MoveMask | 0xFF);
+    static constexpr int LeftShift = 48;
+    static constexpr std::uint64_t LeftMask = 0xFFull << LeftShift;
+    static constexpr std::uint64_t VersionMask = ~(Used | MoveMask | LeftMask | 0xFF);
 
     static std::uint64_t load(const std::uint64_t& word, std::memory_order order)
     {
@@ -124,7 +131,7 @@ private:
 
     // The key is stored by release stores after the acquiring swap, so a
     // reader that sees any of it also sees the entry taken.
-    void write(std::uint64_t* e, std::uint64_t meta, const Key& key, int bound, std::uint8_t move)
+    void write(std::uint64_t* e, std::uint64_t meta, const Key& key, int bound, std::uint8_t move, std::uint8_t left)
     {
         assert(bound >= 0 && bound <= 255 && move < 128);
         if ((meta & Writing) ||
@@ -137,6 +144,7 @@ private:
             std::atomic_ref<std::uint64_t>(e[w]).store(key[w], std::memory_order_release);
         const std::uint64_t version = ((meta & VersionMask) + 2 * Writing) & VersionMask;
         std::atomic_ref<std::uint64_t>(e[words_]).store(Used | version | std::uint64_t{move} << MoveShift |
+                                                            std::uint64_t{left} << LeftShift |
                                                             static_cast<std::uint64_t>(bound),
                                                         std::memory_order_release);
     }

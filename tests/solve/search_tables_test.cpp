@@ -20,10 +20,19 @@ Key keyOf(std::uint64_t n)
     return k;
 }
 
+// Each entry's bound, move and frontier bound, from its number.
 void storeKeys(BoundTable& table, std::uint64_t from, std::uint64_t to)
 {
     for (std::uint64_t n = from; n < to; ++n)
-        table.store(keyOf(n), hashKey(keyOf(n), Words), static_cast<int>(n % 100) + 1);
+        table.store(keyOf(n), hashKey(keyOf(n), Words), static_cast<int>(n % 100) + 1,
+                    static_cast<std::uint8_t>(n % 127 + 1), static_cast<std::uint8_t>(n % 251));
+}
+
+bool holds(const BoundTable& table, std::uint64_t n)
+{
+    std::uint8_t move = 0, left = 0;
+    return table.find(keyOf(n), hashKey(keyOf(n), Words), &move, &left) == static_cast<int>(n % 100) + 1 &&
+        move == n % 127 + 1 && left == n % 251;
 }
 
 // A growing table starts with 1,024 buckets of four entries. Entries are
@@ -54,7 +63,7 @@ TEST(SearchTables, BoundTableGrowsEarlyForTheSearchAndAtHalfForTheGenerator)
 
     int kept = 0;
     for (std::uint64_t n = 0; n < 1200; ++n)
-        kept += early.find(keyOf(n), hashKey(keyOf(n), Words)) == static_cast<int>(n % 100) + 1;
+        kept += holds(early, n);
     EXPECT_GE(kept, 1150) << "entries kept through the growth";
 }
 

@@ -580,4 +580,46 @@ TEST(Solver, BoundAndOptimumAgainstEveryReachablePosition)
     EXPECT_GE(solvable, 50);
 }
 
+// Boards of five columns, where two moves can touch four different columns
+// and so come in either order: IDA* alone, on one thread and on three, from
+// every reachable position, against the fewest moves from each (one counted
+// move at least, as from the start).
+TEST(Solver, OptimumAgainstTheTruthWhereMovesAreIndependent)
+{
+    const struct {
+        BoardMode mode;
+        const char* solved;
+    } Boards[] = {
+        {Standard, "1:11/2 2:22/2 3:33/3 0:/2 0:/1"},
+        {Extended, "12:12 21:21 30:3 00: 0:"},
+    };
+    for (const auto& b : Boards) {
+        const auto solved = boardFromColumns(b.mode, b.solved);
+        ASSERT_TRUE(solved.has_value()) << b.solved;
+        const ReachableGraph g = reachableFrom(*solved);
+        const std::vector<int> left = movesToSolved(g);
+        int compared = 0;
+        for (std::size_t i = 0; i < g.positions.size(); ++i) {
+            int fewest = -1;
+            for (int j : g.moves[i])
+                if (left[j] >= 0 && (fewest < 0 || left[j] + 1 < fewest))
+                    fewest = left[j] + 1;
+            if (fewest < 0)
+                continue;
+            const std::string text = formatLevelString(g.positions[i]);
+            for (const unsigned threads : {1u, 3u}) {
+                SolveLimits ida = Untimed;
+                ida.breadthFirstStates = 0;
+                ida.threads = threads;
+                const SolveResult r = solveBoard(g.positions[i], ida);
+                ASSERT_EQ(r.status, SolveStatus::Optimal) << text << ": " << r.reason;
+                EXPECT_EQ(static_cast<int>(r.moves.size()), fewest) << text << " on " << threads << " threads";
+                expectSolves(text, r.moves);
+            }
+            ++compared;
+        }
+        EXPECT_GE(compared, 1000) << b.solved;
+    }
+}
+
 } // namespace
