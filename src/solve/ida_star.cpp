@@ -281,9 +281,9 @@ public:
 private:
     bool halt();
     void count();
-    // The children of the position at `depth` into kids, their
-    // table entries fetched; false, with the solution in best_, when one
-    // solves the board.
+    // The children of the position at `depth` into kids, less those known
+    // to lie beyond `threshold` (beyondAlready), which go to the frontier;
+    // false, with the solution in best_, when one solves the board.
     bool makeChildren(int depth, int g, int threshold, Child* kids, std::size_t& made, Frontier& frontier);
     // Child x of the position P reached by move m is P's parent after x
     // and then m. When the parent's own child x was proven above the
@@ -389,8 +389,9 @@ int Worker::beyondAlready(int depth, int threshold, LevelMove x) const
 bool Worker::makeChildren(int depth, int g, int threshold, Child* kids, std::size_t& made, Frontier& frontier)
 {
     bool solved = false;
-    // Every child's table entry is fetched while the rest are made, and
-    // read only after, so that the memory reads overlap with work.
+    // For the generator, every child's table entry is fetched while the
+    // rest are made, and read only after, so that the memory reads overlap
+    // with work; the other searches key only the children their bound keeps.
     withColumns([&](auto& cols) {
         forEachMove(s_.shape, memory_->path[depth], depth == 0 && s_.rootSolved,
                     [&](LevelMove m, const Board& child, const Codes& codes) {
