@@ -293,6 +293,10 @@ private:
     // made, and is known so for P's own children in turn. (Not for the
     // generator, whose searches count every child.)
     int beyondAlready(int depth, int threshold, LevelMove x) const;
+    // Child m of the position at `depth` lies beyond the threshold, at f:
+    // to the frontier, with the bound `left` at its deepest frontier, and
+    // known so for the position's own children.
+    void passed(int depth, Frontier& frontier, LevelMove m, int f, int left);
     // The child's key and hash from its codes, its table entry fetched.
     void keyChild(Child& k, const Codes& codes) const;
     int childBound(int g, int threshold, std::size_t i, LevelMove m);
@@ -396,8 +400,7 @@ bool Worker::makeChildren(int depth, int g, int threshold, Child* kids, std::siz
         forEachMove(s_.shape, memory_->path[depth], depth == 0 && s_.rootSolved,
                     [&](LevelMove m, const Board& child, const Codes& codes) {
                         if (const int f = beyondAlready(depth, threshold, m); f > 0) {
-                            frontier.offer(f, f - g - 1, m);
-                            memory_->beyond[depth][moveCode(m)] = f;
+                            passed(depth, frontier, m, f, f - g - 1);
                             return true;
                         }
                         if (cols.scanChild(s_.shape, made, m, child, codes)) {
@@ -420,6 +423,12 @@ bool Worker::makeChildren(int depth, int g, int threshold, Child* kids, std::siz
     return !solved;
 }
 
+void Worker::passed(int depth, Frontier& frontier, LevelMove m, int f, int left)
+{
+    frontier.offer(f, left, m);
+    memory_->beyond[depth][moveCode(m)] = f;
+}
+
 void Worker::keyChild(Child& k, const Codes& codes) const
 {
     k.key = canonicalKey(s_.shape, codes);
@@ -435,14 +444,12 @@ int Worker::childBound(int g, int threshold, std::size_t i, LevelMove m)
 std::size_t Worker::rate(int depth, int g, int threshold, Child* kids, std::size_t made, Frontier& frontier)
 {
     const Codes codes = codesOf(s_.shape, memory_->path[depth]);
-    std::array<int, MaxMoveCodes>& beyond = memory_->beyond[depth];
     std::size_t kept = 0;
     for (std::size_t i = 0; i < made; ++i) {
         Child& k = kids[i];
         k.bound = childBound(g, threshold, i, k.move);
         if (g + 1 + k.bound > threshold) {
-            frontier.offer(g + 1 + k.bound, k.bound, k.move);
-            beyond[moveCode(k.move)] = g + 1 + k.bound;
+            passed(depth, frontier, k.move, g + 1 + k.bound, k.bound);
             continue;
         }
         Codes childCodes = codes;
@@ -456,12 +463,10 @@ std::size_t Worker::rate(int depth, int g, int threshold, Child* kids, std::size
         Child& k = kids[i];
         k.left = static_cast<std::uint8_t>(std::min(k.bound, 255));
         k.bound = std::max(k.bound, table_.find(k.key, k.hash, &k.nearest, &k.left));
-        if (g + 1 + k.bound > threshold) {
-            frontier.offer(g + 1 + k.bound, k.bound, k.move);
-            beyond[moveCode(k.move)] = g + 1 + k.bound;
-        } else {
+        if (g + 1 + k.bound > threshold)
+            passed(depth, frontier, k.move, g + 1 + k.bound, k.bound);
+        else
             kids[under++] = k;
-        }
     }
     return under;
 }
@@ -487,14 +492,12 @@ void Worker::orderChildren(Child* kids, std::size_t kept, std::uint8_t nearest) 
     // Worker 0 and the odd helpers keep one order and split its work
     // through searchingNow_; the even helpers break ties by a hash of the
     // position that differs from thread to thread, so that some go their
-    // own way where that order meets the solution late.
-    // The generator's searches keep the order the shipped levels were
-    // made with.
-    if ((index_ % 2 == 1 || index_ == 0) && s_.shape.classicBound) {
-        std::stable_sort(kids, kids + kept, [](const Child& a, const Child& b) { return a.bound < b.bound; });
-    } else if (index_ % 2 == 1 || index_ == 0) {
-        std::stable_sort(kids, kids + kept, [](const Child& a, const Child& b) {
-            return a.bound != b.bound ? a.bound < b.bound : a.left < b.left;
+    // own way where that order meets the solution late. The generator's
+    // searches break no ties by the frontier, as its levels were made.
+    if (index_ % 2 == 1 || index_ == 0) {
+        const bool byFrontier = !s_.shape.classicBound;
+        std::stable_sort(kids, kids + kept, [byFrontier](const Child& a, const Child& b) {
+            return a.bound != b.bound ? a.bound < b.bound : byFrontier && a.left < b.left;
         });
     } else {
         const std::uint64_t salt = 0x9E3779B97F4A7C15ull * index_;
@@ -520,14 +523,9 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
     Child* const kids = &children_[static_cast<std::size_t>(depth) * MaxMoves];
     std::size_t made = 0;
     Frontier frontier;
-    std::array<int, MaxMoveCodes>& beyond = memory_->beyond[depth];
-    beyond.fill(0);
+    memory_->beyond[depth].fill(0);
     if (!makeChildren(depth, g, threshold, kids, made, frontier))
         return Found;
-    const auto passed = [&](const Child& k, int r, int left) {
-        frontier.offer(r, left, k.move);
-        beyond[moveCode(k.move)] = r;
-    };
     const std::size_t kept = s_.shape.classicBound ? rateAsBefore(g, threshold, kids, made, frontier)
                                                    : rate(depth, g, threshold, kids, made, frontier);
     orderChildren(kids, kept, nearest);
@@ -545,19 +543,19 @@ int Worker::depthFirst(int depth, int g, int threshold, std::uint8_t nearest)
         const int r = searchChild(depth, g, threshold, kids[i], share);
         if (r == Found || halted_)
             return r == Found ? Found : Infinite;
-        passed(kids[i], r, leftBelow_);
+        passed(depth, frontier, kids[i].move, r, leftBelow_);
     }
     for (; later != 0; later &= later - 1) {
         const Child& k = kids[std::countr_zero(later)];
         const int known = table_.find(k.key, k.hash);
         if (known >= 0 && g + 1 + known > threshold) {
-            passed(k, g + 1 + known, known);
+            passed(depth, frontier, k.move, g + 1 + known, known);
             continue;
         }
         const int r = searchChild(depth, g, threshold, k, share);
         if (r == Found || halted_)
             return r == Found ? Found : Infinite;
-        passed(k, r, leftBelow_);
+        passed(depth, frontier, k.move, r, leftBelow_);
     }
     nearestBelow_ = frontier.nearest();
     leftBelow_ = frontier.left;
